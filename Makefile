@@ -1,0 +1,25 @@
+# The two commands of the README: `make run` and `make test`. Each first installs the
+# Debian packages the build needs (when it can: as root or through sudo).
+BUILD    := build
+PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
+            libbenchmark-dev xvfb xauth xdotool imagemagick
+
+.PHONY: all deps configure run test bench clean
+
+all: configure
+	cmake --build $(BUILD)
+
+deps:
+	@tools/install-packages.sh $(PACKAGES)
+
+configure: deps
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
+
+run: all
+	./$(BUILD)/efield
+
+test: all
+	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+
+clean:
+	rm -rf $(BUILD)

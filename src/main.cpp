@@ -1,0 +1,3 @@
+// placeholder: replaced by the subsystem's implementation
+#include "shell/mainloop.h"
+int main() { runProgram(); }

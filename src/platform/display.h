@@ -1,0 +1,17 @@
+#pragma once
+// What the monitor shows: the graphics surface or the text screen, as one picture of
+// palette indices that the hosts present and write to PNG files.
+#include <cstdint>
+
+enum class VideoMode { text, graphics };
+extern VideoMode videoMode;  // the screen the monitor shows; set by textmode and initgraph
+
+// A picture of palette indices: 640 × 480 for graphics, 640 × 400 (8 × 16 cells) for text.
+struct Frame {
+  int width = 640;
+  int height = 480;
+  uint8_t pixels[480][640] = {};
+};
+
+// Render what the monitor shows now into frame.
+void renderFrame(Frame& frame);

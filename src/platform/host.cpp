@@ -1,0 +1,19 @@
+#include "platform/host.h"
+
+#include <cstdlib>
+
+namespace {
+void ignore() {}
+[[noreturn]] void exitWith(int status) { std::exit(status); }
+Host activeHost{ignore, ignore, ignore, exitWith};
+}  // namespace
+
+void installHost(const Host& host) { activeHost = host; }
+void pollHost() { activeHost.poll(); }
+void idleHost() { activeHost.idle(); }
+void waitFrame() { activeHost.frame(); }
+
+void endProgram(int status) {
+  activeHost.end(status);
+  std::exit(status);  // a host's end never returns; this keeps the promise if one does
+}

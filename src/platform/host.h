@@ -1,0 +1,22 @@
+#pragma once
+// The seam to the outside world. The program calls these four operations; a host (the
+// window, or the headless script player) provides them.
+
+// One host's implementation of the seam.
+struct Host {
+  void (*poll)();             // feed new input, present a frame when one is due; cheap
+  void (*idle)();             // present, then sleep until input arrives or a frame is due
+  void (*frame)();            // present and wait for the next frame (about 60 Hz)
+  void (*end)(int status);    // end the program with this status; never returns
+};
+
+// Make host the one the program talks to.
+void installHost(const Host& host);
+// Called by every mouse query and key test.
+void pollHost();
+// Called by loops that only wait for a click and by a key read that finds no key.
+void idleHost();
+// Called by the retrace wait.
+void waitFrame();
+// End the program with the given exit status.
+[[noreturn]] void endProgram(int status);

@@ -1,0 +1,43 @@
+#pragma once
+// The mouse driver: counts presses and releases per button with the positions of the last
+// ones, keeps the cursor's show/hide count, and answers the program through one call with
+// a register block, as a PC mouse driver does (functions 1, 2, 3, 5 and 6).
+#include <cstdint>
+
+// Counters of one button.
+struct ButtonCounter {
+  uint16_t presses = 0, releases = 0;  // counted since the last press or release query
+  int16_t pressX = 0, pressY = 0;      // position of the last press
+  int16_t releaseX = 0, releaseY = 0;  // position of the last release
+  bool down = false;                   // the button is held
+};
+
+// The driver's state.
+struct MouseDriver {
+  bool vectorSet = true;     // an interrupt handler is installed (false: no driver at all)
+  bool answers = true;       // the handler answers calls (false: it returns untouched registers)
+  int16_t x = 320, y = 240;  // pointer position in screen pixels
+  ButtonCounter buttons[3];  // 0 left, 1 right, 2 middle
+  int cursorLevel = -1;      // show/hide count; the cursor is visible at 0
+  uint32_t calls = 0;        // driver calls answered so far
+};
+extern MouseDriver mouseDriver;
+
+// Register block of a driver call; only AX to DX carry meaning.
+struct MouseRegisters {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+// Call the driver: AX = 1 show cursor, 2 hide cursor, 3 position and buttons (BX = button
+// bits, CX, DX = position), 5 press report and 6 release report of button BX (BX = count,
+// CX, DX = position of the last one; resets that count). Does nothing when it does not answer.
+void callMouseDriver(MouseRegisters& regs);
+// Whether the driver shows its cursor now.
+bool mouseCursorVisible();
+
+// Host side: the pointer moved to (x, y).
+void moveMouse(int x, int y);
+// Host side: a button went down at (x, y).
+void pressMouseButton(int button, int x, int y);
+// Host side: a button went up at (x, y).
+void releaseMouseButton(int button, int x, int y);

@@ -1,0 +1,18 @@
+#pragma once
+// The graphics screen of the program: the menu strip with its six buttons, the separator,
+// the gridded work area with the charge markers, and the two states of the Exit button.
+
+// The whole screen, drawn afresh (with an empty charge table).
+void drawMainScreen();
+// The work area alone: background, grid, markers and values; lastClick := (0, 0).
+void redrawWorkArea();
+// The grid lines in gridColor (the caller hides the cursor).
+void drawGrid();
+// The disc of a charge marker at (x, y) in the current drawing colour (the caller hides the cursor).
+void drawChargeMarker(int x, int y);
+// Markers and values of charges 1 to chargeCount, as the work-area redraw draws them.
+void drawChargeMarkers();
+// The Exit button as the red "Стоп" button of a running tracer.
+void showStopButton();
+// The Exit button in its normal state, "Выход".
+void showExitButton();

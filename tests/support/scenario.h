@@ -1,0 +1,23 @@
+#pragma once
+// Test harness: runs the whole program, or a part of it, on the headless host in-process,
+// driven by a script in the program's script format.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+// How a scripted run ended.
+struct ScenarioResult {
+  int status = -1;      // exit status the program ended with; -1 when the body returned
+  std::string message;  // what the host said at the end ("script ended", or an error)
+};
+
+// Put every piece of program state back to how a fresh process starts.
+void resetProgramState();
+// Play script (the text of a script file) against the whole program from its start.
+ScenarioResult runScenario(const std::string& script);
+// Play script against body alone (state reset first; the graphics mode already set).
+ScenarioResult runScripted(const std::string& script, const std::function<void()>& body);
+// Compare the screen shown now with tests/golden/NAME.png; on a mismatch writes
+// NAME.actual.png beside it for review.
+::testing::AssertionResult matchesGolden(const std::string& name);
