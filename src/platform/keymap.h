@@ -1,0 +1,22 @@
+#pragma once
+// The PC keyboard as the BIOS reports it: the keystroke (character and scan code) of a key
+// with its modifiers, for a US layout with NumLock on.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/keyboard.h"
+
+enum KeyModifiers { keyShift = 1, keyCtrl = 2, keyAlt = 4 };
+
+// A key of the PC keyboard: its scan code (set 1) and whether it is a keypad key.
+struct PcKey {
+  uint8_t scanCode;
+  bool keypad;
+};
+
+// The BIOS keystroke of key with modifiers; false where the BIOS gives none.
+bool biosKeystroke(PcKey key, int modifiers, Keystroke& out);
+// The keystroke of a script key name: "5", "a", "Enter", "F1", "Shift+Tab", "Alt+x", …; false if unknown.
+bool keystrokeForName(std::string_view name, Keystroke& out);
+// The keystroke of a printable ASCII character typed on a US keyboard; false for others.
+bool keystrokeForCharacter(char c, Keystroke& out);

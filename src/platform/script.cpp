@@ -1,0 +1,5 @@
+// placeholder: replaced by the subsystem's implementation
+#include "platform/script.h"
+bool parseScript(std::string_view, Script&, std::string&) { return false; }
+bool loadScript(const std::string&, Script&, std::string&) { return false; }
+void deliverScriptEvent(const ScriptLine&) {}

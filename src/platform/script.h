@@ -1,0 +1,34 @@
+#pragma once
+// Scripts: the input of a session as a text file, one command per line, played by the
+// headless host (and by the window before it hands over to the user).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+enum class ScriptAction { key, click, press, release, snap };
+
+// One event of a script (a `type` line gives one key event per character).
+struct ScriptLine {
+  ScriptAction action = ScriptAction::key;
+  int line = 0;        // line number in the script file, for messages
+  long wait = -1;      // deliver at this many polls after the previous delivery; -1: at the next wait
+  Keystroke key = {};  // key
+  int x = 0, y = 0;    // click, press, release: screen position
+  int button = 0;      // press, release: 0 left, 1 right, 2 middle
+  std::string path;    // snap: PNG file, relative to the script's folder
+};
+
+// A parsed script.
+struct Script {
+  std::vector<ScriptLine> lines;  // events and snaps in file order
+  std::string folder;             // folder of the script file: base of relative snap paths
+};
+
+// Parse script text; on a bad line false, with error "line N: what is wrong".
+bool parseScript(std::string_view text, Script& script, std::string& error);
+// Read and parse a script file; on failure false, with a one-line error naming the file.
+bool loadScript(const std::string& path, Script& script, std::string& error);
+// Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
+void deliverScriptEvent(const ScriptLine& event);
