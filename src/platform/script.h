@@ -32,3 +32,18 @@ bool parseScript(std::string_view text, Script& script, std::string& error);
 bool loadScript(const std::string& path, Script& script, std::string& error);
 // Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
 void deliverScriptEvent(const ScriptLine& event);
+
+// Playback position in a script; both hosts play scripts with the same delivery rules.
+struct ScriptPlayer {
+  const Script* script = nullptr;  // the script played, or none
+  size_t next = 0;                 // index of the next line to carry out
+  long polls = 0;                  // input polls since the previous delivery
+};
+
+// Count one input poll; delivers the next event when its `wait N` has come.
+void countScriptPoll(ScriptPlayer& player);
+// The program waits for input: carry out the snaps before the next event and deliver it.
+// False when no event is left (the trailing snaps are carried out all the same).
+bool playScriptAtWait(ScriptPlayer& player);
+// Whether every line has been carried out.
+bool scriptFinished(const ScriptPlayer& player);
