@@ -10,6 +10,8 @@
 extern const uint8_t font8x8[256][8];
 // 8 × 16 glyphs of the text screen.
 extern const uint8_t font8x16[256][16];
+// The Unicode code point of the character of each code page 866 code.
+extern const uint32_t cp866Unicode[256];
 
 // Convert UTF-8 text into code page 866; characters without a code become '?'.
 std::string toCp866(std::string_view utf8);

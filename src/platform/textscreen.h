@@ -1,17 +1,24 @@
 #pragma once
 // The 80 × 25 colour text screen: character and attribute cells laid out as the text
 // video memory of a PC, a text window with its cursor, and the retrace wait.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 constexpr int textColumns = 80;
 constexpr int textRows = 25;
 
+// The bytes of the text video memory: character and attribute of every cell.
+using TextVideo = std::array<uint8_t, textColumns * textRows * 2>;
+// A screen of blanks in grey on black, as a DOS prompt leaves it.
+constexpr TextVideo blankTextVideo() { TextVideo video{}; for (size_t at = 0; at < video.size(); ++at) video[at] = at % 2 ? 0x07 : ' '; return video; }
+
 // The text screen and its writing state. Columns and rows count from 1.
 struct TextScreen {
   // Cell (c, r): character at (r - 1) * 160 + (c - 1) * 2, attribute byte right after it
   // (bits 0–3 foreground, 4–6 background, 7 blink).
-  uint8_t video[textColumns * textRows * 2] = {};
+  TextVideo video = blankTextVideo();
   int windowLeft = 1, windowTop = 1;        // top-left cell of the text window, screen coordinates
   int windowRight = 80, windowBottom = 25;  // bottom-right cell of the text window
   int cursorColumn = 1, cursorRow = 1;      // cursor, relative to the window's top-left cell
