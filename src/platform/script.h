@@ -30,6 +30,8 @@ struct Script {
 bool parseScript(std::string_view text, Script& script, std::string& error);
 // Read and parse a script file; on failure false, with a one-line error naming the file.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+// Read a plain decimal integer (digits, an optional leading '-') that fits a long.
+bool parseDecimal(std::string_view text, long& value);
 // Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
 void deliverScriptEvent(const ScriptLine& event);
 

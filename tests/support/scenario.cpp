@@ -1,6 +1,132 @@
-// placeholder: replaced by the subsystem's implementation
 #include "scenario.h"
-void resetProgramState() {}
-ScenarioResult runScenario(const std::string&) { return {}; }
-ScenarioResult runScripted(const std::string&, const std::function<void()>&) { return {}; }
-::testing::AssertionResult matchesGolden(const std::string&) { return ::testing::AssertionFailure() << "not built"; }
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "equipotential/potential.h"
+#include "mouse/mouse.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/headless_host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedriver.h"
+#include "platform/png.h"
+#include "platform/script.h"
+#include "platform/textscreen.h"
+#include "shell/mainloop.h"
+#include "shell/prompt.h"
+#include "shell/state.h"
+#include "shell/title.h"
+
+namespace {
+
+// Thrown by the harness's end handler to get out of the program, which never returns.
+struct ScenarioEnd {
+  int status;
+  std::string message;
+};
+
+// The values the program's scalar globals start with. Their definitions are constants,
+// so they already hold them when this file's start-up copies them.
+const VideoMode initialVideoMode = videoMode;
+const bool initialCursorShown = cursorShown;
+const int16_t initialSavedBackgroundColor = savedBackgroundColor;
+const double initialTargetPotential = targetPotential;
+const bool initialEquipotentialRequested = equipotentialRequested;
+
+// The script of the run; it outlives the run because the host keeps pointing at it.
+Script playedScript;
+
+[[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
+
+// Reset the program, install the headless host playing script and run body until it
+// returns or the program ends.
+ScenarioResult runUnderScript(const std::string& script, bool startGraphics, const std::function<void()>& body) {
+  std::string error;
+  if (!parseScript(script, playedScript, error)) {
+    ADD_FAILURE() << "bad scenario script: " << error;
+    return ScenarioResult{-1, error};
+  }
+  playedScript.folder.clear();  // snaps land in the current folder
+  resetProgramState();
+  if (startGraphics) initgraph();
+  startHeadlessHost(playedScript, throwEnd);
+  try {
+    body();
+  } catch (const ScenarioEnd& end) {
+    return ScenarioResult{end.status, end.message};
+  }
+  return ScenarioResult{};
+}
+
+}  // namespace
+
+void resetProgramState() {
+  static const Surface freshSurface;
+  static const TextScreen freshTextScreen;
+  surface = freshSurface;
+  textScreen = freshTextScreen;
+  videoMode = initialVideoMode;
+  keyboard = KeyboardBuffer{};
+  mouseDriver = MouseDriver{};
+  cursorShown = initialCursorShown;
+  chargeTable = ChargeTable{};
+  settings = Settings{};
+  savedBackgroundColor = initialSavedBackgroundColor;
+  targetPotential = initialTargetPotential;
+  equipotentialRequested = initialEquipotentialRequested;
+  lastClick = Point16{};
+  promptState = PromptState{};
+  equipotentialState = EquipotentialState{};
+  std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
+}
+
+ScenarioResult runScenario(const std::string& script) {
+  return runUnderScript(script, false, [] { runProgram(); });
+}
+
+ScenarioResult runScripted(const std::string& script, const std::function<void()>& body) {
+  return runUnderScript(script, true, body);
+}
+
+::testing::AssertionResult matchesGolden(const std::string& name) {
+  static Frame actual, expected;
+  renderFrame(actual);
+  std::string base = std::string(EFIELD_GOLDEN_DIR) + "/" + name;
+  std::string error;
+  const char* update = std::getenv("EFIELD_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    if (!writePng(base + ".png", actual, error)) return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess() << "wrote " << base << ".png";
+  }
+  ::testing::AssertionResult result = ::testing::AssertionSuccess();
+  if (!readPng(base + ".png", expected, error)) {
+    result = ::testing::AssertionFailure() << error;
+  } else if (expected.width != actual.width || expected.height != actual.height) {
+    result = ::testing::AssertionFailure() << name << ": the screen is " << actual.width << "x" << actual.height
+                                           << ", the golden picture " << expected.width << "x" << expected.height;
+  } else {
+    long differing = 0;
+    int firstX = -1, firstY = -1;
+    for (int y = 0; y < actual.height; ++y) {
+      for (int x = 0; x < actual.width; ++x) {
+        if (actual.pixels[y][x] == expected.pixels[y][x]) continue;
+        if (differing++ == 0) {
+          firstX = x;
+          firstY = y;
+        }
+      }
+    }
+    if (differing == 0) return result;
+    result = ::testing::AssertionFailure()
+             << name << ": " << differing << " pixels differ, the first at (" << firstX << ", " << firstY
+             << "): colour " << int(actual.pixels[firstY][firstX]) << ", golden "
+             << int(expected.pixels[firstY][firstX]);
+  }
+  if (writePng(base + ".actual.png", actual, error)) {
+    result << "; the screen is in " << base << ".actual.png";
+  } else {
+    result << "; " << error;
+  }
+  return result;
+}
