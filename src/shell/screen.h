@@ -10,6 +10,8 @@ void redrawWorkArea();
 void drawGrid();
 // The disc of a charge marker at (x, y) in the current drawing colour (the caller hides the cursor).
 void drawChargeMarker(int x, int y);
+// Colour of the marker and value of a charge q: 13 (light magenta) if positive, 1 (blue) if negative.
+int markerColor(double q);
 // Markers and values of charges 1 to chargeCount, as the work-area redraw draws them.
 void drawChargeMarkers();
 // The Exit button as the red "Стоп" button of a running tracer.
