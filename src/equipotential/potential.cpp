@@ -1,8 +1,142 @@
-// placeholder: replaced by the subsystem's implementation
 #include "equipotential/potential.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/graphics.h"
+
 EquipotentialState equipotentialState;
-void resetForRun() {}
-void resetForPass() {}
-double potentialAt(int, int, double) { return 0; }
-void findSegmentStartPoints() {}
-void findColumnStartPoints() {}
+
+// The start-point passes measure distances with this offset; the tracer uses its own.
+constexpr double startPointEpsilon = 0.0000001;
+// The potential every closeness scan starts from: worse than any value sought.
+constexpr double noCandidate = -1000.0;
+
+void resetForRun() {
+  Point16 keptPoint = equipotentialState.currentPoint;
+  equipotentialState = EquipotentialState{};
+  equipotentialState.currentPoint = keptPoint;
+}
+
+void resetForPass() {
+  EquipotentialState kept = equipotentialState;
+  resetForRun();
+  std::copy(std::begin(kept.TraceHistory), std::end(kept.TraceHistory), equipotentialState.TraceHistory);
+}
+
+double potentialAt(int x, int y, double epsilon) {
+  double sum = 0;
+  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
+    const Charge& charge = chargeTable.slots[k];
+    double dx = (charge.x - x) + epsilon;
+    double dy = (charge.y - y) + epsilon;
+    sum += charge.q / std::sqrt(dx * dx + dy * dy);
+  }
+  return sum;
+}
+
+// Whether a charge has the sign the line of potential V runs around (V ≥ 0 counts as positive).
+static bool onPotentialSide(const Charge& charge, double v) {
+  return (charge.q > 0 && v >= 0) || (charge.q < 0 && v < 0);
+}
+
+bool oppositeToPotential(const Charge& charge, double v) {
+  return (charge.q < 0 && v >= 0) || (charge.q > 0 && v < 0);
+}
+
+// Whether phi comes strictly closer to v than best does.
+static bool beats(double phi, double best, double v) { return std::fabs(v - phi) < std::fabs(v - best); }
+
+// The integer nearest to t, an exact half going to the even neighbour.
+static int nearestInteger(double t) { return static_cast<int>(std::nearbyint(t)); }
+
+// Table index of the opposite charge nearest to charge i, or i itself when there is none.
+static int findPartner(int i, double v) {
+  const Charge& charge = chargeTable.slots[i];
+  double offset = v >= 0 ? 0.0001 : 0.0000001;
+  double nearest = 100000.0;
+  int partner = i;
+  for (int j = 1; j <= chargeTable.chargeCount; ++j) {
+    const Charge& other = chargeTable.slots[j];
+    if (j == i || !oppositeToPotential(other, v)) continue;
+    double dx = (other.x - charge.x) + offset;
+    double dy = (other.y - charge.y) + offset;
+    double distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < nearest) {
+      nearest = distance;
+      partner = j;
+    }
+  }
+  return partner;
+}
+
+// Examine one pixel of a segment walk for the entry being filled.
+static void examineSegmentPixel(int x, int y, double v, double& best, Point16& entry) {
+  double phi = potentialAt(x, y, startPointEpsilon);
+  bool matches = (phi >= 0 && v >= 0) || (phi < 0 && v < 0);
+  if (beats(phi, best, v) && matches) {
+    entry = Point16{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+    best = phi;
+  }
+}
+
+// Walk the pixels from one charge to its partner along the longer axis, filling the entry.
+static void walkSegment(const Charge& from, const Charge& to, double v, Point16& entry) {
+  int xmin = std::min(from.x, to.x), xmax = std::max(from.x, to.x);
+  int ymin = std::min(from.y, to.y), ymax = std::max(from.y, to.y);
+  int w = xmax - xmin, h = ymax - ymin;
+  bool falls = (from.x > to.x && from.y < to.y) || (from.x < to.x && from.y > to.y);
+  double best = noCandidate;
+  if (h < w) {
+    double slope = static_cast<double>(h) / w;
+    for (int x = xmin; x <= xmax; ++x) {
+      int rise = nearestInteger(slope * (x - xmin));
+      examineSegmentPixel(x, falls ? ymax - rise : ymin + rise, v, best, entry);
+    }
+  } else if (h > 0) {
+    double slope = static_cast<double>(w) / h;
+    for (int y = ymin; y <= ymax; ++y) {
+      int run = nearestInteger(slope * (y - ymin));
+      examineSegmentPixel(falls ? xmax - run : xmin + run, y, v, best, entry);
+    }
+  }
+}
+
+// Give each charge on V's side, in table order, the next entry of the list and let fill
+// write it.
+static void fillEntries(void (*fill)(int i, Point16& entry)) {
+  EquipotentialState& state = equipotentialState;
+  for (int i = 1; i <= chargeTable.chargeCount; ++i) {
+    if (!onPotentialSide(chargeTable.slots[i], targetPotential)) continue;
+    ++state.startCount;
+    fill(i, state.StartPointList[state.startCount]);
+  }
+}
+
+// The segment entry of charge i: the best pixel on the way to its partner.
+static void fillSegmentEntry(int i, Point16& entry) {
+  const Charge& charge = chargeTable.slots[i];
+  walkSegment(charge, chargeTable.slots[findPartner(i, targetPotential)], targetPotential, entry);
+  // A start point this close to its own charge is useless; its entry goes to the next charge.
+  if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --equipotentialState.startCount;
+}
+
+// The column entry of charge i: the best pixel of its column with V's strict sign.
+static void fillColumnEntry(int i, Point16& entry) {
+  const Charge& charge = chargeTable.slots[i];
+  double v = targetPotential;
+  double best = noCandidate;
+  for (int y = 1; y <= screenHeight; ++y) {
+    double phi = potentialAt(charge.x, y, startPointEpsilon);
+    bool strictSign = v >= 0 ? phi > 0 : phi < 0;
+    if (beats(phi, best, v) && strictSign) {
+      entry = Point16{charge.x, static_cast<int16_t>(y)};
+      best = phi;
+    }
+  }
+}
+
+void findSegmentStartPoints() { fillEntries(fillSegmentEntry); }
+
+void findColumnStartPoints() { fillEntries(fillColumnEntry); }

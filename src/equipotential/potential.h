@@ -25,6 +25,8 @@ void resetForRun();
 void resetForPass();
 // Sum over the charges of q / d, d measured from (x + ε, y + ε) offsets as the passes and the tracer use it.
 double potentialAt(int x, int y, double epsilon);
+// Whether a charge has the sign opposite to the potential v (v ≥ 0 counts as positive).
+bool oppositeToPotential(const Charge& charge, double v);
 // Start pixels on the way from each charge on V's side to its nearest opposite charge.
 void findSegmentStartPoints();
 // Start pixels on the pixel column through each charge on V's side.
