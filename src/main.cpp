@@ -79,7 +79,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (options.headless && !options.script) failWith("--headless needs --script FILE");
-  if (options.headless && options.scale) failWith("--headless has no window to scale");
+  if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
   return options;
 }

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/display.h"
 #include "platform/host.h"
@@ -233,24 +231,23 @@ bool parseScript(std::string_view text, Script& script, std::string& error) {
 }
 
 bool loadScript(const std::string& path, Script& script, std::string& error) {
-  std::error_code code;
-  if (std::filesystem::is_directory(path, code)) {
-    error = path + ": is a directory, not a script";
-    return false;
-  }
-  std::ifstream file(path, std::ios::binary);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) {
-    error = path + ": cannot be read";
+  std::string text;
+  char block[4096];
+  size_t count;
+  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+  int readError = std::ferror(file) ? errno : 0;
+  std::fclose(file);
+  if (readError) {
+    error = path + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
     return false;
   }
   std::string lineError;
-  if (!parseScript(text.str(), script, lineError)) {
+  if (!parseScript(text, script, lineError)) {
     error = path + ": " + lineError;
     return false;
   }
@@ -269,11 +266,9 @@ void deliverScriptEvent(const ScriptLine& event) {
       releaseMouseButton(0, event.x, event.y);
       break;
     case ScriptAction::press:
-      moveMouse(event.x, event.y);
       pressMouseButton(event.button, event.x, event.y);
       break;
     case ScriptAction::release:
-      moveMouse(event.x, event.y);
       releaseMouseButton(event.button, event.x, event.y);
       break;
     case ScriptAction::snap:
