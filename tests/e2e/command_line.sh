@@ -64,6 +64,7 @@ refused "$work/scripts" -- --headless --script "$work/scripts"
 refused "$work/scripts" -- --script "$work/scripts"
 refused "$work/scripts/bad.txt: line 3" -- --headless --script "$work/scripts/bad.txt"
 refused "$work/scripts/bad.txt: line 3" -- --scale 2 --script "$work/scripts/bad.txt"
+refused "/proc/self/mem: Input/output error" -- --headless --script /proc/self/mem  # opens, cannot be read
 if [ "$(id -u)" -ne 0 ]; then  # root reads the file all the same
   refused "$work/scripts/locked.txt" -- --headless --script "$work/scripts/locked.txt"
 fi

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -163,6 +164,19 @@ TEST_F(Headless, EndProgramEndsWithItsStatus) {
   ScenarioResult result = runScripted("key a", [] { endProgram(0); });
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.message, "");
+}
+
+// The whole program under the harness: a key ends the title stage, and the next wait, in
+// the main screen, finds the script used up.
+TEST_F(Headless, RunsTheWholeProgramUntilTheScriptIsUsedUp) {
+  ScenarioResult result = runScenario("key Space\n");
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(result.message, "script ended");
+  EXPECT_EQ(videoMode, VideoMode::graphics);
+}
+
+TEST_F(Headless, ABadScenarioScriptIsATestFailure) {
+  EXPECT_NONFATAL_FAILURE(runScenario("key Space\nkey Nope\n"), "line 2: unknown key \"Nope\"");
 }
 
 // A frame with every colour in a pattern that differs between neighbours and rows.
