@@ -25,14 +25,15 @@ const char usage[] =
 
 // What the command line asks for.
 struct CommandLine {
-  long scale = 0;            // window scale, 0: not given
-  bool fullscreen = false;   // --fullscreen
-  bool headless = false;     // --headless
+  long scale = 0;                // window scale, 0: not given
+  bool fullscreen = false;       // --fullscreen
+  bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
-  bool help = false;         // --help
-  bool version = false;      // --version
+  bool help = false;             // --help
+  bool version = false;          // --version
 };
 
+// A bad command line: say what is wrong and end before anything opens.
 [[noreturn]] void failWith(const std::string& problem) {
   std::fprintf(stderr, "efield: %s\n", problem.c_str());
   std::exit(2);
@@ -50,6 +51,7 @@ void setOnce(bool& seen, const char* option) {
   seen = true;
 }
 
+// The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, scriptSeen = false;

@@ -15,6 +15,7 @@ HeadlessEnd endHandler = nullptr;  // told how the program ends
   std::exit(status);
 }
 
+// The program asked for input: one more poll.
 void countPoll() { countScriptPoll(player); }
 
 // The program waits: hand it the next event, or end when the script is used up.
@@ -25,6 +26,7 @@ void deliverAtWait() {
 // No screen to show and no clock to wait for.
 void skipFrame() {}
 
+// The program ends itself (Exit, or a failed snap).
 void endWith(int status) { finish(status, nullptr); }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct ParseState {
   std::string* error = nullptr;  // where the message of a bad line goes
 };
 
+// Whether c separates words.
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A bad line: the message "line N: what".
