@@ -48,8 +48,7 @@ bool isPromptKey(uint8_t key) { return isDigit(key) || key == enterKey || key ==
 
 void readSignedNumber(const NumberPrompt& prompt) {
   promptState = PromptState{};
-  setcolor(0);
-  outtextxy(prompt.x, promptY, toCp866(prompt.promptText));
+  drawPromptText(prompt, prompt.promptText, 0);
   for (;;) {
     // A key without a character code gives 0, then its scan code, which is judged like a character.
     const uint8_t key = readKey();
@@ -62,11 +61,11 @@ void readSignedNumber(const NumberPrompt& prompt) {
       promptState.input.pop_back();
       drawPromptText(prompt, prompt.digitEraser, 0);
     }
+    // The minus text shows the sign, or wipes it in the background colour.
     if (key == '-') {
       promptState.sign = -promptState.sign;
       setcolor(promptState.sign == -1 ? 0 : settings.backgroundColor);
       outtextxy(prompt.x, promptY, toCp866(prompt.minusText));
-      setcolor(0);
     }
     if (key == enterKey) return;
   }
@@ -88,7 +87,6 @@ void placeCharge(int x, int y) {
   hideMouse();
   setcolor(15);  // a white provisional marker while the value is typed
   drawChargeMarker(x, y);
-  setcolor(0);
   readSignedNumber(chargePrompt);
   erasePrompt(chargePrompt);
   const int value = promptValue();

@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/mousedriver.h"
+#include "pixels.h"
 #include "scenario.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -69,20 +70,6 @@ INSTANTIATE_TEST_SUITE_P(Columns, Grid,
                                            GridCase{28, stepped(23, 621, 23), stepped(92, 460, 23)},
                                            GridCase{5, {128, 256, 384, 512}, {128, 256, 384}}),
                          [](const auto& info) { return std::to_string(info.param.columns); });
-
-// Whether every set bit of the 8 × 8 glyphs of text, drawn at (x, y), has colour on the screen,
-// leaving out the pixels within radius (a square) of the marker centre (cx, cy).
-bool textShown(int x, int y, const std::string& text, int color, int cx, int cy, int radius) {
-  for (size_t i = 0; i < text.size(); ++i)
-    for (int row = 0; row < 8; ++row)
-      for (int bit = 0; bit < 8; ++bit) {
-        if (!(font8x8[static_cast<uint8_t>(text[i])][row] & (0x80 >> bit))) continue;
-        const int px = x + 8 * static_cast<int>(i) + bit, py = y + row;
-        if (std::abs(px - cx) <= radius && std::abs(py - cy) <= radius) continue;
-        if (getpixel(px, py) != color) return false;
-      }
-  return true;
-}
 
 // Pixels of colour outside the square of radius around (cx, cy), within 40 pixels of it.
 int colorAround(int cx, int cy, int radius, int color) {
@@ -193,8 +180,7 @@ TEST(ExitButton, StopButtonIsRedWithItsLabelAndGoesBack) {
     for (int y = 11; y <= 49; ++y)
       for (int x = 536; x <= 634; ++x) colors.insert(getpixel(x, y));
     EXPECT_EQ(colors, (std::set<int>{4, 10}));
-    EXPECT_TRUE(textShown(565, 25, "Стоп"_cp866, 10, -100, -100, 0));
-    EXPECT_EQ(getpixel(565 + 5 * 8 - 1, 28), 4) << "no fifth letter";
+    EXPECT_TRUE(bandShowsExactly(565, 25, 8, "Стоп"_cp866, 10)) << "nothing left of the old label";
     EXPECT_EQ(getpixel(535, 30), 10) << "the frame stays";
     showExitButton();
     EXPECT_EQ(exitButtonPixels(), exitButton);
