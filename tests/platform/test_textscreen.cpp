@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/textscreen.h"
 
@@ -30,26 +32,28 @@ void litterScreen(char character) {
   }
 }
 
+// Check that screen is blank grey on black with the whole-screen window and the cursor home.
+void expectBlankScreen(const TextScreen& screen) {
+  for (int row = 1; row <= textRows; ++row)
+    for (int column = 1; column <= textColumns; ++column) {
+      ASSERT_EQ(screen.video[attributeOffset(column, row) - 1], ' ') << column << "," << row;
+      ASSERT_EQ(screen.video[attributeOffset(column, row)], 0x07) << column << "," << row;
+    }
+  EXPECT_EQ(screen.windowLeft, 1);
+  EXPECT_EQ(screen.windowTop, 1);
+  EXPECT_EQ(screen.windowRight, 80);
+  EXPECT_EQ(screen.windowBottom, 25);
+  EXPECT_EQ(screen.cursorColumn, 1);
+  EXPECT_EQ(screen.cursorRow, 1);
+  EXPECT_EQ(screen.attribute, 0x07);
+}
+
 class TextScreenTest : public ::testing::Test {
  protected:
   void SetUp() override { textScreen = TextScreen{}; }
 };
 
-TEST_F(TextScreenTest, StartsAsABlankGreyOnBlackScreen) {
-  const TextScreen fresh;
-  for (int row = 1; row <= textRows; ++row)
-    for (int column = 1; column <= textColumns; ++column) {
-      ASSERT_EQ(fresh.video[attributeOffset(column, row) - 1], ' ') << column << "," << row;
-      ASSERT_EQ(fresh.video[attributeOffset(column, row)], 0x07) << column << "," << row;
-    }
-  EXPECT_EQ(fresh.windowLeft, 1);
-  EXPECT_EQ(fresh.windowTop, 1);
-  EXPECT_EQ(fresh.windowRight, 80);
-  EXPECT_EQ(fresh.windowBottom, 25);
-  EXPECT_EQ(fresh.cursorColumn, 1);
-  EXPECT_EQ(fresh.cursorRow, 1);
-  EXPECT_EQ(fresh.attribute, 0x07);
-}
+TEST_F(TextScreenTest, StartsAsABlankGreyOnBlackScreen) { expectBlankScreen(TextScreen{}); }
 
 TEST_F(TextScreenTest, AttributeOffsetsFollowTheVideoMemoryLayout) {
   const int cases[][3] = {{1, 1, 1}, {2, 1, 3}, {80, 1, 159}, {1, 2, 161}, {25, 7, 1009}, {55, 18, 2829}, {80, 25, 3999}};
@@ -69,14 +73,7 @@ TEST_F(TextScreenTest, TextmodeClearsTheWholeScreen) {
   videoMode = VideoMode::graphics;
   textmode();
   EXPECT_EQ(videoMode, VideoMode::text);
-  EXPECT_EQ(rowText(1, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(rowText(25, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(attributeAt(80, 25), 0x07);
-  EXPECT_EQ(textScreen.attribute, 0x07);
-  EXPECT_EQ(textScreen.windowLeft, 1);
-  EXPECT_EQ(textScreen.windowBottom, 25);
-  EXPECT_EQ(textScreen.cursorColumn, 1);
-  EXPECT_EQ(textScreen.cursorRow, 1);
+  expectBlankScreen(textScreen);
 }
 
 TEST_F(TextScreenTest, WritingAdvancesTheCursorAndWrapsInsideTheWindow) {
@@ -189,6 +186,42 @@ TEST_F(TextScreenTest, PositionsOutsideTheWindowAreRefused) {
   EXPECT_EQ(textScreen.windowLeft, 10);
   window(30, 8, 20, 10);  // right of its right edge: ignored
   EXPECT_EQ(textScreen.windowLeft, 10);
+}
+
+TEST_F(TextScreenTest, TheMonitorShowsCellsInTheirColours) {
+  static Frame frame;
+  textmode();
+  gotoxy(1, 1);
+  textScreen.attribute = 0x9E;  // blinking yellow on blue: the blink bit shows nothing
+  writeText("A");
+  // Writing the last cell would scroll the screen; put it in place directly.
+  textScreen.video[attributeOffset(80, 25) - 1] = 0xB1;
+  textScreen.video[attributeOffset(80, 25)] = 0x4F;
+  renderFrame(frame);
+  EXPECT_EQ(frame.width, 640);
+  EXPECT_EQ(frame.height, 400);
+  struct Cell {
+    int left, top;
+    uint8_t code;
+    int foreground, background;
+  };
+  const Cell cells[] = {{0, 0, 'A', 14, 1}, {632, 384, 0xB1, 15, 4}, {8, 0, ' ', 7, 0}, {320, 200, ' ', 7, 0}};
+  for (const auto& cell : cells)
+    for (int line = 0; line < 16; ++line)
+      for (int bit = 0; bit < 8; ++bit) {
+        const bool set = font8x16[cell.code][line] & (0x80 >> bit);
+        ASSERT_EQ(frame.pixels[cell.top + line][cell.left + bit], set ? cell.foreground : cell.background)
+            << "cell at " << cell.left << "," << cell.top << " line " << line << " bit " << bit;
+      }
+  // In graphics mode the monitor shows the surface itself.
+  initgraph();
+  putpixel(639, 479, 13);
+  putpixel(3, 2, 6);
+  renderFrame(frame);
+  EXPECT_EQ(frame.height, 480);
+  EXPECT_EQ(frame.pixels[479][639], 13);
+  EXPECT_EQ(frame.pixels[2][3], 6);
+  EXPECT_EQ(frame.pixels[0][0], 0) << "the text picture is gone";
 }
 
 TEST_F(TextScreenTest, RetraceWaitIsOneFrameOfTheHost) {
