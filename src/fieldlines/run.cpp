@@ -1,3 +1,69 @@
-// placeholder: replaced by the subsystem's implementation
+// The field-line run: draws the lines of the placed charges step by step under the Stop
+// button, polling the mouse and the keyboard after every step.
 #include "fieldlines/run.h"
-void runFieldLines() {}
+
+#include "fieldlines/stepping.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+namespace {
+
+// Whether every placed charge is negative.
+bool allNegative(const ChargeTable& charges) {
+  int negative = 0;
+  for (int i = 1; i <= charges.chargeCount; ++i) negative += charges.slots[i].q < 0;
+  return negative == charges.chargeCount;
+}
+
+// Negate every placed charge.
+void negateCharges(ChargeTable& charges) {
+  for (int i = 1; i <= charges.chargeCount; ++i) charges.slots[i].q = -charges.slots[i].q;
+}
+
+// Whether exactly two charges are placed and their signs differ.
+bool oppositePair(const ChargeTable& charges) {
+  if (charges.chargeCount != 2) return false;
+  double first = charges.slots[1].q, second = charges.slots[2].q;
+  return (first < 0 && second > 0) || (first > 0 && second < 0);
+}
+
+// Whether the left button was released exactly once since the last query, on the Stop area.
+bool stopClicked() {
+  ButtonReport report;
+  queryButtonRelease(0, report);
+  return report.count == 1 && 540 < report.x && report.x < 640 && 0 < report.y && report.y < 100;
+}
+
+}  // namespace
+
+void runFieldLines() {
+  // With only negative charges every line would run into its own charge before it is ever
+  // drawn; their magnitudes give the same lines, leaving the charges.
+  bool signsInverted = allNegative(chargeTable);
+  if (signsInverted) negateCharges(chargeTable);
+  showStopButton();
+  FieldLineState state;
+  startRun(state, chargeTable);
+  setcolor(settings.fieldLineColor);
+  if (oppositePair(chargeTable)) {
+    const Charge& first = chargeTable.slots[1];
+    const Charge& second = chargeTable.slots[2];
+    line(first.x, first.y, second.x, second.y);
+  }
+  bool finished = false;
+  while (!finished) {
+    Segment segment;
+    if (traceStep(state, chargeTable, settings.fieldLineLimitPx, segment))
+      line(segment.fromX, segment.fromY, segment.toX, segment.toY);
+    finished = state.done;
+    // The mouse is queried on every pass, the last one included, so that a click on Stop is
+    // used up here and not taken by the main loop for a click on Exit. A waiting key is
+    // only looked at: it stays for the next prompt.
+    if (stopClicked()) finished = true;
+    if (keyPressed()) finished = true;
+  }
+  if (signsInverted) negateCharges(chargeTable);
+}
