@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/headless_host.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "platform/sdl_host.h"
 #include "shell/mainloop.h"
@@ -18,6 +19,9 @@ const char usage[] =
     "  --scale N          window scale 1-8 (default: the largest that fits the display)\n"
     "  --fullscreen       start in full screen\n"
     "  --script FILE      play FILE in the window, then hand over to the user\n"
+    "  --record FILE      write the session's input to FILE as a script, to play it back\n"
+    "                     with --script; FILE must not exist yet\n"
+    "  --force            with --record: overwrite FILE if it exists\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit\n"
     "  --help             show this text\n"
@@ -29,6 +33,8 @@ struct CommandLine {
   bool fullscreen = false;       // --fullscreen
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
+  const char* record = nullptr;  // --record FILE, or none
+  bool force = false;            // --force: the recording may overwrite a file
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -54,7 +60,7 @@ void setOnce(bool& seen, const char* option) {
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
-  bool scaleSeen = false, scriptSeen = false;
+  bool scaleSeen = false, scriptSeen = false, recordSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -66,6 +72,11 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (arg == "--script") {
       setOnce(scriptSeen, argv[i]);
       options.script = takeValue(argc, argv, i);
+    } else if (arg == "--record") {
+      setOnce(recordSeen, argv[i]);
+      options.record = takeValue(argc, argv, i);
+    } else if (arg == "--force") {
+      setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
       setOnce(options.fullscreen, argv[i]);
     } else if (arg == "--headless") {
@@ -81,6 +92,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     }
   }
   if (options.headless && !options.script) failWith("--headless needs --script FILE");
+  if (options.force && !options.record) failWith("--force goes with --record FILE");
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
   return options;
@@ -107,14 +119,17 @@ int main(int argc, char** argv) {
   static Script script;
   std::string error;
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
     startHeadlessHost(script, endHeadless);
   } else {
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr};
     if (!startWindowHost(window, error)) {
+      closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());
       return 1;
     }
   }
+  startRecording();
   runProgram();
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/recorder.h"
+
 namespace {
 void ignore() {}
 [[noreturn]] void exitWith(int status) { std::exit(status); }
@@ -9,8 +11,16 @@ Host activeHost{ignore, ignore, ignore, exitWith};
 }  // namespace
 
 void installHost(const Host& host) { activeHost = host; }
-void pollHost() { activeHost.poll(); }
-void idleHost() { activeHost.idle(); }
+// A recording counts the polls and waits here, where every host sees them, exactly as the
+// script player counts them.
+void pollHost() {
+  countRecordedPoll();
+  activeHost.poll();
+}
+void idleHost() {
+  countRecordedWait();
+  activeHost.idle();
+}
 void waitFrame() { activeHost.frame(); }
 
 void endProgram(int status) {

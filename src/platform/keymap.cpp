@@ -191,3 +191,28 @@ bool keystrokeForCharacter(char c, Keystroke& out) {
   const KeyRow* row = rowTyping(c, shifted);
   return row && keystrokeOf(*row, shifted ? keyShift : 0, out);
 }
+
+bool nameForKeystroke(Keystroke key, std::string& name) {
+  // The columns of a row in the order names are tried, with the prefix each takes; a
+  // shifted character is named by itself ("A", "!"), a named key with "Shift+".
+  static constexpr struct {
+    int modifiers;
+    const char* prefix;
+  } columns[] = {{0, ""}, {keyShift, "Shift+"}, {keyCtrl, "Ctrl+"}, {keyAlt, "Alt+"}};
+  for (const KeyRow& row : keyRows) {
+    if (row.keypad) continue;  // the keypad has no names; its keys also come from the main block
+    for (const auto& column : columns) {
+      Keystroke stroke{};
+      if (!keystrokeOf(row, column.modifiers, stroke) || !(stroke == key)) continue;
+      if (row.name) {
+        name = std::string(column.prefix) + row.name;
+      } else if (column.modifiers == keyShift) {
+        name = std::string(1, static_cast<char>(row.shift & 0xFF));
+      } else {
+        name = std::string(column.prefix) + static_cast<char>(row.plain & 0xFF);
+      }
+      return true;
+    }
+  }
+  return false;
+}

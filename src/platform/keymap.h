@@ -2,6 +2,7 @@
 // The PC keyboard as the BIOS reports it: the keystroke (character and scan code) of a key
 // with its modifiers, for a US layout with NumLock on.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/keyboard.h"
@@ -20,3 +21,5 @@ bool biosKeystroke(PcKey key, int modifiers, Keystroke& out);
 bool keystrokeForName(std::string_view name, Keystroke& out);
 // The keystroke of a printable ASCII character typed on a US keyboard; false for others.
 bool keystrokeForCharacter(char c, Keystroke& out);
+// The script key name whose keystroke is exactly key ("a", "A", "Ctrl+a", "Shift+Tab", "F5", …); false if none.
+bool nameForKeystroke(Keystroke key, std::string& name);

@@ -11,6 +11,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/png.h"
+#include "platform/recorder.h"
 
 // A script line is a command word and its arguments, separated by blanks (spaces or
 // tabs). A line whose first word starts with '#' is a comment, and so is the rest of a
@@ -214,6 +215,9 @@ bool parseDecimal(std::string_view text, long& value) {
 bool parseScript(std::string_view text, Script& script, std::string& error) {
   script.lines.clear();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors write
+  // A recording always ends its lines; a last line without its end was cut off while it
+  // was written (the program was killed, the disk was full), and the recording plays up to it.
+  if (text.substr(0, recordingHeader.size()) == recordingHeader) text = text.substr(0, text.rfind('\n') + 1);
   ParseState state;
   state.error = &error;
   while (!text.empty()) {
@@ -257,6 +261,7 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
 }
 
 void deliverScriptEvent(const ScriptLine& event) {
+  recordEvent(event);
   switch (event.action) {
     case ScriptAction::key:
       pushKeystroke(event.key);

@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <utility>
-#include <vector>
 
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -55,7 +55,7 @@ struct WindowHost {
   int64_t nextFrame = 0;           // clock time at which the next frame is due, ns
   ScriptPlayer player;             // playback of the start script
   bool playing = false;            // the start script is still being played
-  std::vector<SDL_Event> heldInput;  // the user's input during playback, handed over after it
+  std::deque<ScriptLine> heldInput;  // the user's keys and buttons not yet handed to the program
   bool frameStats = false;         // developer switch: present every due frame and count
   long framesPresented = 0;        // frames presented, for the developer switch
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
@@ -275,14 +275,13 @@ bool pcKeyOf(SDL_Scancode scancode, PcKey& key) {
   return false;
 }
 
-// A key went down: its BIOS keystroke into the keyboard buffer.
-void deliverKey(const SDL_KeyboardEvent& event) {
+// The BIOS keystroke of a key that went down; false for a key the PC lacks or gives nothing for.
+bool keystrokeOfKey(const SDL_KeyboardEvent& event, Keystroke& keystroke) {
   PcKey key{};
-  if (!pcKeyOf(event.keysym.scancode, key)) return;
+  if (!pcKeyOf(event.keysym.scancode, key)) return false;
   const Uint16 mod = event.keysym.mod;
   const int modifiers = (mod & KMOD_SHIFT ? keyShift : 0) | (mod & KMOD_CTRL ? keyCtrl : 0) | (mod & KMOD_ALT ? keyAlt : 0);
-  Keystroke keystroke{};
-  if (biosKeystroke(key, modifiers, keystroke)) pushKeystroke(keystroke);
+  return biosKeystroke(key, modifiers, keystroke);
 }
 
 // The driver's button number of an SDL button; -1 for the others.
@@ -295,25 +294,36 @@ int driverButton(Uint8 button) {
   }
 }
 
-// Hand an input event to the keyboard buffer or the mouse driver. Positions are already
-// in the 640 × 480 picture; those on the black bars are clamped to its edge.
-void deliverInput(const SDL_Event& event) {
+// Take an input event: a motion moves the pointer at once (the program asks only where
+// buttons went down and up); a key or button is held, as the script event it is, until
+// the program polls or waits. Positions are already in the 640 × 480 picture; those on
+// the black bars are clamped to its edge.
+void holdInput(const SDL_Event& event) {
+  ScriptLine input;
   if (event.type == SDL_KEYDOWN) {
-    deliverKey(event.key);
+    if (keystrokeOfKey(event.key, input.key)) host.heldInput.push_back(input);
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
   const int x = std::clamp(motion ? event.motion.x : event.button.x, 0, screenWidth - 1);
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
-  moveMouse(x, y);
-  if (motion) return;
-  const int button = driverButton(event.button.button);
-  if (button < 0) return;
-  if (event.type == SDL_MOUSEBUTTONDOWN) {
-    pressMouseButton(button, x, y);
-  } else {
-    releaseMouseButton(button, x, y);
+  if (motion) {
+    moveMouse(x, y);
+    return;
   }
+  input.action = event.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::press : ScriptAction::release;
+  input.x = x;
+  input.y = y;
+  input.button = driverButton(event.button.button);
+  if (input.button >= 0) host.heldInput.push_back(input);
+}
+
+// Hand the oldest held event to the keyboard buffer or the mouse driver. One event per
+// poll or wait, the way a script is played, so that a recording plays back exactly.
+void deliverHeldInput() {
+  if (host.heldInput.empty()) return;
+  deliverScriptEvent(host.heldInput.front());
+  host.heldInput.pop_front();
 }
 
 // React to one event: close, repaint, the window's own keys, the program's input.
@@ -335,11 +345,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (host.playing) {
-        host.heldInput.push_back(event);
-      } else {
-        deliverInput(event);
-      }
+      holdInput(event);
       break;
     default:
       break;
@@ -364,15 +370,12 @@ void waitForEvent(int64_t deadline) {
   pumpEvents();
 }
 
-// The start script is used up: the user takes over, with what they did meanwhile.
-void finishPlayback() {
-  host.playing = false;
-  for (const SDL_Event& event : host.heldInput) deliverInput(event);
-  host.heldInput.clear();
-}
-
 void pollWindow() {
-  if (host.playing) countScriptPoll(host.player);
+  if (host.playing) {
+    countScriptPoll(host.player);
+  } else {
+    deliverHeldInput();
+  }
   if (++host.polls < pollsPerClockRead) return;
   host.polls = 0;
   const int64_t now = clockNow();
@@ -388,7 +391,8 @@ void pollWindow() {
 
 // The program waits for input, so the screen cannot change while it sleeps: a changed
 // picture is shown as soon as its frame is due, and then the sleep lasts until input
-// arrives. During playback the next event of the script is the input.
+// arrives. During playback the next event of the script is the input; once it is used
+// up, the user takes over, with what they did meanwhile.
 void idleWindow() {
   bool unshown = renderChangedFrame();
   const int64_t now = clockNow();
@@ -399,10 +403,11 @@ void idleWindow() {
   }
   if (host.playing) {
     pumpEvents();
-    if (!playScriptAtWait(host.player)) finishPlayback();
+    if (!playScriptAtWait(host.player)) host.playing = false;
     return;
   }
-  waitForEvent(unshown ? host.nextFrame : -1);
+  if (host.heldInput.empty()) waitForEvent(unshown ? host.nextFrame : -1);
+  deliverHeldInput();
 }
 
 void waitFrameWindow() {

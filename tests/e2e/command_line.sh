@@ -44,7 +44,7 @@ chmod 000 "$work/scripts/locked.txt"
 refused "--bogus" -- --bogus
 refused "-x" -- -x
 refused "stray" -- stray
-refused "--record" -- --record "$work/rec.txt"
+refused "--record" -- --record
 refused "--scale" -- --scale 0
 refused "--scale" -- --scale 9
 refused "--scale" -- --scale x
