@@ -4,7 +4,7 @@ BUILD    := build
 PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool imagemagick
 
-.PHONY: all deps configure run test bench clean
+.PHONY: all deps configure run test bench clean sanitize-build test-sanitize fuzz
 
 all: configure
 	cmake --build $(BUILD)
@@ -23,3 +23,20 @@ test: all
 
 clean:
 	rm -rf $(BUILD)
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
+SANITIZE := build-sanitize
+
+sanitize-build: deps
+	@[ -f $(SANITIZE)/build.ninja ] || cmake --preset sanitize
+	cmake --build $(SANITIZE)
+
+test-sanitize: sanitize-build
+	ctest --preset sanitize -j $$(nproc)
+
+# Fuzzed sessions under the sanitizers from fresh random seeds: `make fuzz SECONDS=600`.
+SECONDS ?= 60
+
+fuzz: sanitize-build
+	EFIELD_FUZZ_SECONDS=$(SECONDS) ctest --preset sanitize -V -R 'FuzzSessions\.ForAGivenTime' \
+	  --timeout $$(( $(SECONDS) + 600 ))
