@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The program in a real window on a virtual X display: it starts from a script, takes a
+# click and typed keys from the X server, shows the same picture as the headless host
+# for the same input, saves a screenshot on PrintScreen, and ends with status 0 when its
+# window is closed.
+#
+#   bash window_smoke.sh /path/to/efield
+set -u
+
+if [[ "${1:-}" != --inside ]]; then
+  for tool in xvfb-run xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed"
+      exit 0
+    fi
+  done
+  efield=$(realpath "$1")
+  tools=$(realpath "$(dirname "$0")/../../tools")
+  work=$(mktemp -d)
+  timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$efield" "$work" "$tools"
+  status=$?
+  if [[ $status == 0 ]]; then
+    rm -rf "$work"
+  else
+    echo "pictures and output kept in $work"
+  fi
+  exit $status
+fi
+
+efield=$2
+work=$3
+tools=$4
+cd "$work" || exit 1
+# The click goes to a work-area point that is clear of the grid lines.
+click_x=300 click_y=200
+
+fail() {
+  echo "FAIL: $*"
+  [[ -n "${program:-}" ]] && kill "$program" 2>/dev/null
+  [[ -s window.err ]] && sed 's/^/  efield: /' window.err
+  exit 1
+}
+
+# The window's content as a PNG; the X server does not put the pointer into it.
+shoot() { import -window "$window" "$1" 2>/dev/null; }
+
+# Number of pixels in which two pictures differ ("-" when they cannot be compared).
+difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
+
+# Take screenshots until the window shows expected.png, for at most 10 s.
+await_picture() {
+  local expected=$1 differs="-"
+  for _ in $(seq 50); do
+    if shoot window.png; then
+      differs=$(difference window.png "$expected")
+      [[ "$differs" == 0 ]] && return 0
+    fi
+    sleep 0.2
+  done
+  cp window.png "${expected%.png}.window.png"
+  fail "the window does not show $expected: $differs pixels differ"
+}
+
+# Ask the window to close, as a window manager does for its close button.
+close_window() { python3 "$tools/close-window.py" "$window"; }
+
+# The same input played headless, with a snapshot of the screen at the end.
+headless_picture() {
+  local name=$1
+  shift
+  printf '%s\n' "$@" "snap $name.png" >"$name.txt"
+  timeout 30 "$efield" --headless --script "$name.txt" 2>"$name.err"
+  local status=$?
+  [[ $status == 3 ]] || fail "headless run of $name.txt ended with status $status, not 3 (script ended)"
+  [[ -s $name.png ]] || fail "headless run of $name.txt wrote no $name.png"
+}
+
+headless_picture main "key Space"
+headless_picture placed "key Space" "click $click_x $click_y" "type 5" "key Enter"
+
+echo "key Space" >start.txt
+"$efield" --scale 1 --script start.txt >window.out 2>window.err &
+program=$!
+window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
+[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+
+# The start script has ended the title stage: the main screen, as headless.
+await_picture main.png
+
+# Now the user: a click in the work area places a charge, its value is typed.
+xdotool mousemove --window "$window" "$click_x" "$click_y" click 1
+xdotool type 5
+xdotool key Return
+await_picture placed.png
+
+# PrintScreen saves the screen into the current folder, under a name not yet taken: the
+# names of the next few seconds are taken already, so it has to add "-2".
+for second in $(seq 0 5); do
+  echo keep >"efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
+done
+xdotool key Print
+for _ in $(seq 50); do
+  grep -q '^saved ' window.out && break
+  sleep 0.1
+done
+saved=$(sed -n 's/^saved //p' window.out)
+[[ "$saved" =~ ^efield-[0-9]{8}-[0-9]{6}-2\.png$ ]] || fail "PrintScreen said \"$(cat window.out)\", not \"saved efield-YYYYMMDD-HHMMSS-2.png\""
+[[ "$(cat "${saved%-2.png}.png")" == keep ]] || fail "PrintScreen overwrote ${saved%-2.png}.png"
+[[ "$(difference "$saved" placed.png)" == 0 ]] || fail "$saved is not the screen"
+
+close_window
+for _ in $(seq 50); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program" 2>/dev/null; then
+  kill "$program"
+  fail "the program did not end within 5 s of closing its window"
+fi
+wait "$program"
+status=$?
+[[ $status == 0 ]] || fail "closing the window ended the program with status $status, not 0"
+echo "passed: window shows the headless pictures, PrintScreen saved $saved, close ends with 0"
