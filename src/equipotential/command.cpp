@@ -1,4 +1,48 @@
-// placeholder: replaced by the subsystem's implementation
 #include "equipotential/command.h"
-void askPotential() {}
-void runEquipotential() {}
+
+#include "dialogs/messages.h"
+#include "equipotential/potential.h"
+#include "equipotential/tracer.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "shell/prompt.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+void askPotential() {
+  hideMouse();
+  setfillstyle(1, settings.backgroundColor);
+  setcolor(0);
+  readSignedNumber(potentialPrompt);
+  erasePrompt(potentialPrompt);
+  double typed = promptValue();
+  targetPotential = typed * 2 / 1000;
+  bar(200, 60, 400, 79);
+  showMouse();
+  if (typed == 0) {
+    // A potential of 0 is answered as a line that cannot be traced accurately.
+    showAccuracyErrorBox();
+    redrawWorkArea();
+    return;
+  }
+  resetForRun();
+  equipotentialRequested = true;
+}
+
+void runEquipotential() {
+  showStopButton();
+  bool oppositeFound = false;
+  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
+    if (oppositeToPotential(chargeTable.slots[k], targetPotential)) oppositeFound = true;
+  }
+  if (oppositeFound) {
+    findSegmentStartPoints();
+    traceEquipotentials();
+  }
+  // A key that ended the first pass must not end the second as well.
+  if (keyPressed()) readKey();
+  resetForPass();
+  findColumnStartPoints();
+  traceEquipotentials();
+}

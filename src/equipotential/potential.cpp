@@ -51,7 +51,8 @@ static bool beats(double phi, double best, double v) { return std::fabs(v - phi)
 // The integer nearest to t, an exact half going to the even neighbour.
 static int nearestInteger(double t) { return static_cast<int>(std::nearbyint(t)); }
 
-// Table index of the opposite charge nearest to charge i, or i itself when there is none.
+// Table index of the opposite charge nearest to charge i. Without any (the run never asks then)
+// it is i itself, whose walk examines no pixel.
 static int findPartner(int i, double v) {
   const Charge& charge = chargeTable.slots[i];
   double offset = v >= 0 ? 0.0001 : 0.0000001;

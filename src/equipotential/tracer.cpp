@@ -1,3 +1,164 @@
-// placeholder: replaced by the subsystem's implementation
 #include "equipotential/tracer.h"
-void traceEquipotentials() {}
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dialogs/messages.h"
+#include "equipotential/potential.h"
+#include "mouse/mouse.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "shell/screen.h"
+
+// The tracer measures distances with this offset, ten times the start-point passes' one.
+constexpr double tracerEpsilon = 0.000001;
+// Slots 3 to 30 of the history form the ring; historyPos 2 means "nothing written yet".
+constexpr int16_t historyStart = 2;
+constexpr int16_t historyEnd = 30;
+// Level steps in a row after which the line is given up as inaccurate.
+constexpr int16_t levelRunLimit = 1000;
+// The separator row: the tracer plots only below it.
+constexpr int workAreaTop = 80;
+// Steps a trace makes before it may close or cover later start points.
+constexpr int16_t stepsBeforeClosing = 10;
+
+// The neighbours examined in one step, as offsets from the current pixel.
+struct SearchWindow {
+  int dxMin = -1;  // leftmost column offset, -1 or 0
+  int dxMax = 1;   // rightmost column offset, 0 or 1
+  int dyMin = -1;  // top row offset, -1 or 0
+  int dyMax = 1;   // bottom row offset, 0 or 1
+};
+
+// One trace from the start entry being worked on.
+struct Trace {
+  int m = 0;             // number of the start entry
+  Point16 start;         // that entry's pixel
+  SearchWindow window;   // neighbours examined by the next step
+  int16_t steps = 0;     // completed steps
+  bool closed = false;   // a candidate came back near the start
+};
+
+// Whether two pixels lie within 2 pixels of each other in both axes.
+static bool near(Point16 a, Point16 b) { return std::abs(a.x - b.x) < 3 && std::abs(a.y - b.y) < 3; }
+
+// Whether the walk must avoid p: an orthogonal neighbour of the pixel two steps back, or a ring pixel.
+static bool visited(Point16 p) {
+  const EquipotentialState& state = equipotentialState;
+  Point16 h = state.TraceHistory[state.historyPos - 2];
+  if ((p.x == h.x && std::abs(p.y - h.y) == 1) || (p.y == h.y && std::abs(p.x - h.x) == 1)) return true;
+  for (int slot = 1; slot <= historyEnd; ++slot) {
+    if (state.TraceHistory[slot].x == p.x && state.TraceHistory[slot].y == p.y) return true;
+  }
+  return false;
+}
+
+// Closing and covering tests of one candidate.
+static void testNearStarts(Trace& trace, Point16 p) {
+  EquipotentialState& state = equipotentialState;
+  if (trace.steps <= stepsBeforeClosing) return;
+  if (near(p, trace.start)) trace.closed = true;
+  for (int later = trace.m + 1; later <= state.startCount; ++later) {
+    if (near(p, state.StartPointList[later])) state.covered[later] = true;
+  }
+}
+
+// The candidate of the window whose potential comes closest to V; the first wins a tie. Only
+// when every candidate sits on a charge does none beat the opening score; the walk then stays.
+static Point16 chooseNeighbour(Trace& trace) {
+  const EquipotentialState& state = equipotentialState;
+  double v = targetPotential;
+  Point16 c = state.currentPoint;
+  Point16 chosen = c;
+  double best = -10000.0;
+  for (int dx = trace.window.dxMin; dx <= trace.window.dxMax; ++dx) {
+    for (int dy = trace.window.dyMin; dy <= trace.window.dyMax; ++dy) {
+      Point16 p{static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy)};
+      testNearStarts(trace, p);
+      double phi = visited(p) ? 0 : potentialAt(p.x, p.y, tracerEpsilon);
+      if (std::fabs(v - phi) < std::fabs(v - best)) {
+        chosen = p;
+        best = phi;
+      }
+    }
+  }
+  return chosen;
+}
+
+// Reopen the window every second step, and keep it from reaching backwards along a steady move.
+static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) {
+  EquipotentialState& state = equipotentialState;
+  state.stepPhase = state.stepPhase == 2 ? 1 : state.stepPhase + 1;
+  if (state.stepPhase == 2) window = SearchWindow{};
+  if (state.historyPos <= historyStart) return;
+  if (z.x < b.x && b.x < a.x) window.dxMin = 0;
+  if (z.x > b.x && b.x > a.x) window.dxMax = 0;
+  if (z.y < b.y && b.y < a.y) window.dyMin = 0;
+  if (z.y > b.y && b.y > a.y) window.dyMax = 0;
+}
+
+// Give the line up: wipe the row of the level run, tell the user, redraw the work area.
+// The wipe stays out of the menu strip and the separator, where the tracer never plots: a
+// wipe across the button frames would let the next fill of the Exit button leak out.
+static void reportAccuracyError(int row) {
+  EquipotentialState& state = equipotentialState;
+  setcolor(settings.backgroundColor);
+  if (row > workAreaTop) line(0, row, screenWidth, row);
+  state.stopRequested = true;
+  state.horizontalRun = 0;
+  setcolor(settings.equipotentialColor);
+  showAccuracyErrorBox();
+  redrawWorkArea();
+}
+
+// Whether the last release of the left button was a single click on the Stop button.
+static bool stopClicked() {
+  ButtonReport report;
+  queryButtonRelease(0, report);
+  return report.count == 1 && report.x > 540 && report.x < 640 && report.y > 0 && report.y < 100;
+}
+
+// One step of a trace: choose the next pixel, plot it and hear the user.
+static void makeStep(Trace& trace) {
+  EquipotentialState& state = equipotentialState;
+  if (state.historyPos == historyEnd) state.historyPos = historyStart;
+  Point16 next = chooseNeighbour(trace);
+  ++trace.steps;
+  Point16 a = state.TraceHistory[state.historyPos];
+  Point16 b = state.TraceHistory[state.historyPos - 1];
+  Point16 z = state.TraceHistory[state.historyPos - 2];
+  narrowWindow(trace.window, a, b, z);
+  // Level steps count once A and B are pixels this trace has put into the ring.
+  if (state.historyPos > 5) {
+    state.horizontalRun = (b.y == a.y && a.y > 0 && a.y < screenHeight) ? state.horizontalRun + 1 : 0;
+    if (state.horizontalRun > levelRunLimit) {
+      reportAccuracyError(a.y);
+      next.y = 0;
+    }
+  }
+  if (next.y > workAreaTop && next.y < screenHeight && next.x > 0 && next.x < screenWidth) {
+    putpixel(next.x, next.y, settings.equipotentialColor);
+  }
+  ++state.historyPos;
+  state.TraceHistory[state.historyPos] = next;
+  state.currentPoint = next;
+  if (stopClicked()) state.stopRequested = true;
+}
+
+void traceEquipotentials() {
+  EquipotentialState& state = equipotentialState;
+  for (int m = 1; m <= state.startCount; ++m) {
+    Trace trace;
+    trace.m = m;
+    trace.start = state.StartPointList[m];
+    if (trace.start.x > 0 || trace.start.y > 0) state.currentPoint = trace.start;
+    state.historyPos = historyStart;
+    if (state.covered[m]) continue;
+    bool ended = false;
+    while (!ended) {
+      makeStep(trace);
+      // The key test comes first so that the host is polled after every step.
+      ended = keyPressed() || trace.closed || state.stopRequested;
+    }
+  }
+}

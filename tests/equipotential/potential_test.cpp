@@ -2,20 +2,15 @@
 #include "equipotential/potential.h"
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-namespace {
+#include "fixture.h"
 
-// Fill the charge table with the given charges (slots 1 onwards) and set the potential sought.
-void setCharges(const std::vector<Charge>& charges, double potential) {
-  chargeTable = ChargeTable{};
-  for (const Charge& charge : charges) chargeTable.slots[++chargeTable.chargeCount] = charge;
-  targetPotential = potential;
-  equipotentialState = EquipotentialState{};
-}
+namespace {
 
 struct PotentialCase {
   std::string name;
@@ -24,6 +19,8 @@ struct PotentialCase {
   double epsilon;
   double expected;
 };
+
+void PrintTo(const PotentialCase& c, std::ostream* os) { *os << c.name; }
 
 class PotentialAt : public testing::TestWithParam<PotentialCase> {};
 
@@ -57,6 +54,8 @@ struct PassCase {
   Point16 firstEntryBefore;              // what entry 1 holds when the pass starts
 };
 
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
 void expectEntries(const PassCase& c) {
   const EquipotentialState& state = equipotentialState;
   EXPECT_EQ(state.startCount, c.expectedCount);
@@ -85,6 +84,17 @@ INSTANTIATE_TEST_SUITE_P(
         PassCase{"RisingDiagonal", {{200, 200, 1.0}, {240, 240, -1.0}}, 0.02, 1, {{215, 215}}, {}},
         PassCase{"PartnerFirstInTable", {{240, 240, -1.0}, {200, 200, 1.0}}, 0.02, 1, {{215, 215}}, {}},
         PassCase{"FallingDiagonal", {{200, 240, 1.0}, {240, 200, -1.0}}, 0.02, 1, {{215, 225}}, {}},
+        // w = 100, h = 1: the walk's y offset at x = 250 is nearest(0.5), which is 0, so the
+        // walk meets the pixel of the crossing on the charge's row.
+        PassCase{"HalfRoundsToEven", {{200, 300, 1.0}, {300, 301, -1.0}}, 0.000004, 1, {{250, 300}}, {}},
+        PassCase{"HalfRoundsToEvenFalling", {{200, 301, 1.0}, {300, 300, -1.0}}, 0.000004, 1, {{250, 301}}, {}},
+        // Partners 3000 pixels to the right and 1/6000 of a pixel farther away, up: the larger
+        // offset of a positive V makes the one above the nearer, the smaller one of a negative
+        // V leaves the one on the right the nearer.
+        PassCase{"OffsetOfPositivePotential", {{300, 300, 1.0}, {3300, 300, -1.0}, {299, -2700, -1.0}}, 0.02, 1,
+                 {{300, 252}}, {}},
+        PassCase{"OffsetOfNegativePotential", {{300, 300, -1.0}, {3300, 300, 1.0}, {299, -2700, 1.0}}, -0.02, 1,
+                 {{348, 300}}, {}},
         // Partner on the charge's own pixel: nothing is examined, the entry keeps what it held.
         PassCase{"PartnerOnSamePixel", {{200, 200, 1.0}, {200, 200, -1.0}}, 0.02, 1, {{7, 8}}, {7, 8}},
         // Partner on the next pixel: only the two charge pixels are walked, neither is taken.

@@ -1,0 +1,238 @@
+// The Equipotential command: whole runs on fixtures, and the command played end to end
+// through the program's own screen, prompts and main loop.
+#include "equipotential/command.h"
+#include "equipotential/tracer.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/png.h"
+#include "scenario.h"
+#include "shell/screen.h"
+
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+// The work-area pixels in the colour of equipotential lines.
+PixelSet linePixels() {
+  PixelSet found;
+  for (int y = 81; y < screenHeight; ++y) {
+    for (int x = 0; x < screenWidth; ++x) {
+      if (surface.pixels[y][x] == settings.equipotentialColor) found.insert({x, y});
+    }
+  }
+  return found;
+}
+
+// What a whole run leaves behind: the picture and the tracer's last state.
+struct RunPrint {
+  size_t pixels;        // line pixels in the work area
+  Point16 last;         // currentPoint
+  int16_t historyPos;   // ring slot written last
+  int16_t stepPhase;    // phase of the last step
+};
+
+struct WholeRunCase {
+  const char* name;
+  std::vector<Charge> charges;
+  int typed;  // the potential as typed
+  RunPrint expected;
+};
+
+// Both passes as the command runs them. The expected prints were worked out step by step from
+// the rules, separately from this code; the fixtures are ones where the window's narrowing, its
+// reopening on every second step, the ban on the neighbours of the pixel two steps back and the
+// ring of visited pixels each change the picture or the place where the run ends.
+TEST(RunEquipotential, WholeRunsEndAsTheRulesSay) {
+  for (const WholeRunCase& c : {
+           WholeRunCase{"OneChargeOnlyColumnPass", {{320, 280, 1.0}}, 10, {283, {318, 230}, 5, 1}},
+           // historyPos 14 = 2 + 12: the loop around a small charge closes at the first step allowed.
+           WholeRunCase{"SmallChargeClosesAtTwelfthStep", {{320, 240, 0.1}}, 99, {12, {320, 242}, 14, 2}},
+           WholeRunCase{"DipoleBothPasses", {{250, 300, 3.0}, {400, 300, -3.0}}, 10, {444, {252, 379}, 24, 2}},
+           WholeRunCase{"NarrowingAndPhase", {{232, 213, -4.0}, {201, 246, 1.1}}, 12, {62, {199, 257}, 29, 1}},
+           WholeRunCase{"NarrowingPhaseAndBan", {{181, 199, 5.7}, {307, 180, -3.5}}, 86, {169, {179, 228}, 27, 1}},
+           WholeRunCase{"NegativePotential", {{210, 336, -6.8}, {213, 344, 7.1}, {219, 296, -8.7}}, -98,
+                        {277, {217, 251}, 15, 1}},
+       }) {
+    RunPrint seen{};
+    ScenarioResult result = runScripted("", [&] {
+      drawMainScreen();
+      setCharges(c.charges, c.typed * 2.0 / 1000);
+      runEquipotential();
+      const EquipotentialState& state = equipotentialState;
+      seen = RunPrint{linePixels().size(), state.currentPoint, state.historyPos, state.stepPhase};
+    });
+    EXPECT_EQ(result.status, -1) << c.name;
+    EXPECT_EQ(seen.pixels, c.expected.pixels) << c.name;
+    EXPECT_EQ(seen.last.x, c.expected.last.x) << c.name;
+    EXPECT_EQ(seen.last.y, c.expected.last.y) << c.name;
+    EXPECT_EQ(seen.historyPos, c.expected.historyPos) << c.name;
+    EXPECT_EQ(seen.stepPhase, c.expected.stepPhase) << c.name;
+  }
+}
+
+// The segment pass finds the loop around the positive charge, the column pass finds it again
+// and draws it over itself; only the start pixel of the first pass is added.
+TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
+  PixelSet firstPass, bothPasses;
+  runScripted("", [&] {
+    drawMainScreen();
+    setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
+    findSegmentStartPoints();
+    traceEquipotentials();
+    firstPass = linePixels();
+    setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
+    drawMainScreen();
+    runEquipotential();
+    bothPasses = linePixels();
+  });
+  ASSERT_GT(firstPass.size(), 400u);
+  for (const auto& pixel : firstPass) EXPECT_TRUE(bothPasses.count(pixel)) << pixel.first << "," << pixel.second;
+  EXPECT_LE(bothPasses.size() - firstPass.size(), 2u);
+}
+
+// A potential of the sign of no charge: nothing to trace, the run returns at once.
+TEST(RunEquipotential, NoChargeOnThePotentialsSide) {
+  for (double potential : {0.02, -0.198}) {
+    PixelSet drawn;
+    ScenarioResult result = runScripted("", [&] {
+      drawMainScreen();
+      setCharges({{300, 300, potential > 0 ? -1.0 : 1.0}, {200, 200, potential > 0 ? -5.0 : 5.0}}, potential);
+      runEquipotential();
+      drawn = linePixels();
+    });
+    EXPECT_EQ(result.status, -1);
+    EXPECT_TRUE(drawn.empty()) << "potential " << potential;
+  }
+}
+
+// The program from its title: one charge per (x, y, typed value), then the Equipotential
+// button and the potential typed.
+std::string placeAndAsk(const std::vector<std::pair<std::pair<int, int>, const char*>>& charges, const char* potential) {
+  std::string script = "key Space\n";
+  for (const auto& [at, value] : charges) {
+    script += "click " + std::to_string(at.first) + " " + std::to_string(at.second) + "\n";
+    script += std::string("type ") + value + "\nkey Enter\n";
+  }
+  script += "click 270 30\n";
+  if (*potential) script += std::string("type ") + potential + "\n";
+  return script + "key Enter\n";
+}
+
+// Whether the Exit button reads "Выход" on blue again.
+bool exitButtonRestored() { return getpixel(550, 15) == 1; }
+
+TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
+  ScenarioResult result = runScenario(placeAndAsk({{{320, 280}, "10"}}, "10"));
+  EXPECT_EQ(result.status, 3) << result.message;
+  EXPECT_EQ(result.message, "script ended");
+  EXPECT_DOUBLE_EQ(targetPotential, 0.02);
+  PixelSet ring = linePixels();
+  ASSERT_GT(ring.size(), 250u);
+  for (const auto& [x, y] : ring) {
+    double distance = std::hypot(x - 320, y - 280);
+    EXPECT_TRUE(distance >= 49 && distance <= 51) << x << "," << y << " at " << distance;
+  }
+  EXPECT_TRUE(exitButtonRestored());
+  EXPECT_FALSE(equipotentialRequested);
+}
+
+TEST(EquipotentialCommand, DipoleDrawsTheLoopAroundThePositiveChargeAndReturns) {
+  ScenarioResult result = runScenario(placeAndAsk({{{250, 300}, "30"}, {{400, 300}, "-30"}}, "10"));
+  EXPECT_EQ(result.status, 3) << result.message;
+  PixelSet loop = linePixels();
+  EXPECT_EQ(loop.size(), 444u);
+  // The loop crosses the row and the column of the positive charge on both sides.
+  int left = 0, right = 0, above = 0, below = 0;
+  for (const auto& [x, y] : loop) {
+    EXPECT_LT(std::hypot(x - 250, y - 300), std::hypot(x - 400, y - 300)) << x << "," << y;
+    if (y == 300) (x < 250 ? left : right)++;
+    if (x == 250) (y < 300 ? above : below)++;
+  }
+  EXPECT_TRUE(left && right && above && below);
+  EXPECT_TRUE(exitButtonRestored());
+}
+
+// A key pressed during the first pass ends it and is read by the run; the second pass then
+// runs in full. A key without a character leaves its scan code, which ends every trace of the
+// second pass after one step, and stays for the next reader.
+TEST(EquipotentialCommand, KeyDuringFirstPass) {
+  struct KeyCase {
+    const char* key;
+    bool secondPassInFull;
+    int pendingScanCode;
+  };
+  for (const KeyCase& c : {KeyCase{"x", true, -1}, KeyCase{"F1", false, 0x3B}}) {
+    std::string script = placeAndAsk({{{250, 300}, "30"}, {{400, 300}, "-30"}}, "10");
+    script += "wait 100\nkey " + std::string(c.key) + "\n";
+    ScenarioResult result = runScenario(script);
+    EXPECT_EQ(result.status, 3) << c.key << ": " << result.message;
+    size_t drawn = linePixels().size();
+    if (c.secondPassInFull) {
+      EXPECT_GE(drawn, 442u) << c.key;
+    } else {
+      EXPECT_GT(drawn, 20u) << c.key;
+      EXPECT_LT(drawn, 80u) << c.key;
+    }
+    EXPECT_EQ(waitingKeystrokes(), 0) << c.key;
+    EXPECT_EQ(keyboard.pendingScanCode, c.pendingScanCode) << c.key;
+  }
+}
+
+// Stop during the first pass ends only that pass. Charges on neighbouring pixels give the
+// segment pass no start pixel, so its trace starts from (0, 0) and never closes; the column
+// pass then draws the small loop around the pair by itself.
+TEST(EquipotentialCommand, StopInFirstPassEndsOnlyThatPass) {
+  std::string script = placeAndAsk({{{300, 300}, "10"}, {{301, 300}, "-10"}}, "10") + "wait 400\nclick 590 30\n";
+  ScenarioResult result = runScenario(script);
+  EXPECT_EQ(result.status, 3) << result.message;
+  int nearPair = 0;
+  for (const auto& [x, y] : linePixels()) nearPair += std::abs(x - 300) <= 6 && std::abs(y - 300) <= 6;
+  EXPECT_GT(nearPair, 10);
+  EXPECT_TRUE(exitButtonRestored());
+}
+
+// Stop during the second pass ends the run. Two positive charges around a negative one: the
+// column pass starts on the top row and that trace never comes back.
+TEST(EquipotentialCommand, StopInSecondPassEndsTheRun) {
+  std::string script = placeAndAsk({{{200, 300}, "99"}, {{400, 300}, "99"}, {{300, 300}, "-99"}}, "10") +
+                       "wait 3000\nclick 590 30\n";
+  ScenarioResult result = runScenario(script);
+  EXPECT_EQ(result.status, 3) << result.message;
+  EXPECT_TRUE(equipotentialState.stopRequested);
+  EXPECT_TRUE(exitButtonRestored());
+}
+
+// Enter alone or "-" and Enter give 0: the accuracy box, then the redrawn work area, no run.
+TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
+  for (const char* typed : {"", "-"}) {
+    const std::string snapPath = testing::TempDir() + "equipotential_zero_box.png";
+    std::string script = placeAndAsk({{{320, 280}, "10"}}, typed) + "snap " + snapPath + "\nclick 320 265\n";
+    ScenarioResult result = runScenario(script);
+    EXPECT_EQ(result.status, 3) << typed << ": " << result.message;
+    EXPECT_FALSE(equipotentialRequested) << typed;
+    EXPECT_EQ(targetPotential, 0.0) << typed;
+    EXPECT_TRUE(linePixels().empty()) << typed;
+    Frame shown;
+    std::string error;
+    ASSERT_TRUE(readPng(snapPath, shown, error)) << error;
+    EXPECT_EQ(shown.pixels[190][190], 2) << typed << ": the box's outer frame while it waits";
+    EXPECT_EQ(shown.pixels[192][300], 2) << typed << ": its inner frame";
+    // The box is gone: its frame corner is work area again, and the marker is redrawn.
+    EXPECT_EQ(getpixel(190, 190), settings.backgroundColor) << typed;
+    EXPECT_EQ(getpixel(321, 280), 13) << typed;
+    EXPECT_TRUE(exitButtonRestored());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// Small charge tables for the equipotential tests.
+#include <vector>
+
+#include "equipotential/potential.h"
+#include "shell/state.h"
+
+// Fill the charge table with the given charges (slots 1 onwards), set the potential sought
+// and start from a fresh equipotential state.
+inline void setCharges(const std::vector<Charge>& charges, double potential) {
+  chargeTable = ChargeTable{};
+  for (const Charge& charge : charges) chargeTable.slots[++chargeTable.chargeCount] = charge;
+  targetPotential = potential;
+  equipotentialState = EquipotentialState{};
+}
