@@ -45,6 +45,7 @@ struct WindowHost {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
   int textureScale = 0;            // scale the texture was made for
+  bool keepsPicture = false;       // the renderer keeps its picture between presents (software)
   Frame frames[2];                 // the two frame buffers behind latest and onScreen
   Frame* latest = &frames[0];      // the frame rendered last
   Frame* onScreen = &frames[1];    // the frame the window shows
@@ -146,12 +147,27 @@ bool prepareTexture(int scale) {
   return host.texture != nullptr;
 }
 
-// One row of palette indices as colours, each pixel repeated scale times.
-void widenRow(const uint8_t* source, uint32_t* out, int scale) {
+// Colours of a row, each repeated times times into out; times 0 repeats each scale times.
+// A fixed count lets the compiler unroll the repetition, which makes it several times faster.
+template <int times>
+void repeatColors(const uint32_t* colors, uint32_t* out, int scale) {
+  const int count = times ? times : scale;
   for (int x = 0; x < screenWidth; ++x) {
-    const uint32_t color = paletteRgb[source[x]];
-    for (int k = 0; k < scale; ++k) *out++ = color;
+    for (int k = 0; k < count; ++k) *out++ = colors[x];
   }
+}
+
+// One row of palette indices as colours, each pixel repeated scale times. The colours go
+// through a local row first: the compiler then knows that the writes to out change
+// neither it nor the indices.
+void widenRow(const uint8_t* source, uint32_t* out, int scale) {
+  using Repeat = void (*)(const uint32_t*, uint32_t*, int);
+  static constexpr Repeat repeats[] = {repeatColors<0>, repeatColors<1>, repeatColors<2>,
+                                       repeatColors<3>, repeatColors<4>, repeatColors<5>,
+                                       repeatColors<6>, repeatColors<7>, repeatColors<8>};
+  uint32_t colors[screenWidth];
+  for (int x = 0; x < screenWidth; ++x) colors[x] = paletteRgb[source[x]];
+  repeats[scale <= 8 ? scale : 0](colors, out, scale);
 }
 
 // Put frame into the window: the palette's colours, scaled here by whole pixels (a text
@@ -176,8 +192,10 @@ void showFrame(const Frame& frame) {
     sourceRow = from;
   }
   SDL_UnlockTexture(host.texture);
-  SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(host.renderer);
+  if (host.repaint || !host.keepsPicture) {
+    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host.renderer);  // the black bars
+  }
   SDL_RenderCopy(host.renderer, host.texture, nullptr, nullptr);
   SDL_RenderPresent(host.renderer);
 }
@@ -467,6 +485,8 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  host.keepsPicture = SDL_GetRendererInfo(host.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetWindowMinimumSize(host.window, screenWidth, screenHeight);
   SDL_RenderSetLogicalSize(host.renderer, screenWidth, screenHeight);
   SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);

@@ -41,8 +41,18 @@ fail() {
   exit 1
 }
 
-# The window's content as a PNG; the X server does not put the pointer into it.
-shoot() { import -window "$window" "$1" 2>/dev/null; }
+# Where the 640 × 480 picture lies in the window ("" while the window is that size).
+picture=""
+
+# The picture in the window as a PNG; the X server does not put the pointer into it.
+shoot() {
+  import -window "$window" whole.png 2>/dev/null || return 1
+  if [[ -n "$picture" ]]; then
+    convert whole.png -crop "$picture" +repage "$1"
+  else
+    cp whole.png "$1"
+  fi
+}
 
 # Number of pixels in which two pictures differ ("-" when they cannot be compared).
 difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
@@ -77,6 +87,7 @@ headless_picture() {
 
 headless_picture main "key Space"
 headless_picture placed "key Space" "click $click_x $click_y" "type 5" "key Enter"
+headless_picture edge "key Space" "click $click_x $click_y" "type 5" "key Enter" "click $click_x 479" "type 7" "key Enter"
 
 echo "key Space" >start.txt
 "$efield" --scale 1 --script start.txt >window.out 2>window.err &
@@ -108,6 +119,18 @@ saved=$(sed -n 's/^saved //p' window.out)
 [[ "$(cat "${saved%-2.png}.png")" == keep ]] || fail "PrintScreen overwrote ${saved%-2.png}.png"
 [[ "$(difference "$saved" placed.png)" == 0 ]] || fail "$saved is not the screen"
 
+# A larger window: the picture stays at whole pixels, centred between black bars, and a
+# click on the bar below it lands on the picture's bottom row.
+xdotool windowsize "$window" 700 700
+picture="640x480+30+110"
+await_picture placed.png
+bars=$(convert whole.png -fill black -draw "rectangle 30,110 669,589" -format "%[fx:maxima]" info:)
+[[ "$bars" == 0 ]] || fail "the bars around the picture are not black"
+xdotool mousemove --window "$window" $((click_x + 30)) 650 click 1
+xdotool type 7
+xdotool key Return
+await_picture edge.png
+
 close_window
 for _ in $(seq 50); do
   kill -0 "$program" 2>/dev/null || break
@@ -120,4 +143,4 @@ fi
 wait "$program"
 status=$?
 [[ $status == 0 ]] || fail "closing the window ended the program with status $status, not 0"
-echo "passed: window shows the headless pictures, PrintScreen saved $saved, close ends with 0"
+echo "passed: window shows the headless pictures (also resized, with a click on a bar), PrintScreen saved $saved, close ends with 0"

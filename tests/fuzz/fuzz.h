@@ -1,0 +1,42 @@
+#pragma once
+// The session fuzzer: random scripts played against the whole program on a host of its
+// own, which checks the invariants of the shared state after every delivered event.
+#include <cstdint>
+#include <string>
+
+#include "shell/state.h"
+
+// A random session for seed, as the text of a script; the same seed gives the same text.
+std::string generateSession(uint64_t seed);
+
+// The settings that the dialog edits, each a 16-bit field.
+inline constexpr int16_t Settings::*settingFields[] = {
+    &Settings::hideChargeValue, &Settings::chargeRadius,       &Settings::gridColor,       &Settings::gridColumns,
+    &Settings::fieldLineColor,  &Settings::equipotentialColor, &Settings::backgroundColor, &Settings::fieldLineLimit};
+
+// What the fuzzer knows of the program besides its shared state.
+struct SessionWatch {
+  bool placing = false;        // the placement prompt is open: the newest charge has no value yet
+  bool fieldLineRun = false;   // a field-line run is going on
+  ChargeTable tableBeforeRun;  // the charge table as that run found it
+};
+
+// The first invariant that the charges and settings break, told in words; "" when all hold.
+std::string findBrokenInvariant(const ChargeTable& charges, const Settings& settings, const SessionWatch& watch);
+// Whether two tables hold the same charges in slots 1 to chargeCount.
+bool sameCharges(const ChargeTable& a, const ChargeTable& b);
+
+// How one session went.
+struct SessionResult {
+  int status = -1;      // exit status the program ended with
+  std::string failure;  // the broken invariant or the hang, with its script line; "" if none
+  long events = 0;      // events delivered
+  long polls = 0;       // input polls counted
+  int fieldLineRuns = 0;      // field-line runs started
+  int equipotentialRuns = 0;  // equipotential runs started
+  int mostCharges = 0;        // the largest chargeCount seen
+  Settings lowest, highest;   // each setting's smallest and largest value seen
+};
+
+// Play script against the whole program from its start, checking after every delivered event.
+SessionResult playSession(const std::string& script);

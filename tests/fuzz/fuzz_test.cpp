@@ -1,0 +1,230 @@
+// The session fuzzer's tests: a fixed list of seeds for every run of the suite, a run for
+// a given time from fresh seeds (make fuzz), and the checks the fuzzer relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "fuzz.h"
+
+namespace {
+
+// Play the session of seed; on a failure write its script into the current folder, where
+// `efield --headless --script` replays it, and say where.
+SessionResult playSeed(uint64_t seed) {
+  const std::string script = generateSession(seed);
+  SessionResult result = playSession(script);
+  if (result.status != 0 && result.status != 3 && result.failure.empty())
+    result.failure = "the program ended with status " + std::to_string(result.status);
+  if (!result.failure.empty()) {
+    const std::string name = "fuzz-seed-" + std::to_string(seed) + ".txt";
+    std::ofstream(name) << script;
+    result.failure += " (script in " + std::filesystem::absolute(name).string() + ")";
+  }
+  return result;
+}
+
+// Add the counts and the reach of one session to those of earlier ones.
+void addSession(SessionResult& total, const SessionResult& one) {
+  total.events += one.events;
+  total.polls += one.polls;
+  total.fieldLineRuns += one.fieldLineRuns;
+  total.equipotentialRuns += one.equipotentialRuns;
+  total.mostCharges = std::max(total.mostCharges, one.mostCharges);
+  for (int16_t Settings::*field : settingFields) {
+    total.lowest.*field = std::min(total.lowest.*field, one.lowest.*field);
+    total.highest.*field = std::max(total.highest.*field, one.highest.*field);
+  }
+}
+
+// How far sessions went: the runs, the charges and the range of every setting.
+void printReach(const SessionResult& r) {
+  std::printf("%d field-line runs, %d equipotential runs, up to %d charges; settings seen: hideChargeValue %d-%d, "
+              "chargeRadius %d-%d, gridColor %d-%d, gridColumns %d-%d, fieldLineColor %d-%d, equipotentialColor "
+              "%d-%d, backgroundColor %d-%d, fieldLineLimit %d-%d\n",
+              r.fieldLineRuns, r.equipotentialRuns, r.mostCharges, r.lowest.hideChargeValue, r.highest.hideChargeValue,
+              r.lowest.chargeRadius, r.highest.chargeRadius, r.lowest.gridColor, r.highest.gridColor,
+              r.lowest.gridColumns, r.highest.gridColumns, r.lowest.fieldLineColor, r.highest.fieldLineColor,
+              r.lowest.equipotentialColor, r.highest.equipotentialColor, r.lowest.backgroundColor,
+              r.highest.backgroundColor, r.lowest.fieldLineLimit, r.highest.fieldLineLimit);
+}
+
+class FuzzSession : public ::testing::TestWithParam<uint64_t> {};
+
+TEST_P(FuzzSession, KeepsTheInvariants) {
+  const SessionResult result = playSeed(GetParam());
+  EXPECT_EQ(result.failure, "");
+  std::printf("seed %llu: %ld events, %ld polls, status %d\n", static_cast<unsigned long long>(GetParam()),
+              result.events, result.polls, result.status);
+  printReach(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, FuzzSession, ::testing::Range<uint64_t>(1, 41),
+                         [](const ::testing::TestParamInfo<uint64_t>& info) {
+                           return "seed" + std::to_string(info.param);
+                         });
+
+// make fuzz: sessions from fresh seeds for EFIELD_FUZZ_SECONDS seconds.
+TEST(FuzzSessions, ForAGivenTime) {
+  const char* seconds = std::getenv("EFIELD_FUZZ_SECONDS");
+  if (!seconds) GTEST_SKIP() << "set EFIELD_FUZZ_SECONDS to fuzz for that long";
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atol(seconds));
+  const uint64_t firstSeed = std::random_device{}() | uint64_t(std::random_device{}()) << 32;
+  long sessions = 0, failures = 0;
+  SessionResult total;
+  for (uint64_t seed = firstSeed; std::chrono::steady_clock::now() < end; ++seed) {
+    const SessionResult result = playSeed(seed);
+    ++sessions;
+    addSession(total, result);
+    if (!result.failure.empty()) {
+      ++failures;
+      ADD_FAILURE() << "seed " << seed << ": " << result.failure;
+    }
+  }
+  std::printf("%ld sessions from seed %llu: %ld events, %ld polls, %ld failures\n", sessions,
+              static_cast<unsigned long long>(firstSeed), total.events, total.polls, failures);
+  printReach(total);
+}
+
+TEST(FuzzSessions, SameSeedSameScript) {
+  EXPECT_EQ(generateSession(7), generateSession(7));
+  EXPECT_NE(generateSession(7), generateSession(8));
+}
+
+// Two charges of 5 on one row: the axis line of the first runs into the zero of the field
+// between them and stays there. With nothing in the script to stop it, the fuzzer must
+// report the run as one it cannot stop rather than hang itself.
+TEST(FuzzSessions, ReportsARunThatNothingStops) {
+  const SessionResult result = playSession(
+      "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n");
+  EXPECT_NE(result.failure.find("cannot be stopped"), std::string::npos) << result.failure;
+}
+
+// The same run, stopped by a key behind a wait: it ends, and the script with it.
+TEST(FuzzSessions, AWaitAndAKeyStopTheRun) {
+  const SessionResult result = playSession(
+      "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n"
+      "wait 5000\nkey Esc\n");
+  EXPECT_EQ(result.failure, "");
+  EXPECT_EQ(result.status, 3);
+}
+
+// A table of charges at (x, y) with q, in slots 1 to n.
+ChargeTable chargesOf(std::initializer_list<Charge> charges) {
+  ChargeTable table;
+  for (const Charge& c : charges) table.slots[++table.chargeCount] = c;
+  return table;
+}
+
+// One state of the program and the invariant it breaks ("" for none).
+struct InvariantCase {
+  const char* name;
+  ChargeTable charges;
+  Settings settings;
+  SessionWatch watch;
+  const char* broken;  // a word of the message, or "" when every invariant holds
+};
+
+// Settings with one field changed.
+Settings settingsWith(int16_t Settings::*field, int16_t value) {
+  Settings s;
+  s.*field = value;
+  return s;
+}
+
+Settings limitOf(int16_t limit, int32_t px) {
+  Settings s;
+  s.fieldLineLimit = limit;
+  s.fieldLineLimitPx = px;
+  return s;
+}
+
+SessionWatch placing() {
+  SessionWatch w;
+  w.placing = true;
+  return w;
+}
+
+SessionWatch runFrom(const ChargeTable& before) {
+  SessionWatch w;
+  w.fieldLineRun = true;
+  w.tableBeforeRun = before;
+  return w;
+}
+
+const ChargeTable twoNegative = chargesOf({{100, 200, -0.5}, {300, 200, -9.9}});
+
+ChargeTable tooMany() {
+  ChargeTable t;
+  t.chargeCount = 21;
+  for (int i = 1; i <= maxCharges; ++i) t.slots[i] = Charge{int16_t(10 * i), 200, 1.0};
+  return t;
+}
+
+ChargeTable negativeCount() {
+  ChargeTable t;
+  t.chargeCount = -1;
+  return t;
+}
+
+class Invariants : public ::testing::TestWithParam<InvariantCase> {};
+
+TEST_P(Invariants, AreCheckedAsTheyShould) {
+  const InvariantCase& c = GetParam();
+  const std::string message = findBrokenInvariant(c.charges, c.settings, c.watch);
+  if (std::string(c.broken).empty()) {
+    EXPECT_EQ(message, "");
+  } else {
+    EXPECT_NE(message.find(c.broken), std::string::npos) << "message: \"" << message << "\"";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Invariants,
+    ::testing::Values(
+        InvariantCase{"Defaults", {}, {}, {}, ""},
+        InvariantCase{"ChargesAtTheEdgesOfThePlacement", chargesOf({{0, 81, 9.9}, {640, 480, -0.1}}), {}, {}, ""},
+        InvariantCase{"TwentyOneCharges", tooMany(), {}, {}, "chargeCount"},
+        InvariantCase{"NegativeCount", negativeCount(), {}, {}, "chargeCount"},
+        InvariantCase{"CountedZero", chargesOf({{100, 200, 0.5}, {300, 200, 0}}), {}, {}, "charge 2"},
+        InvariantCase{"NewestZeroWhilePlacing", chargesOf({{100, 200, 0.5}, {300, 200, 0}}), {}, placing(), ""},
+        InvariantCase{"OlderZeroWhilePlacing", chargesOf({{100, 200, 0}, {300, 200, 0}}), {}, placing(), "charge 1"},
+        InvariantCase{"NotATenth", chargesOf({{100, 200, 0.25}}), {}, {}, "charge 1"},
+        InvariantCase{"PastNinetyNine", chargesOf({{100, 200, 10.0}}), {}, {}, "charge 1"},
+        InvariantCase{"InTheMenuStrip", chargesOf({{100, 80, 1.0}}), {}, {}, "charge 1"},
+        InvariantCase{"RightOfTheScreen", chargesOf({{641, 200, 1.0}}), {}, {}, "charge 1"},
+        InvariantCase{"RadiusTooSmall", {}, settingsWith(&Settings::chargeRadius, 1), {}, "chargeRadius"},
+        InvariantCase{"RadiusTooLarge", {}, settingsWith(&Settings::chargeRadius, 7), {}, "chargeRadius"},
+        InvariantCase{"TooFewColumns", {}, settingsWith(&Settings::gridColumns, 4), {}, "gridColumns"},
+        InvariantCase{"TooManyColumns", {}, settingsWith(&Settings::gridColumns, 29), {}, "gridColumns"},
+        InvariantCase{"GridColourSixteen", {}, settingsWith(&Settings::gridColor, 16), {}, "gridColor"},
+        InvariantCase{"FieldLineColourNegative", {}, settingsWith(&Settings::fieldLineColor, -1), {}, "fieldLineColor"},
+        InvariantCase{"EquipotentialColourSixteen", {}, settingsWith(&Settings::equipotentialColor, 16), {},
+                      "equipotentialColor"},
+        InvariantCase{"BackgroundLightGreen", {}, settingsWith(&Settings::backgroundColor, 10), {}, "backgroundColor"},
+        InvariantCase{"BackgroundSixteen", {}, settingsWith(&Settings::backgroundColor, 16), {}, "backgroundColor"},
+        InvariantCase{"HideValueFive", {}, settingsWith(&Settings::hideChargeValue, 5), {}, "hideChargeValue"},
+        InvariantCase{"HideValueTen", {}, settingsWith(&Settings::hideChargeValue, 10), {}, ""},
+        InvariantCase{"LimitAtItsTop", {}, limitOf(98, 98000), {}, ""},
+        InvariantCase{"LimitPastItsTop", {}, limitOf(99, 99000), {}, "fieldLineLimit"},
+        InvariantCase{"LimitZero", {}, limitOf(0, 0), {}, "fieldLineLimit"},
+        InvariantCase{"PixelsNotFollowingTheLimit", {}, limitOf(3, 2000), {}, "fieldLineLimitPx"},
+        InvariantCase{"RunWithTheTableAsFound", twoNegative, {}, runFrom(twoNegative), ""},
+        InvariantCase{"RunWithEveryValueNegated", chargesOf({{100, 200, 0.5}, {300, 200, 9.9}}), {},
+                      runFrom(twoNegative), ""},
+        InvariantCase{"RunWithOneValueNegated", chargesOf({{100, 200, 0.5}, {300, 200, -9.9}}), {},
+                      runFrom(twoNegative), "field-line run"},
+        InvariantCase{"RunThatMovedACharge", chargesOf({{101, 200, -0.5}, {300, 200, -9.9}}), {},
+                      runFrom(twoNegative), "field-line run"},
+        InvariantCase{"RunThatDroppedACharge", chargesOf({{100, 200, -0.5}}), {}, runFrom(twoNegative),
+                      "field-line run"}),
+    [](const ::testing::TestParamInfo<InvariantCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,208 @@
+// Playing a fuzzed session: a host of the fuzzer's own plays the script with the headless
+// host's delivery rules and checks the shared state after every event it delivers.
+//
+// Three program operations are watched through the linker (tests/CMakeLists.txt wraps them
+// for this test program only): the placement, during whose prompt the newest charge has no
+// value yet; the field-line run, which must hand the charge table back as it found it; and
+// the equipotential run, which must never start with a potential of 0.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "fuzz.h"
+#include "platform/host.h"
+#include "platform/script.h"
+#include "scenario.h"
+#include "shell/mainloop.h"
+
+namespace {
+
+// Polls without a delivery after which the program counts as hung. Every event of a fuzzed
+// script waits far fewer, so only a run that nothing can stop gets there.
+constexpr long hangPolls = 2'000'000;
+
+// Thrown by the host to get out of the program, which never returns.
+struct SessionEnd {
+  int status;
+};
+
+// The session being played.
+struct Session {
+  Script script;         // the parsed script; the player points into it
+  ScriptPlayer player;   // playback position
+  SessionWatch watch;    // what the watched operations report
+  SessionResult result;  // counts and the first failure
+};
+Session session;
+
+// The line of the event delivered last, for messages.
+int deliveredLine() {
+  const ScriptPlayer& p = session.player;
+  return p.next > 0 ? p.script->lines[p.next - 1].line : 0;
+}
+
+// Record the first failure and end the session.
+[[noreturn]] void failSession(const std::string& what) {
+  session.result.failure = "after line " + std::to_string(deliveredLine()) + ": " + what;
+  throw SessionEnd{-1};
+}
+
+// Note how far the session has taken the charge count and the settings.
+void noteReach() {
+  SessionResult& r = session.result;
+  r.mostCharges = std::max<int>(r.mostCharges, chargeTable.chargeCount);
+  for (int16_t Settings::*field : settingFields) {
+    r.lowest.*field = std::min(r.lowest.*field, settings.*field);
+    r.highest.*field = std::max(r.highest.*field, settings.*field);
+  }
+}
+
+// Check the shared state; a broken invariant ends the session.
+void checkState() {
+  noteReach();
+  const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+  if (!broken.empty()) failSession(broken);
+}
+
+void checkDelivery() {
+  ++session.result.events;
+  checkState();
+}
+
+void pollSession() {
+  ++session.result.polls;
+  const size_t before = session.player.next;
+  countScriptPoll(session.player);
+  if (session.player.next != before) {
+    checkDelivery();
+  } else if (session.player.polls > hangPolls) {
+    failSession("no event delivered for " + std::to_string(hangPolls) + " polls: the program cannot be stopped");
+  }
+}
+
+void idleSession() {
+  if (!playScriptAtWait(session.player)) throw SessionEnd{3};
+  checkDelivery();
+}
+
+void skipFrame() {}
+
+[[noreturn]] void endSession(int status) { throw SessionEnd{status}; }
+
+// Whether charge lies where the placement puts charges, with a value it can store.
+bool validCharge(const Charge& c, bool valueGiven) {
+  const bool placed = 0 <= c.x && c.x <= 640 && 81 <= c.y && c.y <= 480;
+  const double typed = c.q * 10;
+  const bool stored = std::fabs(typed) >= 0.5 && std::fabs(typed) < 99.5 && std::fabs(typed - std::round(typed)) < 1e-9;
+  return placed && (!valueGiven || stored);
+}
+
+// Whether b holds the charges of a with every value negated.
+bool negatedCharges(const ChargeTable& a, const ChargeTable& b) {
+  if (a.chargeCount != b.chargeCount) return false;
+  for (int i = 1; i <= a.chargeCount; ++i) {
+    const Charge &p = a.slots[i], &n = b.slots[i];
+    if (p.x != n.x || p.y != n.y || p.q != -n.q) return false;
+  }
+  return true;
+}
+
+// Whether value lies in low to high.
+bool within(int value, int low, int high) { return low <= value && value <= high; }
+
+}  // namespace
+
+bool sameCharges(const ChargeTable& a, const ChargeTable& b) {
+  if (a.chargeCount != b.chargeCount) return false;
+  for (int i = 1; i <= a.chargeCount; ++i) {
+    const Charge &p = a.slots[i], &n = b.slots[i];
+    if (p.x != n.x || p.y != n.y || p.q != n.q) return false;
+  }
+  return true;
+}
+
+std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, const SessionWatch& watch) {
+  const int count = charges.chargeCount;
+  if (!within(count, 0, maxCharges)) return "chargeCount is " + std::to_string(count);
+  for (int i = 1; i <= count; ++i) {
+    const bool valueGiven = !(watch.placing && i == count);
+    const Charge& c = charges.slots[i];
+    if (!validCharge(c, valueGiven)) {
+      return "charge " + std::to_string(i) + " is at (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+             ") with q = " + std::to_string(c.q);
+    }
+  }
+  struct Range {
+    const char* name;
+    int value, low, high;
+  };
+  const Range ranges[] = {{"chargeRadius", s.chargeRadius, 2, 6},       {"gridColor", s.gridColor, 0, 15},
+                          {"gridColumns", s.gridColumns, 5, 28},        {"fieldLineColor", s.fieldLineColor, 0, 15},
+                          {"equipotentialColor", s.equipotentialColor, 0, 15},
+                          {"backgroundColor", s.backgroundColor, 0, 15}, {"fieldLineLimit", s.fieldLineLimit, 1, 98}};
+  for (const Range& r : ranges) {
+    if (!within(r.value, r.low, r.high)) return std::string(r.name) + " is " + std::to_string(r.value);
+  }
+  if (s.hideChargeValue != 0 && s.hideChargeValue != 10) return "hideChargeValue is " + std::to_string(s.hideChargeValue);
+  if (s.backgroundColor == 10) return "backgroundColor is 10";
+  if (s.fieldLineLimitPx != 1000 * s.fieldLineLimit) {
+    return "fieldLineLimitPx is " + std::to_string(s.fieldLineLimitPx) + " with fieldLineLimit " +
+           std::to_string(s.fieldLineLimit);
+  }
+  if (watch.fieldLineRun && !sameCharges(charges, watch.tableBeforeRun) &&
+      !negatedCharges(charges, watch.tableBeforeRun)) {
+    return "the field-line run changed the charge table";
+  }
+  return "";
+}
+
+SessionResult playSession(const std::string& script) {
+  session.result = SessionResult{};
+  session.watch = SessionWatch{};
+  std::string error;
+  if (!parseScript(script, session.script, error)) {
+    session.result.failure = "the generated script does not parse: " + error;
+    return session.result;
+  }
+  resetProgramState();
+  session.player = ScriptPlayer{&session.script, 0, 0};
+  installHost(Host{pollSession, idleSession, skipFrame, endSession});
+  try {
+    checkState();
+    runProgram();
+  } catch (const SessionEnd& end) {
+    session.result.status = end.status;
+  }
+  if (session.result.failure.empty()) {
+    const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+    if (!broken.empty()) session.result.failure = "at the end: " + broken;
+  }
+  return session.result;
+}
+
+// The watched operations. The linker sends the program's calls to the __wrap_ names and
+// the __real_ names to the operations themselves.
+extern "C" void __real__Z11placeChargeii(int x, int y);
+extern "C" void __real__Z13runFieldLinesv();
+extern "C" void __real__Z16runEquipotentialv();
+
+extern "C" void __wrap__Z11placeChargeii(int x, int y) {
+  session.watch.placing = true;
+  __real__Z11placeChargeii(x, y);
+  session.watch.placing = false;
+}
+
+extern "C" void __wrap__Z13runFieldLinesv() {
+  ++session.result.fieldLineRuns;
+  session.watch.tableBeforeRun = chargeTable;
+  session.watch.fieldLineRun = true;
+  __real__Z13runFieldLinesv();
+  session.watch.fieldLineRun = false;
+  if (!sameCharges(chargeTable, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
+}
+
+extern "C" void __wrap__Z16runEquipotentialv() {
+  ++session.result.equipotentialRuns;
+  if (targetPotential == 0) failSession("the equipotential run starts with targetPotential 0");
+  __real__Z16runEquipotentialv();
+}
