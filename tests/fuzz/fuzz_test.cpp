@@ -66,7 +66,7 @@ TEST_P(FuzzSession, KeepsTheInvariants) {
   printReach(result);
 }
 
-INSTANTIATE_TEST_SUITE_P(FixedSeeds, FuzzSession, ::testing::Range<uint64_t>(1, 41),
+INSTANTIATE_TEST_SUITE_P(FixedSeeds, FuzzSession, ::testing::Range<uint64_t>(1, 201),
                          [](const ::testing::TestParamInfo<uint64_t>& info) {
                            return "seed" + std::to_string(info.param);
                          });
