@@ -40,3 +40,25 @@ SECONDS ?= 60
 fuzz: sanitize-build
 	EFIELD_FUZZ_SECONDS=$(SECONDS) ctest --preset sanitize -V -R 'FuzzSessions\.ForAGivenTime' \
 	  --timeout $$(( $(SECONDS) + 600 ))
+
+# The web page in build/web/ (emscripten build in build-web/), a server on 127.0.0.1 for a
+# look at it, and its test in a real browser (registered in build/ once the tools are in).
+WEB_BUILD := build-web
+PORT      ?= 8000
+
+.PHONY: web serve test-web
+
+web:
+	@tools/install-packages.sh emscripten
+	@[ -f $(WEB_BUILD)/build.ninja ] || cmake --preset web
+	cmake --build $(WEB_BUILD)
+
+serve: web
+	@echo "efield on http://127.0.0.1:$(PORT)/ (Ctrl+C ends)"
+	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(BUILD)/web
+
+test-web: deps
+	@tools/install-web-tools.sh
+	cmake --preset default
+	cmake --build $(BUILD)
+	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure
