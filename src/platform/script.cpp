@@ -20,6 +20,9 @@
 
 namespace {
 
+// The largest script file read, in bytes: far more than any session records.
+constexpr size_t largestScript = size_t(8) << 20;
+
 // The parser's view of the script: the position in the file and the `wait` not yet
 // attached to an event.
 struct ParseState {
@@ -241,14 +244,21 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     error = path + ": " + std::strerror(errno);
     return false;
   }
+  // Reading stops past the largest script, so that an endless stream (a device, a pipe
+  // that never closes) is refused instead of filling the memory.
   std::string text;
   char block[4096];
   size_t count;
-  while ((count = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, count);
+  while (text.size() <= largestScript && (count = std::fread(block, 1, sizeof block, file)) > 0)
+    text.append(block, count);
   int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (readError) {
     error = path + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
+    return false;
+  }
+  if (text.size() > largestScript) {
+    error = path + ": larger than " + std::to_string(largestScript >> 20) + " MB, too large for a script";
     return false;
   }
   std::string lineError;
