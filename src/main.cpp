@@ -67,7 +67,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(scaleSeen, argv[i]);
       const char* value = takeValue(argc, argv, i);
       if (!parseDecimal(value, options.scale) || options.scale < 1 || options.scale > 8) {
-        failWith(std::string("--scale needs a whole number from 1 to 8, not \"") + value + "\"");
+        failWith("--scale needs a whole number from 1 to 8, not \"" + escapeForMessage(value) + "\"");
       }
     } else if (arg == "--script") {
       setOnce(scriptSeen, argv[i]);
@@ -86,9 +86,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (arg == "--version") {
       options.version = true;
     } else if (arg.substr(0, 1) == "-") {
-      failWith("unknown option " + std::string(arg) + " (see --help)");
+      failWith("unknown option " + escapeForMessage(arg) + " (see --help)");
     } else {
-      failWith("unexpected argument \"" + std::string(arg) + "\" (see --help)");
+      failWith("unexpected argument \"" + escapeForMessage(arg) + "\" (see --help)");
     }
   }
   if (options.headless && !options.script) failWith("--headless needs --script FILE");

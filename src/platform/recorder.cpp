@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/keymap.h"
+#include "platform/script.h"
 
 namespace {
 
@@ -80,7 +81,9 @@ bool openRecording(const std::string& path, bool overwrite, std::string& error) 
   // "a" opens for writing and creates, but keeps the content; "wx" refuses a file that exists.
   std::FILE* file = std::fopen(path.c_str(), overwrite ? "a" : "wx");
   if (!file) {
-    error = errno == EEXIST ? path + " exists; add --force to overwrite it" : path + ": " + std::strerror(errno);
+    const int failure = errno;
+    const std::string shownPath = escapeForMessage(path);
+    error = failure == EEXIST ? shownPath + " exists; add --force to overwrite it" : shownPath + ": " + std::strerror(failure);
     return false;
   }
   closeRecording();

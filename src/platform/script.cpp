@@ -1,5 +1,6 @@
 #include "platform/script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -60,6 +61,13 @@ std::vector<std::string_view> splitWords(std::string_view text) {
   return words;
 }
 
+// Add byte to text as \xNN.
+void appendEscaped(std::string& text, char byte) {
+  char code[8];
+  std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(byte));
+  text += code;
+}
+
 // Add event to the script, with the pending `wait` if there is one.
 void addEvent(ParseState& state, Script& script, ScriptLine event) {
   event.line = state.line;
@@ -71,10 +79,10 @@ void addEvent(ParseState& state, Script& script, ScriptLine event) {
 // A screen position from two words.
 bool parsePosition(ParseState& state, std::string_view xWord, std::string_view yWord, ScriptLine& event) {
   long x = 0, y = 0;
-  if (!parseDecimal(xWord, x)) return fail(state, "bad number \"" + std::string(xWord) + "\"");
-  if (!parseDecimal(yWord, y)) return fail(state, "bad number \"" + std::string(yWord) + "\"");
-  if (x < 0 || x > 639) return fail(state, "x " + std::string(xWord) + " is outside 0-639");
-  if (y < 0 || y > 479) return fail(state, "y " + std::string(yWord) + " is outside 0-479");
+  if (!parseDecimal(xWord, x)) return fail(state, "bad number \"" + escapeForMessage(xWord) + "\"");
+  if (!parseDecimal(yWord, y)) return fail(state, "bad number \"" + escapeForMessage(yWord) + "\"");
+  if (x < 0 || x > 639) return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-639");
+  if (y < 0 || y > 479) return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-479");
   event.x = int(x);
   event.y = int(y);
   return true;
@@ -101,7 +109,7 @@ bool parseTypedText(ParseState& state, std::string_view text, Script& script) {
 // A `press` or `release` line: position and an optional button name.
 bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& words, ScriptLine& event) {
   if (words.size() < 3) return fail(state, std::string(words[0]) + " needs X and Y");
-  if (words.size() > 4) return fail(state, "extra argument \"" + std::string(words[4]) + "\"");
+  if (words.size() > 4) return fail(state, "extra argument \"" + escapeForMessage(words[4]) + "\"");
   if (!parsePosition(state, words[1], words[2], event)) return false;
   if (words.size() == 4) {
     static const char* const buttons[] = {"left", "right", "middle"};
@@ -109,7 +117,7 @@ bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& wo
     for (int b = 0; b < 3; ++b) {
       if (words[3] == buttons[b]) event.button = b;
     }
-    if (event.button < 0) return fail(state, "unknown button \"" + std::string(words[3]) + "\"");
+    if (event.button < 0) return fail(state, "unknown button \"" + escapeForMessage(words[3]) + "\"");
   }
   return true;
 }
@@ -118,7 +126,7 @@ bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& wo
 bool takesArguments(ParseState& state, const std::vector<std::string_view>& words, size_t count,
                     const char* what) {
   if (words.size() < count + 1) return fail(state, std::string(words[0]) + " needs " + what);
-  if (words.size() > count + 1) return fail(state, "extra argument \"" + std::string(words[count + 1]) + "\"");
+  if (words.size() > count + 1) return fail(state, "extra argument \"" + escapeForMessage(words[count + 1]) + "\"");
   return true;
 }
 
@@ -135,7 +143,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   }
   if (command == "key") {
     if (!takesArguments(state, words, 1, "a key name")) return false;
-    if (!keystrokeForName(words[1], event.key)) return fail(state, "unknown key \"" + std::string(words[1]) + "\"");
+    if (!keystrokeForName(words[1], event.key)) return fail(state, "unknown key \"" + escapeForMessage(words[1]) + "\"");
     event.action = ScriptAction::key;
   } else if (command == "click") {
     if (!takesArguments(state, words, 2, "X and Y") || !parsePosition(state, words[1], words[2], event)) return false;
@@ -146,8 +154,8 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   } else if (command == "wait") {
     long polls = 0;
     if (!takesArguments(state, words, 1, "a number of polls")) return false;
-    if (!parseDecimal(words[1], polls)) return fail(state, "bad number \"" + std::string(words[1]) + "\"");
-    if (polls < 0) return fail(state, "negative wait " + std::string(words[1]));
+    if (!parseDecimal(words[1], polls)) return fail(state, "bad number \"" + escapeForMessage(words[1]) + "\"");
+    if (polls < 0) return fail(state, "negative wait " + escapeForMessage(words[1]));
     if (state.wait >= 0) return fail(state, "a second wait before one event");
     state.wait = polls;
     state.waitLine = state.line;
@@ -161,7 +169,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
     script.lines.push_back(snap);
     return true;
   } else {
-    return fail(state, "unknown command \"" + std::string(command) + "\"");
+    return fail(state, "unknown command \"" + escapeForMessage(command) + "\"");
   }
   addEvent(state, script, event);
   return true;
@@ -181,7 +189,7 @@ void takeSnap(const Script& script, const ScriptLine& snap) {
   if (!script.folder.empty()) path = std::filesystem::path(script.folder) / path;
   std::string error;
   if (writePng(path.string(), frame, error)) return;
-  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, error.c_str());
+  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, escapeForMessage(error).c_str());
   endProgram(2);
 }
 
@@ -199,6 +207,29 @@ void deliverAt(ScriptPlayer& player, size_t event) {
 }
 
 }  // namespace
+
+std::string escapeForMessage(std::string_view text) {
+  constexpr size_t shownBytes = 200;
+  // Cut between characters: not inside the up to four bytes of one UTF-8 character.
+  size_t cut = std::min(text.size(), shownBytes);
+  for (int back = 0; back < 3 && cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
+    --cut;
+  std::string shown;
+  for (size_t i = 0; i < cut; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < cut ? static_cast<unsigned char>(text[i + 1]) : 0;
+    // The controls 80h to 9Fh, which terminals obey too, come in UTF-8 as C2h and a second byte.
+    const bool c1Control = c == 0xC2 && next >= 0x80 && next <= 0x9F;
+    if (c >= 0x20 && c != 0x7F && !c1Control) {
+      shown += char(c);
+      continue;
+    }
+    appendEscaped(shown, c);
+    if (c1Control) appendEscaped(shown, text[++i]);
+  }
+  if (cut < text.size()) shown += "...";
+  return shown;
+}
 
 bool parseDecimal(std::string_view text, long& value) {
   bool negative = !text.empty() && text[0] == '-';
@@ -239,9 +270,10 @@ bool parseScript(std::string_view text, Script& script, std::string& error) {
 }
 
 bool loadScript(const std::string& path, Script& script, std::string& error) {
+  const std::string shownPath = escapeForMessage(path);
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    error = path + ": " + std::strerror(errno);
+    error = shownPath + ": " + std::strerror(errno);
     return false;
   }
   // Reading stops past the largest script, so that an endless stream (a device, a pipe
@@ -254,16 +286,16 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (readError) {
-    error = path + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
+    error = shownPath + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
     return false;
   }
   if (text.size() > largestScript) {
-    error = path + ": larger than " + std::to_string(largestScript >> 20) + " MB, too large for a script";
+    error = shownPath + ": larger than " + std::to_string(largestScript >> 20) + " MB, too large for a script";
     return false;
   }
   std::string lineError;
   if (!parseScript(text, script, lineError)) {
-    error = path + ": " + lineError;
+    error = shownPath + ": " + lineError;
     return false;
   }
   script.folder = std::filesystem::path(path).parent_path().string();

@@ -30,6 +30,9 @@ struct Script {
 bool parseScript(std::string_view text, Script& script, std::string& error);
 // Read and parse a script file; on failure false, with a one-line error naming the file.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+// Text from outside (a script word, a path, an argument) as a one-line message shows it:
+// control characters as \xNN, and after the first 200 bytes only "...".
+std::string escapeForMessage(std::string_view text);
 // Read a plain decimal integer (digits, an optional leading '-') that fits a long.
 bool parseDecimal(std::string_view text, long& value);
 // Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
