@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Hostile input for the script parser and the command line: every bad script and every bad
+# argument is refused with exactly one short, printable line on stderr and status 2 (never
+# a crash, a hang or a flood of text); extreme but valid scripts play to their end.
+# Usage: bash hostile_input.sh /path/to/efield
+set -u
+efield=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+megabyte=$(head -c 1048576 /dev/zero | tr '\0' 1)
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# expect STATUS WORDS NAME -- ARGS...: the program run with ARGS (for at most 30 s, no
+# input) ends with STATUS and says exactly one line on stderr: "efield: ...", containing
+# WORDS, at most 600 bytes, without control characters; stdout stays empty.
+expect() {
+  local status=$1 words=$2 name=$3
+  shift 4
+  timeout 30 "$efield" "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  local said
+  said=$(head -c 700 "$work/err" | LC_ALL=C tr -d '\n')
+  [ "$got" -eq "$status" ] || fail "$name: status $got, not $status (stderr: $said)"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name: $(wc -l <"$work/err") lines on stderr: $said"
+  [ "$(wc -c <"$work/err")" -le 601 ] || fail "$name: a message of $(wc -c <"$work/err") bytes"
+  ! head -n 1 "$work/err" | LC_ALL=C grep -q '[[:cntrl:]]' || fail "$name: control characters in: $said"
+  [[ $said == "efield: "* ]] || fail "$name: the message does not start with 'efield: ': $said"
+  [[ $said == *"$words"* ]] || fail "$name: the message lacks '$words': $said"
+  [ ! -s "$work/out" ] || fail "$name: wrote on stdout"
+}
+
+# script NAME: the file $work/NAME.txt, with the bytes that printf makes of the rest.
+script() {
+  local name=$1
+  shift
+  printf "$@" >"$work/$name.txt"
+}
+
+# Bad scripts, each refused at the line named: CASE-NAME | LINE | PRINTF FORMAT OF THE FILE.
+while IFS='|' read -r name line format; do
+  script "$name" "$format"
+  expect 2 "$name.txt: line $line:" "$name" -- --headless --script "$work/$name.txt"
+done <<'EOF'
+huge-x|1|click 99999999999999999999 5\n
+long-max-x|1|click 9223372036854775807 5\n
+long-min-x|1|click -9223372036854775808 5\n
+negative-x|2|key Space\nclick -1 5\n
+negative-y|1|click 5 -1\n
+x-past-screen|1|click 640 0\n
+y-past-screen|1|click 0 480\n
+far-press|1|press 100000 5 left\n
+far-release|1|release 5 99999 right\n
+huge-wait|1|wait 99999999999999999999\nkey Space\n
+negative-wait|1|wait -5\nkey Space\n
+wait-at-end|2|key Space\nwait 5\n
+two-waits|2|wait 1\nwait 2\nkey Space\n
+nul-in-key|1|key \0\n
+nul-in-number|1|click 1\0 2\n
+nul-in-comment|3|key Space\n\n# a comment \0 with a NUL\n
+nul-alone|1|\0
+unknown-key|1|key Foo\n
+key-f13|1|key F13\n
+bare-prefix|1|key Shift+\n
+alt-enter|1|key Alt+Enter\n
+utf8-key|1|key \303\251\n
+byte-ff-key|1|key \377\n
+escape-sequence-key|1|key \033[2J\033[31m\n
+bell-command|1|\a\a\a\n
+utf8-type|1|type caf\303\251\n
+tab-in-type|1|type a\tb\n
+cr-line-ends|1|key Space\rclick 5 5\r
+unknown-command|1|jump 5 5\n
+capital-command|1|Click 5 5\n
+click-one-number|1|click 5\n
+click-three-numbers|1|click 5 5 5\n
+unknown-button|1|press 5 5 thumb\n
+snap-without-file|1|snap\n
+wait-without-number|1|wait\n
+wait-word|1|wait soon\n
+bom-then-garbage|1|\357\273\277garbage\n
+EOF
+
+# Lines of a megabyte: a number, a command word and a key name.
+printf 'click %s 5\n' "$megabyte" >"$work/megabyte-number.txt"
+expect 2 "megabyte-number.txt: line 1:" megabyte-number -- --headless --script "$work/megabyte-number.txt"
+printf 'key Space\n%s\n' "$megabyte" >"$work/megabyte-command.txt"
+expect 2 "megabyte-command.txt: line 2:" megabyte-command -- --headless --script "$work/megabyte-command.txt"
+printf 'key %s\n' "$megabyte" >"$work/megabyte-key.txt"
+expect 2 "megabyte-key.txt: line 1:" megabyte-key -- --headless --script "$work/megabyte-key.txt"
+
+# Files that are no scripts: missing, a folder, endless streams.
+expect 2 "$work/missing.txt" missing-file -- --headless --script "$work/missing.txt"
+expect 2 "$work" folder -- --headless --script "$work"
+expect 2 "/dev/zero" endless-zeros -- --headless --script /dev/zero
+yes 'key Space' | timeout 30 "$efield" --headless --script /dev/stdin >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] || fail "endless-stream: status $status, not 2 (stderr: $(head -c 300 "$work/err"))"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "endless-stream: $(wc -l <"$work/err") lines on stderr"
+
+# Bad arguments.
+long_argument=$(head -c 100000 /dev/zero | tr '\0' x)
+expect 2 "--scale" huge-scale -- --scale 99999999999999999999
+expect 2 "--scale" minus-zero-scale -- --scale -0
+expect 2 "--scale" scale-with-newline -- --scale $'2\n3'
+expect 2 "unexpected argument" newline-argument -- $'stray\nline'
+expect 2 "unexpected argument" escape-argument -- $'\033[2J\033[31mred'
+expect 2 "unknown option" long-option -- "--$long_argument"
+expect 2 "unexpected argument" long-argument -- "$long_argument"
+expect 2 "No such file" newline-path -- --headless --script $'no\nsuch.txt'
+expect 2 "File name too long" long-path -- --headless --script "$work/$long_argument"
+
+# Extreme but valid scripts play to their end: status 3, "script ended".
+while IFS='|' read -r name format; do
+  script "$name" "$format"
+  expect 3 "efield: script ended" "$name" -- --headless --script "$work/$name.txt"
+done <<'EOF'
+empty|
+blank-lines|\n\n   \n\t\n
+bom-only|\357\273\277
+largest-wait|wait 9223372036854775807\nkey Space\n
+minus-zero|wait -0\nclick -0 -0\n
+screen-corners|key Space\nclick 0 0\nclick 639 479\nclick 639 0\nclick 0 479\n
+crlf-line-ends|key Space\r\nclick 300 200\r\ntype 5\r\nkey Enter\r\n
+hash-key|key #\nkey Space # the title ends\n
+EOF
+printf '# %s\nkey Space\n' "$megabyte" >"$work/megabyte-comment.txt"
+expect 3 "efield: script ended" megabyte-comment -- --headless --script "$work/megabyte-comment.txt"
+printf 'type %s\n' "$(head -c 100000 /dev/zero | tr '\0' 5)" >"$work/long-type.txt"
+expect 3 "efield: script ended" long-type -- --headless --script "$work/long-type.txt"
+expect 3 "efield: script ended" dev-null -- --headless --script /dev/null
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "all hostile inputs refused or played as they should"
