@@ -62,3 +62,9 @@ test-web: deps
 	cmake --preset default
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure
+
+# The picture of every example script, rendered headless: examples/NAME.txt gives
+# build/pictures/NAME.png.
+.PHONY: pictures
+pictures: all
+	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures

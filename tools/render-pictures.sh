@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Renders every example script headless: examples/NAME.txt gives OUT/NAME.png, the
+# screen once the script is used up.
+# Usage: tools/render-pictures.sh EFIELD OUT
+set -u
+efield=$1
+out=$2
+examples=$(dirname "$0")/../examples
+mkdir -p "$out" || exit 1
+failed=0
+for script in "$examples"/*.txt; do
+  name=$(basename "$script" .txt)
+  # The copy lies in OUT, so that its snap, relative to the script's folder, lands there.
+  played="$out/$name.playing.txt"
+  { cat "$script"; printf '\nsnap %s.png\n' "$name"; } >"$played"
+  "$efield" --headless --script "$played" 2>"$out/$name.err"
+  status=$?
+  if [ "$status" -eq 3 ] && [ -s "$out/$name.png" ]; then  # 3: the script was used up
+    echo "$out/$name.png"
+    rm -f "$out/$name.err"
+  else
+    echo "$script: ended with status $status: $(cat "$out/$name.err")" >&2
+    failed=1
+  fi
+  rm -f "$played"
+done
+exit $failed
