@@ -234,11 +234,12 @@ const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascr
   '.css': 'text/css', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png' };
 
 // Serve the files of dir on 127.0.0.1 at a free port.
-async function serve(dir) {
+async function serve(folder) {
+  const dir = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
     const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(path.resolve(dir) + path.sep)) {
+    if (!file.startsWith(dir + path.sep)) {
       response.writeHead(403).end();
       return;
     }
