@@ -38,5 +38,6 @@ struct SessionResult {
   Settings lowest, highest;   // each setting's smallest and largest value seen
 };
 
-// Play script against the whole program from its start, checking after every delivered event.
-SessionResult playSession(const std::string& script);
+// Play script against the whole program from its start, checking after every delivered
+// event; with recordPath, the session is recorded into that file as the program would.
+SessionResult playSession(const std::string& script, const char* recordPath = nullptr);

@@ -6,13 +6,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <fstream>
 #include <random>
 #include <string>
 
 #include "fuzz.h"
+#include "platform/display.h"
 
 namespace {
 
@@ -64,6 +67,46 @@ TEST_P(FuzzSession, KeepsTheInvariants) {
   std::printf("seed %llu: %ld events, %ld polls, status %d\n", static_cast<unsigned long long>(GetParam()),
               result.events, result.polls, result.status);
   printReach(result);
+}
+
+// The state a session leaves: the screen, the charges and the settings.
+struct FinalState {
+  Frame screen;
+  ChargeTable charges;
+  Settings settings;
+};
+
+void takeFinalState(FinalState& state) {
+  renderFrame(state.screen);
+  state.charges = chargeTable;
+  state.settings = settings;
+}
+
+// Whether two sessions left the same state.
+bool sameFinalState(const FinalState& a, const FinalState& b) {
+  bool sameSettings = true;
+  for (int16_t Settings::*field : settingFields) sameSettings = sameSettings && a.settings.*field == b.settings.*field;
+  return sameSettings && sameCharges(a.charges, b.charges) && a.screen.height == b.screen.height &&
+         std::memcmp(a.screen.pixels, b.screen.pixels, sizeof a.screen.pixels) == 0;
+}
+
+// The recording of a session, played back, is the same session: same events, same end,
+// same screen, charges and settings.
+TEST_P(FuzzSession, ReplaysItsRecording) {
+  const std::string recordPath = ::testing::TempDir() + "fuzz-recording-" + std::to_string(GetParam()) + ".txt";
+  const SessionResult played = playSession(generateSession(GetParam()), recordPath.c_str());
+  ASSERT_EQ(played.failure, "");
+  static FinalState first, second;
+  takeFinalState(first);
+  std::ifstream file(recordPath);
+  const std::string recording((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const SessionResult replayed = playSession(recording);
+  takeFinalState(second);
+  EXPECT_EQ(replayed.failure, "");
+  EXPECT_EQ(replayed.status, played.status);
+  EXPECT_EQ(replayed.events, played.events);
+  EXPECT_TRUE(sameFinalState(first, second)) << "the replay of " << recordPath << " ends elsewhere";
+  if (!HasFailure()) std::remove(recordPath.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(FixedSeeds, FuzzSession, ::testing::Range<uint64_t>(1, 201),

@@ -159,7 +159,7 @@ void maybeStopRun(Writer& w) {
   if (how <= 30) {
     pressAnyKey(w);
   } else if (how <= 60) {
-    clickInside(w, stopArea, chance(w, 20));
+    clickInside(w, stopArea, chance(w, 5));
   } else if (how <= 75) {
     clickOnFrame(w, stopArea);
   } else if (how <= 85) {

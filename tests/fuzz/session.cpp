@@ -11,6 +11,7 @@
 
 #include "fuzz.h"
 #include "platform/host.h"
+#include "platform/recorder.h"
 #include "platform/script.h"
 #include "scenario.h"
 #include "shell/mainloop.h"
@@ -156,7 +157,7 @@ std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, c
   return "";
 }
 
-SessionResult playSession(const std::string& script) {
+SessionResult playSession(const std::string& script, const char* recordPath) {
   session.result = SessionResult{};
   session.watch = SessionWatch{};
   std::string error;
@@ -167,12 +168,18 @@ SessionResult playSession(const std::string& script) {
   resetProgramState();
   session.player = ScriptPlayer{&session.script, 0, 0};
   installHost(Host{pollSession, idleSession, skipFrame, endSession});
+  if (recordPath && !openRecording(recordPath, true, error)) {
+    session.result.failure = "cannot record: " + error;
+    return session.result;
+  }
   try {
     checkState();
+    startRecording();
     runProgram();
   } catch (const SessionEnd& end) {
     session.result.status = end.status;
   }
+  closeRecording();
   if (session.result.failure.empty()) {
     const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
     if (!broken.empty()) session.result.failure = "at the end: " + broken;
