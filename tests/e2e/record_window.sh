@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# A session in a real window on a virtual X display, driven through the X server and
+# recorded with --record, played back headless: the snapshot at the end of the playback
+# is the window's last picture. The session stops two runs that never end by themselves,
+# one with a click on "Стоп", one with a key, and the program is killed at the end: the
+# recording holds every line all the same.
+#
+#   bash record_window.sh /path/to/efield
+set -u
+
+if [[ "${1:-}" != --inside ]]; then
+  for tool in xvfb-run xdotool import compare; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+  done
+  work=$(mktemp -d)
+  timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$(realpath "$1")" "$work"
+  status=$?
+  if [[ $status == 0 ]]; then rm -rf "$work"; else echo "recording and pictures kept in $work"; fi
+  exit $status
+fi
+
+efield=$2
+cd "$3" || exit 1
+
+fail() {
+  echo "FAIL: $*"
+  [[ -n "${program:-}" ]] && kill -9 "$program" 2>/dev/null
+  [[ -s window.err ]] && sed 's/^/  efield: /' window.err
+  exit 1
+}
+
+# The user's hand: a click at a point of the 640 × 480 picture, and keys.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+keys() { xdotool key --delay 30 "$@"; }
+
+# The picture in the window once it has stopped changing: two screenshots half a second
+# apart are the same, within 15 s.
+settled_picture() {
+  import -window "$window" last.png 2>/dev/null
+  for _ in $(seq 30); do
+    sleep 0.5
+    import -window "$window" now.png 2>/dev/null || continue
+    [[ "$(compare -metric AE now.png last.png null: 2>&1)" == 0 ]] && return 0
+    mv now.png last.png
+  done
+  fail "the window kept changing for 15 s"
+}
+
+"$efield" --scale 1 --record session.txt >window.out 2>window.err &
+program=$!
+window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
+[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+xdotool mousemove --window "$window" 320 240  # the keys go to the window under the pointer
+
+keys space  # the title screen
+# Two charges of +31 and -31 on one row: a line of the second stays between them
+# forever, so the run goes on until it is stopped.
+click 200 280
+keys 3 1 Return
+click 440 280
+keys minus 3 1 Return
+click 165 30  # "Линии напряженн."
+sleep 1
+click 600 30  # "Стоп"
+sleep 0.5
+click 165 30
+sleep 1
+keys a  # ends the run and waits in the keyboard buffer: the next prompt ignores it
+sleep 0.5
+click 320 400
+keys 7 Return
+settled_picture
+kill -9 "$program"
+wait "$program" 2>/dev/null
+
+# Both stops came while a run was busy: each has its count of polls.
+stops=$(grep -c '^wait ' session.txt)
+[[ $stops -ge 2 ]] || fail "the recording has $stops waits, not one before each stop: $(cat session.txt)"
+tail -c 1 session.txt | od -c | grep -q '\\n' || fail "the recording does not end with a whole line"
+
+cp session.txt played.txt
+echo "snap played.png" >>played.txt
+timeout 60 "$efield" --headless --script played.txt 2>played.err
+status=$?
+[[ $status == 3 ]] || fail "the playback ended with status $status, not 3: $(cat played.err)"
+differing=$(compare -metric AE played.png last.png null: 2>&1)
+[[ "$differing" == 0 ]] || fail "the playback ends on another picture than the window: $differing pixels differ"
+echo "passed: the recorded window session plays back headless to the window's last picture"

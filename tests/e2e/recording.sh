@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# --record FILE and --force on the command line: a file that exists or cannot be written
+# is refused with one line and status 2 before a window could open; without a display
+# nothing is left behind; a recorded headless run plays back to the same picture.
+# Usage: bash recording.sh /path/to/efield
+set -u
+efield=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# run ARGS...: the program without a display (a window cannot open), with stderr in err
+# and the exit status in $status.
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy timeout 60 "$efield" "$@" >out 2>err </dev/null
+  status=$?
+}
+
+# expect STATUS WORDS -- ARGS...: the run ends with STATUS and one line on stderr holding WORDS.
+expect() {
+  local wanted=$1 words=$2
+  shift 3
+  run "$@"
+  [ "$status" -eq "$wanted" ] || fail "efield $* ended with $status, not $wanted ($(cat err))"
+  [ "$(wc -l <err)" -eq 1 ] || fail "efield $* wrote $(wc -l <err) lines on stderr: $(cat err)"
+  [[ $(cat err) == *"$words"* ]] || fail "efield $*: the message lacks '$words': $(cat err)"
+}
+
+printf 'key Space\nclick 300 200\ntype 5\nkey Enter\nclick 165 30\n' >session.txt
+printf 'an old recording\n' >old.txt
+mkdir folder
+
+# Refused before any window: status 2, not the 1 of a missing display.
+expect 2 "old.txt exists; add --force to overwrite it" -- --record old.txt
+expect 2 "old.txt exists; add --force to overwrite it" -- --headless --script session.txt --record old.txt
+[ "$(cat old.txt)" = "an old recording" ] || fail "a refused recording changed old.txt"
+expect 2 "no/such/folder/r.txt: No such file or directory" -- --record no/such/folder/r.txt
+expect 2 "folder: Is a directory" -- --record folder --force
+expect 2 "--force goes with --record" -- --force
+expect 2 "--record is given twice" -- --record a.txt --record b.txt
+expect 2 "missing.txt" -- --script missing.txt --record new.txt
+[ ! -e new.txt ] || fail "a refused script left new.txt behind"
+
+# No display: the window does not open and the recording leaves the files as they were.
+expect 1 "no display available" -- --record new.txt
+[ ! -e new.txt ] || fail "a recording that never started left new.txt behind"
+expect 1 "no display available" -- --record old.txt --force
+[ "$(cat old.txt)" = "an old recording" ] || fail "a recording that never started emptied old.txt"
+
+# A headless run recorded, then played back: the same picture.
+run --headless --script session.txt --record recorded.txt
+[ "$status" -eq 3 ] || fail "the recorded run ended with $status, not 3 ($(cat err))"
+[[ $(head -n 1 recorded.txt) == "# efield recording"* ]] || fail "the recording lacks its header: $(head -n 1 recorded.txt)"
+run --headless --script session.txt --record old.txt --force
+[ "$status" -eq 3 ] || fail "--force: the run ended with $status, not 3 ($(cat err))"
+cmp -s recorded.txt old.txt || fail "--force did not overwrite old.txt with the recording: $(cat old.txt)"
+printf 'snap original.png\n' >>session.txt
+printf 'snap played.png\n' >>recorded.txt
+run --headless --script session.txt
+run --headless --script recorded.txt
+[ "$status" -eq 3 ] || fail "the recording played back ended with $status, not 3 ($(cat err))"
+cmp -s original.png played.png || fail "the recording played back ends on another picture"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures checks failed"
+  exit 1
+fi
+echo "all recording checks passed"
