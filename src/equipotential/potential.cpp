@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
+#include "equipotential/potentiallanes.h"
 #include "platform/graphics.h"
 
 EquipotentialState equipotentialState;
@@ -72,9 +74,8 @@ static int findPartner(int i, double v) {
   return partner;
 }
 
-// Examine one pixel of a segment walk for the entry being filled.
-static void examineSegmentPixel(int x, int y, double v, double& best, Point16& entry) {
-  double phi = potentialAt(x, y, startPointEpsilon);
+// Examine one pixel of a segment walk, of potential phi, for the entry being filled.
+static void examineSegmentPixel(int x, int y, double phi, double v, double& best, Point16& entry) {
   bool matches = (phi >= 0 && v >= 0) || (phi < 0 && v < 0);
   if (beats(phi, best, v) && matches) {
     entry = Point16{static_cast<int16_t>(x), static_cast<int16_t>(y)};
@@ -83,25 +84,32 @@ static void examineSegmentPixel(int x, int y, double v, double& best, Point16& e
 }
 
 // Walk the pixels from one charge to its partner along the longer axis, filling the entry.
+// The pixels of the walk are listed first and their potentials worked out together.
 static void walkSegment(const Charge& from, const Charge& to, double v, Point16& entry) {
   int xmin = std::min(from.x, to.x), xmax = std::max(from.x, to.x);
   int ymin = std::min(from.y, to.y), ymax = std::max(from.y, to.y);
   int w = xmax - xmin, h = ymax - ymin;
   bool falls = (from.x > to.x && from.y < to.y) || (from.x < to.x && from.y > to.y);
-  double best = noCandidate;
+  std::vector<int> xs, ys;
   if (h < w) {
     double slope = static_cast<double>(h) / w;
     for (int x = xmin; x <= xmax; ++x) {
       int rise = nearestInteger(slope * (x - xmin));
-      examineSegmentPixel(x, falls ? ymax - rise : ymin + rise, v, best, entry);
+      xs.push_back(x);
+      ys.push_back(falls ? ymax - rise : ymin + rise);
     }
   } else if (h > 0) {
     double slope = static_cast<double>(w) / h;
     for (int y = ymin; y <= ymax; ++y) {
       int run = nearestInteger(slope * (y - ymin));
-      examineSegmentPixel(falls ? xmax - run : xmin + run, y, v, best, entry);
+      xs.push_back(falls ? xmax - run : xmin + run);
+      ys.push_back(y);
     }
   }
+  std::vector<double> phi(xs.size());
+  potentialsAt(xs.data(), ys.data(), static_cast<int>(xs.size()), startPointEpsilon, phi.data());
+  double best = noCandidate;
+  for (size_t i = 0; i < xs.size(); ++i) examineSegmentPixel(xs[i], ys[i], phi[i], v, best, entry);
 }
 
 // Give each charge on V's side, in table order, the next entry of the list and let fill
@@ -123,16 +131,24 @@ static void fillSegmentEntry(int i, Point16& entry) {
   if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --equipotentialState.startCount;
 }
 
-// The column entry of charge i: the best pixel of its column with V's strict sign.
+// The column entry of charge i: the best pixel of its column with V's strict sign. The
+// potentials of the whole column are worked out together, then compared from the top.
 static void fillColumnEntry(int i, Point16& entry) {
   const Charge& charge = chargeTable.slots[i];
   double v = targetPotential;
+  int xs[screenHeight], ys[screenHeight];
+  double phis[screenHeight];
+  for (int row = 0; row < screenHeight; ++row) {
+    xs[row] = charge.x;
+    ys[row] = row + 1;
+  }
+  potentialsAt(xs, ys, screenHeight, startPointEpsilon, phis);
   double best = noCandidate;
-  for (int y = 1; y <= screenHeight; ++y) {
-    double phi = potentialAt(charge.x, y, startPointEpsilon);
+  for (int row = 0; row < screenHeight; ++row) {
+    double phi = phis[row];
     bool strictSign = v >= 0 ? phi > 0 : phi < 0;
     if (beats(phi, best, v) && strictSign) {
-      entry = Point16{charge.x, static_cast<int16_t>(y)};
+      entry = Point16{charge.x, static_cast<int16_t>(ys[row])};
       best = phi;
     }
   }

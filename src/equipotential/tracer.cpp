@@ -5,6 +5,7 @@
 
 #include "dialogs/messages.h"
 #include "equipotential/potential.h"
+#include "equipotential/potentiallanes.h"
 #include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -65,21 +66,40 @@ static void testNearStarts(Trace& trace, Point16 p) {
 
 // The candidate of the window whose potential comes closest to V; the first wins a tie. Only
 // when every candidate sits on a charge does none beat the opening score; the walk then stays.
+// The candidates are gathered first, so that the potentials of those not visited are worked
+// out together (potentiallanes.h); they are then compared in the window's order.
 static Point16 chooseNeighbour(Trace& trace) {
   const EquipotentialState& state = equipotentialState;
+  const SearchWindow& window = trace.window;
   double v = targetPotential;
   Point16 c = state.currentPoint;
-  Point16 chosen = c;
-  double best = -10000.0;
-  for (int dx = trace.window.dxMin; dx <= trace.window.dxMax; ++dx) {
-    for (int dy = trace.window.dyMin; dy <= trace.window.dyMax; ++dy) {
+  Point16 candidates[9];
+  bool seen[9];
+  int unseenX[9], unseenY[9];
+  int count = 0, unseen = 0;
+  for (int dx = window.dxMin; dx <= window.dxMax; ++dx) {
+    for (int dy = window.dyMin; dy <= window.dyMax; ++dy) {
       Point16 p{static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy)};
       testNearStarts(trace, p);
-      double phi = visited(p) ? 0 : potentialAt(p.x, p.y, tracerEpsilon);
-      if (std::fabs(v - phi) < std::fabs(v - best)) {
-        chosen = p;
-        best = phi;
+      candidates[count] = p;
+      seen[count] = visited(p);
+      if (!seen[count]) {
+        unseenX[unseen] = p.x;
+        unseenY[unseen] = p.y;
+        ++unseen;
       }
+      ++count;
+    }
+  }
+  double potentials[9];
+  potentialsAt(unseenX, unseenY, unseen, tracerEpsilon, potentials);
+  Point16 chosen = c;
+  double best = -10000.0;
+  for (int k = 0, next = 0; k < count; ++k) {
+    double phi = seen[k] ? 0 : potentials[next++];
+    if (std::fabs(v - phi) < std::fabs(v - best)) {
+      chosen = candidates[k];
+      best = phi;
     }
   }
   return chosen;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int stepsPerTracing = 64;            // steps each lane makes per tracing
-constexpr size_t stepsPerBlock = 4096;         // steps of a block, a whole number of tracings
+constexpr size_t stepsPerBlock = 512;          // steps of a block (16 kB), a whole number of tracings
 constexpr size_t stepsAheadLimit = 1 << 19;    // steps kept for later lines, at most (16 MB)
 
 // Room for the steps of a line, taken from and given back to a pool.
@@ -86,7 +86,7 @@ LineStep* roomFor(TracedLine& line) {
   const size_t block = line.traced / stepsPerBlock;
   if (block == line.blocks.size()) {
     if (ahead.spareBlocks.empty()) {
-      line.blocks.push_back(std::make_unique<StepBlock>());
+      line.blocks.push_back(std::make_unique_for_overwrite<StepBlock>());
     } else {
       line.blocks.push_back(std::move(ahead.spareBlocks.back()));
       ahead.spareBlocks.pop_back();
