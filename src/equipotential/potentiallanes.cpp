@@ -12,46 +12,80 @@
 #include <immintrin.h>
 #endif
 
+#ifdef EFIELD_POTENTIAL_LANES
 namespace {
 
-#ifdef EFIELD_POTENTIAL_LANES
 constexpr int lanes = 4;
+constexpr int paddedCharges = (maxCharges + lanes - 1) / lanes * lanes;
 
-// The potentials at count pixels, four at a time. The last group repeats its last pixel
-// in the lanes it has no pixel for; those lanes are worked out and dropped.
-__attribute__((target("avx2"))) void potentialsInLanes(const int x[], const int y[], int count, double epsilon,
-                                                      double phi[]) {
-  double chargeX[maxCharges], chargeY[maxCharges], value[maxCharges];
-  const int charges = chargeTable.chargeCount;
-  for (int k = 0; k < charges; ++k) {
-    chargeX[k] = chargeTable.slots[k + 1].x;
-    chargeY[k] = chargeTable.slots[k + 1].y;
-    value[k] = chargeTable.slots[k + 1].q;
-  }
-  const __m256d offset = _mm256_set1_pd(epsilon);
-  for (int first = 0; first < count; first += lanes) {
-    alignas(32) double px[lanes], py[lanes], sum[lanes];
-    for (int lane = 0; lane < lanes; ++lane) {
-      const int i = first + lane < count ? first + lane : count - 1;
-      px[lane] = x[i];
-      py[lane] = y[i];
-    }
-    const __m256d pixelX = _mm256_load_pd(px), pixelY = _mm256_load_pd(py);
-    __m256d total = _mm256_setzero_pd();
-    for (int k = 0; k < charges; ++k) {
-      // The difference of two whole numbers is exact in a real, as it is in an integer.
-      const __m256d dx = _mm256_add_pd(_mm256_sub_pd(_mm256_broadcast_sd(&chargeX[k]), pixelX), offset);
-      const __m256d dy = _mm256_add_pd(_mm256_sub_pd(_mm256_broadcast_sd(&chargeY[k]), pixelY), offset);
-      const __m256d distance = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)));
-      total = _mm256_add_pd(total, _mm256_div_pd(_mm256_broadcast_sd(&value[k]), distance));
-    }
-    _mm256_store_pd(sum, total);
-    for (int lane = 0; lane < lanes && first + lane < count; ++lane) phi[first + lane] = sum[lane];
+// The charges of the table as reals, padded with zeros to a whole group of four.
+struct ChargeLanes {
+  alignas(32) double x[paddedCharges];  // columns
+  alignas(32) double y[paddedCharges];  // rows
+  alignas(32) double q[paddedCharges];  // values
+  int count;                            // charges in the table
+};
+
+void layOut(ChargeLanes& c) {
+  c.count = chargeTable.chargeCount;
+  const int padded = (c.count + lanes - 1) / lanes * lanes;
+  for (int k = 0; k < padded; ++k) {
+    const Charge& charge = chargeTable.slots[k < c.count ? k + 1 : 0];
+    c.x[k] = k < c.count ? charge.x : 0;
+    c.y[k] = k < c.count ? charge.y : 0;
+    c.q[k] = k < c.count ? charge.q : 0;
   }
 }
-#endif
+
+// The terms q / d of one charge (or four charges) at four pixels (or one pixel), d measured
+// as potentialAt measures it. The difference of two whole numbers is exact in a real, as it
+// is in an integer.
+__attribute__((target("avx2"))) __m256d terms(__m256d chargeX, __m256d chargeY, __m256d q, __m256d pixelX,
+                                             __m256d pixelY, __m256d offset) {
+  const __m256d dx = _mm256_add_pd(_mm256_sub_pd(chargeX, pixelX), offset);
+  const __m256d dy = _mm256_add_pd(_mm256_sub_pd(chargeY, pixelY), offset);
+  return _mm256_div_pd(q, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy))));
+}
+
+// The potentials at four pixels, one in each lane, each summed over the charges in order.
+__attribute__((target("avx2"))) void fourPixels(const ChargeLanes& c, const int x[], const int y[], __m256d offset,
+                                               double phi[]) {
+  const __m256d pixelX = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)));
+  const __m256d pixelY = _mm256_cvtepi32_pd(_mm_loadu_si128(reinterpret_cast<const __m128i*>(y)));
+  __m256d sum = _mm256_setzero_pd();
+  for (int k = 0; k < c.count; ++k)
+    sum = _mm256_add_pd(sum, terms(_mm256_broadcast_sd(&c.x[k]), _mm256_broadcast_sd(&c.y[k]), _mm256_broadcast_sd(&c.q[k]),
+                                   pixelX, pixelY, offset));
+  _mm256_storeu_pd(phi, sum);
+}
+
+// The potential at one pixel: the terms of four charges at a time in the lanes, then added
+// to the sum one after another in table order.
+__attribute__((target("avx2"))) double onePixel(const ChargeLanes& c, int x, int y, __m256d offset) {
+  const __m256d pixelX = _mm256_set1_pd(x), pixelY = _mm256_set1_pd(y);
+  double sum = 0;
+  for (int first = 0; first < c.count; first += lanes) {
+    alignas(32) double term[lanes];
+    _mm256_store_pd(term, terms(_mm256_load_pd(&c.x[first]), _mm256_load_pd(&c.y[first]), _mm256_load_pd(&c.q[first]),
+                                pixelX, pixelY, offset));
+    for (int k = 0; k < lanes && first + k < c.count; ++k) sum += term[k];
+  }
+  return sum;
+}
+
+// The potentials at count pixels: four pixels at a time, the last one to three one by one.
+__attribute__((target("avx2"))) void potentialsInLanes(const int x[], const int y[], int count, double epsilon,
+                                                      double phi[]) {
+  ChargeLanes c;
+  layOut(c);
+  const __m256d offset = _mm256_set1_pd(epsilon);
+  int i = 0;
+  for (; i + lanes <= count; i += lanes) fourPixels(c, &x[i], &y[i], offset, &phi[i]);
+  for (; i < count; ++i) phi[i] = onePixel(c, x[i], y[i], offset);
+}
 
 }  // namespace
+#endif
 
 bool potentialLanesAvailable() {
 #ifdef EFIELD_POTENTIAL_LANES
