@@ -22,7 +22,7 @@ test: all
 	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE) $(WEB_BUILD)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
 SANITIZE := build-sanitize
