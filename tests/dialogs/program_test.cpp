@@ -2,6 +2,7 @@
 // what the charges box puts back under its panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,4 +138,40 @@ TEST(NoChargesBox, PutsBackTheWorkAreaItCovered) {
   }
 }
 
+
+// Counts the pixels of one colour in the work area.
+size_t workAreaPixelsOf(int color) {
+  const std::vector<uint8_t> pixels = pixelsOf({0, 81, 639, 479});
+  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), color));
+}
+
+TEST(SettingsInTheProgram, EveryChangedSettingShowsInTheDrawing) {
+  // Every control stepped once, then a dipole with its field lines and a potential of 10.
+  const ScenarioResult result = runScenario(
+      "key Space\nclick 480 30\n"
+      "click 205 113\nclick 370 135\nclick 370 162\nclick 440 189\n"
+      "click 440 216\nclick 440 243\nclick 370 270\nclick 370 317\nclick 325 357\n"
+      "click 250 300\ntype 30\nkey Enter\nclick 400 300\ntype -30\nkey Enter\n"
+      "click 165 30\nclick 270 30\ntype 10\nkey Enter\n");
+  ASSERT_EQ(result.status, 3) << result.message;
+  EXPECT_EQ(settings.hideChargeValue, 10);
+  EXPECT_EQ(settings.fieldLineLimitPx, 3000);
+  ASSERT_EQ(chargeTable.chargeCount, 2);
+
+  EXPECT_EQ(getpixel(5, 60), 8) << "background 8 in the menu strip";
+  // 17 columns: a step of 38 px, drawn in grid colour 9.
+  const std::vector<uint8_t> column38 = pixelsOf({38, 81, 38, 479});
+  const std::vector<uint8_t> column40 = pixelsOf({40, 81, 40, 479});
+  EXPECT_GT(std::count(column38.begin(), column38.end(), 9), 300);
+  EXPECT_LT(std::count(column40.begin(), column40.end(), 9), 20);
+  // Markers of radius 5, and no value text beside them.
+  EXPECT_EQ(getpixel(250, 295), 13);
+  EXPECT_EQ(getpixel(400, 295), 1);
+  EXPECT_EQ(colorsIn({256, 306, 270, 311}).count(13), 0u);
+  EXPECT_EQ(colorsIn({406, 306, 420, 311}).count(1), 0u);
+  // Field lines in 12, the equipotential line in 11, nothing in the old line colour 10.
+  EXPECT_GT(workAreaPixelsOf(12), 500u);
+  EXPECT_GT(workAreaPixelsOf(11), 200u);
+  EXPECT_EQ(workAreaPixelsOf(10), 0u);
+}
 }  // namespace
