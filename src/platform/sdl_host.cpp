@@ -45,10 +45,13 @@ struct WindowHost {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
   int textureScale = 0;            // scale the texture was made for
+  bool textureCurrent = false;     // the texture holds the picture of onScreen
   bool keepsPicture = false;       // the renderer keeps its picture between presents (software)
   Frame frames[2];                 // the two frame buffers behind latest and onScreen
   Frame* latest = &frames[0];      // the frame rendered last
   Frame* onScreen = &frames[1];    // the frame the window shows
+  int changedTop = 0;              // first row of latest that differs from onScreen
+  int changedBottom = -1;          // last such row; below changedTop when none differs
   bool repaint = true;             // the window needs its picture again (new, exposed, resized)
   bool cursorShown = true;         // the system cursor is shown over the window
   unsigned polls = 0;              // polls since the last clock read
@@ -124,10 +127,15 @@ int64_t clockNow() {
       .count();
 }
 
-// Whether two frames show the same picture.
-bool sameFrame(const Frame& a, const Frame& b) {
-  return a.width == b.width && a.height == b.height &&
-         std::memcmp(a.pixels, b.pixels, sizeof a.pixels[0] * a.height) == 0;
+// Find the rows in which frame a differs from frame b: top to bottom, or bottom above top
+// when they show the same picture. Frames of different sizes differ in every row.
+void findChangedRows(const Frame& a, const Frame& b, int& top, int& bottom) {
+  top = 0;
+  bottom = a.height - 1;
+  if (a.width != b.width || a.height != b.height) return;
+  const auto same = [&](int row) { return std::memcmp(a.pixels[row], b.pixels[row], sizeof a.pixels[row]) == 0; };
+  while (top <= bottom && same(top)) ++top;
+  while (bottom >= top && same(bottom)) --bottom;
 }
 
 // The whole scale at which the window shows the 640 × 480 picture now.
@@ -141,6 +149,7 @@ int outputScale() {
 bool prepareTexture(int scale) {
   if (host.texture && scale == host.textureScale) return true;
   SDL_DestroyTexture(host.texture);
+  host.textureCurrent = false;
   host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                    screenWidth * scale, screenHeight * scale);
   host.textureScale = scale;
@@ -172,26 +181,35 @@ void widenRow(const uint8_t* source, uint32_t* out, int scale) {
 
 // Put frame into the window: the palette's colours, scaled here by whole pixels (a text
 // frame stretched to the same 4:3 picture) so that SDL only copies the texture, which
-// costs far less than its own scaling.
-void showFrame(const Frame& frame) {
+// costs far less than its own scaling. Where the texture holds the window's picture, only
+// the rows top to bottom of a graphics frame are converted again: during a run a frame
+// changes in a few rows, and converting the colours is most of what a frame costs.
+void showFrame(const Frame& frame, int top, int bottom) {
   const int scale = outputScale();
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!prepareTexture(scale) || SDL_LockTexture(host.texture, nullptr, &pixels, &pitch) != 0) return;
+  if (!prepareTexture(scale)) return;
   const int height = screenHeight * scale;
-  const size_t rowBytes = sizeof(uint32_t) * screenWidth * scale;
-  int sourceRow = -1;
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = static_cast<uint8_t*>(pixels) + y * pitch;
-    const int from = y * frame.height / height;
-    if (from == sourceRow) {
-      std::memcpy(row, row - pitch, rowBytes);
-    } else {
-      widenRow(frame.pixels[from], reinterpret_cast<uint32_t*>(row), scale);
+  const bool partly = host.textureCurrent && frame.height == screenHeight;
+  const int first = partly ? top * scale : 0, end = partly ? (bottom + 1) * scale : height;
+  if (first < end) {
+    SDL_Rect band{0, first, screenWidth * scale, end - first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(host.texture, &band, &pixels, &pitch) != 0) return;
+    const size_t rowBytes = sizeof(uint32_t) * screenWidth * scale;
+    int sourceRow = -1;
+    for (int y = first; y < end; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(pixels) + (y - first) * pitch;
+      const int from = y * frame.height / height;
+      if (from == sourceRow) {
+        std::memcpy(row, row - pitch, rowBytes);
+      } else {
+        widenRow(frame.pixels[from], reinterpret_cast<uint32_t*>(row), scale);
+      }
+      sourceRow = from;
     }
-    sourceRow = from;
+    SDL_UnlockTexture(host.texture);
   }
-  SDL_UnlockTexture(host.texture);
+  host.textureCurrent = true;
   if (host.repaint || !host.keepsPicture) {
     SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
     SDL_RenderClear(host.renderer);  // the black bars
@@ -204,13 +222,14 @@ void showFrame(const Frame& frame) {
 // window's picture, or the window needs repainting).
 bool renderChangedFrame() {
   renderFrame(*host.latest);
-  return host.repaint || host.frameStats || !sameFrame(*host.latest, *host.onScreen);
+  findChangedRows(*host.latest, *host.onScreen, host.changedTop, host.changedBottom);
+  return host.repaint || host.frameStats || host.changedTop <= host.changedBottom;
 }
 
 // Show the frame rendered last and make it the window's picture.
 void showLatestFrame() {
   const std::clock_t start = std::clock();
-  showFrame(*host.latest);
+  showFrame(*host.latest, host.changedTop, host.changedBottom);
   std::swap(host.latest, host.onScreen);
   host.repaint = false;
   host.presentCpu += std::clock() - start;
@@ -356,6 +375,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       host.repaint = true;
+      host.textureCurrent = false;  // the texture may have lost its picture
       break;
     case SDL_KEYDOWN:
       if (handleWindowKey(event.key)) break;
@@ -388,13 +408,9 @@ void waitForEvent(int64_t deadline) {
   pumpEvents();
 }
 
-void pollWindow() {
-  if (host.playing) {
-    countScriptPoll(host.player);
-  } else {
-    deliverHeldInput();
-  }
-  if (++host.polls < pollsPerClockRead) return;
+// Every pollsPerClockRead-th poll: pump events when they are due, present when a frame is.
+// Kept out of pollWindow so that the polls in between cost a count and a test.
+[[gnu::noinline]] void pollClock() {
   host.polls = 0;
   const int64_t now = clockNow();
   if (now >= host.nextPump) {
@@ -405,6 +421,15 @@ void pollWindow() {
     presentFrame();
     scheduleNextFrame(now);
   }
+}
+
+void pollWindow() {
+  if (host.playing) {
+    countScriptPoll(host.player);
+  } else if (!host.heldInput.empty()) {
+    deliverHeldInput();
+  }
+  if (++host.polls == pollsPerClockRead) pollClock();
 }
 
 // The program waits for input, so the screen cannot change while it sleeps: a changed
