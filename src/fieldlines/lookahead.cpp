@@ -49,6 +49,9 @@ struct LinesAhead {
   size_t stepsAhead = 0;               // steps kept for the lines after the current one
   Lane lanes[stepLaneCount];           // what each lane traces
   FieldLineState expected;             // the caller's state after the last step handed out
+  const LineStep* next = nullptr;      // the current line's next step to hand out
+  const LineStep* end = nullptr;       // the end of its steps traced so far in the same block
+  size_t rangeEnd = 0;                 // the index in the line of the step at end
   std::vector<std::unique_ptr<StepBlock>> spareBlocks;  // blocks given back, for later lines
 };
 LinesAhead ahead;
@@ -134,6 +137,8 @@ void moveToNextLine() {
   for (std::unique_ptr<StepBlock>& block : ahead.lines[ahead.current].blocks)
     if (block) ahead.spareBlocks.push_back(std::move(block));
   ahead.lines[ahead.current] = TracedLine{};
+  ahead.next = ahead.end = nullptr;
+  ahead.rangeEnd = 0;
   ++ahead.current;
   if (ahead.current == ahead.starts.size()) {
     // Every line traced for has ended; a caller that goes on gets a fresh start.
@@ -144,11 +149,22 @@ void moveToNextLine() {
   ahead.expected = ahead.starts[ahead.current];
 }
 
-}  // namespace
-
-bool linesAheadFollow(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx) {
-  return ahead.tracing && boundPx == ahead.boundPx && sameState(state, ahead.expected) && sameCharges(charges);
+// Point next and end at the current line's steps that follow the ones handed out, tracing
+// more when there are none; a block whose steps are all handed out goes back to the pool.
+void findNextSteps() {
+  TracedLine& line = ahead.lines[ahead.current];
+  line.taken = ahead.rangeEnd;
+  const size_t block = line.taken / stepsPerBlock;
+  if (line.taken % stepsPerBlock == 0 && block > 0) ahead.spareBlocks.push_back(std::move(line.blocks[block - 1]));
+  while (line.taken == line.traced) traceLanes();
+  const size_t blockEnd = (block + 1) * stepsPerBlock;
+  ahead.rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
+  const LineStep* steps = line.blocks[block]->steps;
+  ahead.next = &steps[line.taken % stepsPerBlock];
+  ahead.end = &steps[ahead.rangeEnd - block * stepsPerBlock];
 }
+
+}  // namespace
 
 void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx,
                      const std::vector<FieldLineState>& following) {
@@ -163,23 +179,20 @@ void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, in
   ahead.expected = state;
 }
 
-LineStep takeStepAhead() {
-  TracedLine& line = ahead.lines[ahead.current];
-  while (line.taken == line.traced) traceLanes();
-  std::unique_ptr<StepBlock>& block = line.blocks[line.taken / stepsPerBlock];
-  const LineStep step = block->steps[line.taken % stepsPerBlock];
-  ++line.taken;
+bool takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& step) {
+  if (!ahead.tracing || boundPx != ahead.boundPx || !sameState(state, ahead.expected) || !sameCharges(charges))
+    return false;
+  if (ahead.next == ahead.end) findNextSteps();
+  step = *ahead.next++;
   if (step.ends) {
     moveToNextLine();
-    return step;
+  } else {
+    ahead.expected.headX = step.headX;
+    ahead.expected.headY = step.headY;
+    ahead.expected.pixelX = step.pixelX;
+    ahead.expected.pixelY = step.pixelY;
   }
-  // A block whose steps are all handed out goes back to the pool.
-  if (line.taken % stepsPerBlock == 0) ahead.spareBlocks.push_back(std::move(block));
-  ahead.expected.headX = step.headX;
-  ahead.expected.headY = step.headY;
-  ahead.expected.pixelX = step.pixelX;
-  ahead.expected.pixelY = step.pixelY;
-  return step;
+  return true;
 }
 
 void dropLinesAhead() { ahead = LinesAhead{}; }

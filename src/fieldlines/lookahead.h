@@ -10,12 +10,10 @@
 #include "fieldlines/stepping.h"
 
 #ifdef EFIELD_STEP_LANES
-// Whether the lines traced ahead continue from state: same charges and bound, and state as the last step left it.
-bool linesAheadFollow(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx);
 // Trace ahead afresh: state's own line from its head, then the lines starting in the states of following, in order.
 void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, const std::vector<FieldLineState>& following);
-// The next step of the line being drawn (after linesAheadFollow or startLinesAhead).
-LineStep takeStepAhead();
+// Take the next step of state's line into step; false when the lines traced ahead do not continue from state, charges and boundPx.
+bool takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& step);
 // Let go of every line traced ahead and the memory it holds.
 void dropLinesAhead();
 #endif

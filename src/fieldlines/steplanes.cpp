@@ -8,8 +8,6 @@
 
 #include <immintrin.h>
 
-bool stepLanesAvailable() { return __builtin_cpu_supports("avx2"); }
-
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   lanes.count = charges.chargeCount;
   for (int i = 0; i < charges.chargeCount; ++i) {

@@ -83,8 +83,12 @@ std::vector<FieldLineState> followingLines(FieldLineState state, const ChargeTab
 LineStep nextStep(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx) {
 #ifdef EFIELD_STEP_LANES
   if (stepLanesAvailable()) {
-    if (!linesAheadFollow(state, charges, boundPx)) startLinesAhead(state, charges, boundPx, followingLines(state, charges));
-    return takeStepAhead();
+    LineStep step;
+    if (!takeStepAhead(state, charges, boundPx, step)) {
+      startLinesAhead(state, charges, boundPx, followingLines(state, charges));
+      takeStepAhead(state, charges, boundPx, step);
+    }
+    return step;
   }
 #endif
   return stepHead(charges, state.headX, state.headY, boundPx);
