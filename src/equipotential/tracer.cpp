@@ -48,10 +48,12 @@ static bool visited(Point16 p) {
   const EquipotentialState& state = equipotentialState;
   Point16 h = state.TraceHistory[state.historyPos - 2];
   if ((p.x == h.x && std::abs(p.y - h.y) == 1) || (p.y == h.y && std::abs(p.x - h.x) == 1)) return true;
-  for (int slot = 1; slot <= historyEnd; ++slot) {
-    if (state.TraceHistory[slot].x == p.x && state.TraceHistory[slot].y == p.y) return true;
-  }
-  return false;
+  // Every slot is compared without a branch per slot, so that the compiler compares
+  // several slots at once.
+  int matches = 0;
+  for (int slot = 1; slot <= historyEnd; ++slot)
+    matches += (state.TraceHistory[slot].x == p.x) & (state.TraceHistory[slot].y == p.y);
+  return matches > 0;
 }
 
 // Closing and covering tests of one candidate.
