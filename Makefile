@@ -68,3 +68,12 @@ test-web: deps
 .PHONY: pictures
 pictures: all
 	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures
+
+# The benchmarks (bench/): first the cases built straightforwardly (-O2, scalar kernels
+# only), then as the program is built, the window's cases in a real window (under Xvfb when
+# there is no display); the second run ends with the summary: every case per step and per
+# charge-term, its ratio to the machine's limit and its speed-up over the first run.
+bench: all
+	$(BUILD)/bench/efield_bench_plain --save=$(BUILD)/bench/plain.txt
+	$(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null && echo xvfb-run -a)) \
+	  $(BUILD)/bench/efield_bench --baseline=$(BUILD)/bench/plain.txt

@@ -48,7 +48,7 @@ struct LinesAhead {
   size_t nextLine = 0;                 // the first line no lane has taken yet
   size_t stepsAhead = 0;               // steps kept for the lines after the current one
   Lane lanes[stepLaneCount];           // what each lane traces
-  FieldLineState expected;             // the caller's state after the last step handed out
+  FieldLineState expected;             // the caller's state after the last step handed out (its course)
   const LineStep* next = nullptr;      // the current line's next step to hand out
   const LineStep* end = nullptr;       // the end of its steps traced so far in the same block
   size_t rangeEnd = 0;                 // the index in the line of the step at end
@@ -56,18 +56,17 @@ struct LinesAhead {
 };
 LinesAhead ahead;
 
-// Whether two states are the same in every field.
-bool sameState(const FieldLineState& a, const FieldLineState& b) {
-  return a.sourceIndex == b.sourceIndex && a.lineCount == b.lineCount && a.nextOffset == b.nextOffset &&
-         a.headX == b.headX && a.headY == b.headY && a.pixelX == b.pixelX && a.pixelY == b.pixelY && a.done == b.done;
+// Whether two states lead to the same steps: the same head on the same line, and the same
+// lines after it. The pixel only starts the next segment, which traceStep takes from the
+// caller's state, and a state that is done never asks for a step.
+bool sameCourse(const FieldLineState& a, const FieldLineState& b) {
+  return a.headX == b.headX && a.headY == b.headY && a.sourceIndex == b.sourceIndex && a.lineCount == b.lineCount &&
+         a.nextOffset == b.nextOffset;
 }
 
 // Whether the table holds the charges traced for, byte for byte (the copy was taken byte for
 // byte, so padding that nobody wrote since compares equal too).
-bool sameCharges(const ChargeTable& charges) {
-  return charges.chargeCount == ahead.charges.chargeCount &&
-         std::memcmp(&charges.slots[1], &ahead.charges.slots[1], sizeof(Charge) * charges.chargeCount) == 0;
-}
+bool sameCharges(const ChargeTable& charges) { return sameChargeBytes(charges, ahead.charges); }
 
 // Whether a lane tracing line may go on: the current line always, later lines while the
 // steps kept for them stay within the limit.
@@ -133,7 +132,8 @@ void traceLanes() {
 }
 
 // Hand the steps of the next line out from now on; its kept steps no longer count as ahead.
-void moveToNextLine() {
+// (This and findNextSteps are kept out of takeStepAhead, which they would slow down.)
+[[gnu::noinline]] void moveToNextLine() {
   for (std::unique_ptr<StepBlock>& block : ahead.lines[ahead.current].blocks)
     if (block) ahead.spareBlocks.push_back(std::move(block));
   ahead.lines[ahead.current] = TracedLine{};
@@ -151,7 +151,7 @@ void moveToNextLine() {
 
 // Point next and end at the current line's steps that follow the ones handed out, tracing
 // more when there are none; a block whose steps are all handed out goes back to the pool.
-void findNextSteps() {
+[[gnu::noinline]] void findNextSteps() {
   TracedLine& line = ahead.lines[ahead.current];
   line.taken = ahead.rangeEnd;
   const size_t block = line.taken / stepsPerBlock;
@@ -179,20 +179,20 @@ void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, in
   ahead.expected = state;
 }
 
-bool takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& step) {
-  if (!ahead.tracing || boundPx != ahead.boundPx || !sameState(state, ahead.expected) || !sameCharges(charges))
-    return false;
+const LineStep* takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx) {
+  if (!ahead.tracing || boundPx != ahead.boundPx || !sameCourse(state, ahead.expected) || !sameCharges(charges))
+    return nullptr;
   if (ahead.next == ahead.end) findNextSteps();
-  step = *ahead.next++;
-  if (step.ends) {
+  // The step stays where it was traced: a block given back to the pool is only reused by
+  // the next tracing.
+  const LineStep* step = ahead.next++;
+  if (step->ends) {
     moveToNextLine();
   } else {
-    ahead.expected.headX = step.headX;
-    ahead.expected.headY = step.headY;
-    ahead.expected.pixelX = step.pixelX;
-    ahead.expected.pixelY = step.pixelY;
+    ahead.expected.headX = step->headX;
+    ahead.expected.headY = step->headY;
   }
-  return true;
+  return step;
 }
 
 void dropLinesAhead() { ahead = LinesAhead{}; }

@@ -12,8 +12,8 @@
 #ifdef EFIELD_STEP_LANES
 // Trace ahead afresh: state's own line from its head, then the lines starting in the states of following, in order.
 void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, const std::vector<FieldLineState>& following);
-// Take the next step of state's line into step; false when the lines traced ahead do not continue from state, charges and boundPx.
-bool takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& step);
+// The next step of state's line (valid until lines are traced afresh or dropped); null when the lines traced ahead do not continue from state, charges and boundPx.
+const LineStep* takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx);
 // Let go of every line traced ahead and the memory it holds.
 void dropLinesAhead();
 #endif

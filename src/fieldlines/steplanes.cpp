@@ -8,6 +8,28 @@
 
 #include <immintrin.h>
 
+// Asked before every step handed out, so it compares two slots at a time.
+__attribute__((target("avx2"))) bool sameChargeBytes(const ChargeTable& a, const ChargeTable& b) {
+  if (a.chargeCount != b.chargeCount) return false;
+  static_assert(sizeof(Charge) == 16, "two slots fill a vector");
+  const auto* p = reinterpret_cast<const char*>(&a.slots[1]);
+  const auto* r = reinterpret_cast<const char*>(&b.slots[1]);
+  const int bytes = a.chargeCount * static_cast<int>(sizeof(Charge));
+  __m256i differ = _mm256_setzero_si256();
+  int at = 0;
+  for (; at + 32 <= bytes; at += 32) {
+    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+    const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + at));
+    differ = _mm256_or_si256(differ, _mm256_xor_si256(left, right));
+  }
+  if (at < bytes) {
+    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + at));
+    differ = _mm256_or_si256(differ, _mm256_castsi128_si256(_mm_xor_si128(left, right)));
+  }
+  return _mm256_testz_si256(differ, differ) != 0;
+}
+
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   lanes.count = charges.chargeCount;
   for (int i = 0; i < charges.chargeCount; ++i) {

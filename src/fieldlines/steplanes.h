@@ -36,6 +36,8 @@ struct LaneCharges {
 #ifdef EFIELD_STEP_LANES
 // Whether this processor steps heads in lanes (AVX2).
 inline bool stepLanesAvailable() { return __builtin_cpu_supports("avx2"); }
+// Whether two tables hold the same bytes in their count and their slots in use (padding included).
+bool sameChargeBytes(const ChargeTable& a, const ChargeTable& b);
 // Lay the charges of the table out for the lanes.
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes);
 // Make steps steps of the four heads (headX[i], headY[i]), left where they end up; step s of head i goes to out[i][s].

@@ -79,19 +79,20 @@ std::vector<FieldLineState> followingLines(FieldLineState state, const ChargeTab
 #endif
 
 // The step state's line makes next: from the lines traced ahead where the processor has
-// vector lanes, else made here.
-LineStep nextStep(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx) {
+// vector lanes, else made here into made.
+const LineStep& nextStep(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& made) {
 #ifdef EFIELD_STEP_LANES
   if (stepLanesAvailable()) {
-    LineStep step;
-    if (!takeStepAhead(state, charges, boundPx, step)) {
+    const LineStep* step = takeStepAhead(state, charges, boundPx);
+    if (!step) {
       startLinesAhead(state, charges, boundPx, followingLines(state, charges));
-      takeStepAhead(state, charges, boundPx, step);
+      step = takeStepAhead(state, charges, boundPx);
     }
-    return step;
+    return *step;
   }
 #endif
-  return stepHead(charges, state.headX, state.headY, boundPx);
+  made = stepHead(charges, state.headX, state.headY, boundPx);
+  return made;
 }
 
 }  // namespace
@@ -138,15 +139,18 @@ void startRun(FieldLineState& state, const ChargeTable& charges) {
 
 bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
   if (state.done) return false;
-  const LineStep step = nextStep(state, charges, boundPx);
-  if (step.drawn) segment = Segment{state.pixelX, state.pixelY, step.pixelX, step.pixelY};
+  LineStep made;
+  const LineStep& step = nextStep(state, charges, boundPx, made);
+  const bool drawn = step.drawn;
+  if (drawn) segment = Segment{state.pixelX, state.pixelY, step.pixelX, step.pixelY};
   state.pixelX = step.pixelX;
   state.pixelY = step.pixelY;
   state.headX = step.headX;
   state.headY = step.headY;
   if (step.ends) startNextLine(state, charges);
 #ifdef EFIELD_STEP_LANES
+  // The run is over: the memory of the lines traced ahead goes back (step with it).
   if (state.done) dropLinesAhead();
 #endif
-  return step.drawn;
+  return drawn;
 }

@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, WholeRunsMatch,
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 // The caller may change what the next step starts from at any time: the charges, the bound,
-// the head, the line. The steps follow whatever it changed, as the plain run does.
+// the head, the pixel, the line. The steps follow whatever it changed, as the plain run does.
 TEST(WholeRunsMatch, AfterTheCallerChangesCourse) {
   std::mt19937 random(11);
   const ChargeTable first = randomCharges(random, 6, 400);
@@ -184,6 +184,9 @@ TEST(WholeRunsMatch, AfterTheCallerChangesCourse) {
   expectSameRun(first, 1000, midway, 2000);
   state = midway;
   state.headX += 0.25;
+  expectSameRun(first, 1000, state, 2000);
+  state = midway;
+  state.pixelX += 5;  // only where the next segment starts
   expectSameRun(first, 1000, state, 2000);
   state = midway;
   state.sourceIndex = 4;
