@@ -1,0 +1,20 @@
+#include "arrangements.h"
+
+#include <random>
+
+ChargeTable makeBenchCharges(int count) {
+  // The raw numbers of the Mersenne twister are the same everywhere; the distributions of
+  // the standard library are not, so the numbers are scaled here.
+  std::mt19937 random(chargeSeed);
+  ChargeTable table;
+  for (int i = 1; i <= count; ++i) {
+    Charge& charge = table.slots[i];
+    charge.x = static_cast<int16_t>(20 + random() % 600);
+    charge.y = static_cast<int16_t>(100 + random() % 360);
+    int value = 0;
+    while (value == 0) value = static_cast<int>(random() % 199) - 99;
+    charge.q = value / 10.0;
+  }
+  table.chargeCount = static_cast<int16_t>(count);
+  return table;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The charges the benchmarks run on: drawn from a fixed seed, so that every run of the
+// benchmarks measures the same work.
+#include "shell/state.h"
+
+// The seed of every arrangement. Its 20 charges sum to +35.8: most lines of a field-line
+// run leave the screen and run out to the bound, the case that makes a user wait.
+constexpr unsigned chargeSeed = 2021;
+// The typed potential of the equipotential run over the 20 charges: every line it finds
+// closes, so the run ends by itself.
+constexpr int closedLinePotential = 90;
+
+// The first count (1 to 20) charges drawn from chargeSeed: positions across the work area,
+// values from -9.9 to 9.9 without 0.
+ChargeTable makeBenchCharges(int count);

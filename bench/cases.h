@@ -1,0 +1,28 @@
+#pragma once
+// The benchmark cases, registered in a fixed order by main. Each case tells the summary
+// what it measured through two counters and its label:
+//   "per_step": seconds per step (a line step, a tracer step, a poll, a frame);
+//   "per_term": seconds per charge-term (one charge's part of one evaluation);
+//   label: the machine limit its terms compare with, limitOneDivision or limitThreeDivisions.
+#include <benchmark/benchmark.h>
+
+#include "platform/host.h"
+
+// The limit of a term with one square root and one division (a potential term).
+inline constexpr const char* limitOneDivision = "sqrt+div";
+// The limit of a term with one square root and three divisions (a field term).
+inline constexpr const char* limitThreeDivisions = "sqrt+3div";
+
+// The host of the runs without a window: a poll, a wait and a frame do nothing.
+extern const Host hostWithoutWindow;
+
+// Give a case its figures: steps and terms made per iteration, and the limit its terms compare with.
+void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const char* limit);
+// The machine's limit: independent exact square roots and divisions over a batch.
+void registerLimitCases();
+// The whole runs of the two tracers.
+void registerRunCases();
+// The kernels one by one: the straightforward evaluations and the vector lanes.
+void registerKernelCases();
+// The window host: a poll, a presented frame, a run in the window.
+void registerHostCases();

@@ -1,0 +1,174 @@
+// The window host's costs, measured in a real window (under Xvfb when there is no display):
+// the poll on the tracers' hot path, the CPU that presenting one frame takes, and a whole
+// field-line run in the window against the same run without one.
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <string>
+
+#include "arrangements.h"
+#include "cases.h"
+#include "fieldlines/run.h"
+#include "fieldlines/stepping.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/sdl_host.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+namespace {
+
+long framesPresented = 0;  // frames the window has presented so far
+bool catchingHost = false; // the window host is being started
+Host windowHost;           // the host the window installed
+
+}  // namespace
+
+// The window host's present call, counted on its way to SDL (the link wraps it).
+extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
+extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
+  ++framesPresented;
+  __real_SDL_RenderPresent(renderer);
+}
+
+// The installation of a host, kept when it is the window's, so that the run in the window
+// can be compared with the same run on a host that does nothing, run by run. The link wraps
+// installHost under its C++ name.
+extern "C" void __real__Z11installHostRK4Host(const Host& host);
+extern "C" void __wrap__Z11installHostRK4Host(const Host& host) {
+  if (catchingHost) windowHost = host;
+  __real__Z11installHostRK4Host(host);
+}
+
+namespace {
+
+// The run of the host cases: 20 charges, the largest limit.
+constexpr int runLimit = 98;
+
+bool windowTried = false;  // the window was asked for
+std::string windowError;   // why it did not open, when it did not
+
+// The CPU seconds of one field-line run of the bench charges on host, on a freshly drawn
+// work area, so that every run draws its lines anew.
+double timeRun(const Host& host) {
+  installHost(host);
+  chargeTable = makeBenchCharges(maxCharges);
+  redrawWorkArea();
+  settings.fieldLineLimit = runLimit;
+  settings.fieldLineLimitPx = 1000 * runLimit;
+  const std::clock_t start = std::clock();
+  runFieldLines();
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  installHost(windowHost);
+  return seconds;
+}
+
+// Open the window once; false (and the case skipped) without a display.
+bool openWindow(benchmark::State& state) {
+  if (!windowTried) {
+    windowTried = true;
+    WindowOptions options;
+    options.scale = 1;
+    catchingHost = true;
+    startWindowHost(options, windowError);
+    catchingHost = false;
+  }
+  if (!windowError.empty()) state.SkipWithError(windowError.c_str());
+  return windowError.empty();
+}
+
+// Change the screen every thousand calls, so that the window always has a new frame to
+// show: the count of thousands goes into three pixels as hexadecimal digits, which only
+// come back to the same colours after four million calls. (A pixel changed on every call
+// would come back to its colour after 256 polls, the window's count between clock reads.)
+void changeScreen() {
+  static unsigned calls = 0;
+  const unsigned thousands = ++calls / 1000;
+  for (int digit = 0; digit < 3; ++digit)
+    surface.pixels[470][630 + digit] = static_cast<uint8_t>(thousands >> (4 * digit) & 15);
+}
+
+// The poll on the host that does nothing, for comparison: what the seam itself costs.
+void runPollWithoutWindow(benchmark::State& state) {
+  if (!openWindow(state)) return;
+  installHost(hostWithoutWindow);
+  for (auto _ : state) pollHost();
+  installHost(windowHost);
+  countWork(state, 1, 0, "");
+}
+
+// The poll while nothing on the screen changes: what most polls of a run cost.
+void runPollUnchanged(benchmark::State& state) {
+  if (!openWindow(state)) return;
+  for (auto _ : state) pollHost();
+  countWork(state, 1, 0, "");
+}
+
+// The poll while the screen changes all the time: frames at the display's rate included.
+void runPollChanging(benchmark::State& state) {
+  if (!openWindow(state)) return;
+  const long framesBefore = framesPresented;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    changeScreen();
+    pollHost();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  countWork(state, 1, 0, "");
+  state.counters["frames_per_s"] = static_cast<double>(framesPresented - framesBefore) / seconds;
+}
+
+// One presented frame, and the wait for the next one: the CPU time is what a frame costs.
+// The pixel changes on every call, so that every call has a frame to present.
+void runPresentFrame(benchmark::State& state) {
+  if (!openWindow(state)) return;
+  const long framesBefore = framesPresented;
+  for (auto _ : state) {
+    surface.pixels[470][630] ^= 1;
+    waitFrame();
+  }
+  countWork(state, 1, 0, "");
+  state.counters["frames_presented_per_call"] =
+      static_cast<double>(framesPresented - framesBefore) / static_cast<double>(state.iterations());
+}
+
+// The whole run in the window: how often it repaints, and the share of the run's time
+// that goes to the window host (against the same run on a host without a window).
+void runInWindow(benchmark::State& state) {
+  if (!openWindow(state)) return;
+  const ChargeTable charges = makeBenchCharges(maxCharges);
+  FieldLineState line;
+  startRun(line, charges);
+  Segment segment;
+  long steps = 0;
+  for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
+  double inWindow = 0, withoutWindow = 0, wall = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    // The same run without the window, outside the measured time, for the host's share.
+    state.PauseTiming();
+    withoutWindow += timeRun(hostWithoutWindow);
+    state.ResumeTiming();
+    const long framesBefore = framesPresented;
+    const auto start = std::chrono::steady_clock::now();
+    inWindow += timeRun(windowHost);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames += framesPresented - framesBefore;
+  }
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+  state.counters["host_share"] = 1 - withoutWindow / inWindow;
+}
+
+}  // namespace
+
+void registerHostCases() {
+  benchmark::RegisterBenchmark("window/poll without the window", runPollWithoutWindow);
+  benchmark::RegisterBenchmark("window/poll, screen unchanged", runPollUnchanged);
+  benchmark::RegisterBenchmark("window/poll, screen changing", runPollChanging);
+  benchmark::RegisterBenchmark("window/present a frame", runPresentFrame)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("window/field-line run, limit 98", runInWindow)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3);
+}

@@ -1,0 +1,133 @@
+// The kernels one by one, on batches of independent evaluations: the straightforward
+// sampleField and potentialAt, and the vector lanes that the program uses in their place.
+#include <vector>
+
+#include "arrangements.h"
+#include "cases.h"
+#include "equipotential/potential.h"
+#include "equipotential/potentiallanes.h"
+#include "fieldlines/steplanes.h"
+#include "fieldlines/stepping.h"
+
+namespace {
+
+constexpr int heads = 256;  // independent heads per pass
+
+// Heads spread over the screen and around it.
+void spreadHeads(std::vector<double>& x, std::vector<double>& y) {
+  for (int i = 0; i < heads; ++i) {
+    x.push_back(-200.0 + (i * 389 % 1040) + 0.37);
+    y.push_back(-150.0 + (i * 211 % 780) + 0.61);
+  }
+}
+
+// sampleField at every head of the batch.
+void runSampleField(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const ChargeTable charges = makeBenchCharges(count);
+  std::vector<double> x, y;
+  spreadHeads(x, y);
+  for (auto _ : state) {
+    for (int i = 0; i < heads; ++i) benchmark::DoNotOptimize(sampleField(charges, x[i], y[i]));
+  }
+  countWork(state, heads, static_cast<double>(heads) * count, limitThreeDivisions);
+}
+
+#ifdef EFIELD_STEP_LANES
+// Lines stepped in the lanes as the lines traced ahead are: four heads, 64 steps a call.
+void runStepLanes(benchmark::State& state) {
+  if (!stepLanesAvailable()) {
+    state.SkipWithError("this processor has no AVX2");
+    return;
+  }
+  const int count = static_cast<int>(state.range(0));
+  LaneCharges charges;
+  layOutCharges(makeBenchCharges(count), charges);
+  constexpr int steps = 64;
+  std::vector<LineStep> made(stepLaneCount * steps);
+  LineStep* out[stepLaneCount];
+  for (int k = 0; k < stepLaneCount; ++k) out[k] = &made[k * steps];
+  double x[stepLaneCount], y[stepLaneCount];
+  for (auto _ : state) {
+    // Every call starts from the same heads, so every pass does the same work.
+    for (int k = 0; k < stepLaneCount; ++k) {
+      x[k] = 100.5 + 130 * k;
+      y[k] = 300.25 - 40 * k;
+    }
+    stepLanes(charges, x, y, 98000, steps, out);
+    benchmark::DoNotOptimize(made.data());
+  }
+  countWork(state, stepLaneCount * steps, static_cast<double>(stepLaneCount) * steps * count, limitThreeDivisions);
+}
+#endif
+
+// The offset the tracer measures its candidates with.
+constexpr double tracerEpsilon = 0.000001;
+
+// A column of the screen, as the column pass examines it.
+void columnPixels(std::vector<int>& x, std::vector<int>& y) {
+  for (int row = 1; row <= 480; ++row) {
+    x.push_back(317);
+    y.push_back(row);
+  }
+}
+
+// potentialAt at every pixel of a column.
+void runPotentialAt(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  chargeTable = makeBenchCharges(count);
+  std::vector<int> x, y;
+  columnPixels(x, y);
+  for (auto _ : state) {
+    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(x[i], y[i], tracerEpsilon));
+  }
+  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
+}
+
+// The same column through potentialsAt, as the column pass asks for it.
+void runPotentialsAt(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  chargeTable = makeBenchCharges(count);
+  std::vector<int> x, y;
+  columnPixels(x, y);
+  std::vector<double> phi(x.size());
+  for (auto _ : state) {
+    potentialsAt(x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
+    benchmark::DoNotOptimize(phi.data());
+  }
+  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
+}
+
+// The nine candidates of a tracer step, all unvisited, through potentialsAt; steps are
+// tracer steps here.
+void runCandidates(benchmark::State& state) {
+  chargeTable = makeBenchCharges(maxCharges);
+  int x[9], y[9];
+  for (int k = 0; k < 9; ++k) {
+    x[k] = 300 + k / 3 - 1;
+    y[k] = 200 + k % 3 - 1;
+  }
+  double phi[9];
+  for (auto _ : state) {
+    potentialsAt(x, y, 9, tracerEpsilon, phi);
+    benchmark::DoNotOptimize(phi);
+  }
+  countWork(state, 1, 9.0 * maxCharges, limitOneDivision);
+}
+
+}  // namespace
+
+void registerKernelCases() {
+  for (int count : {1, 4, 20}) {
+    benchmark::RegisterBenchmark(("sampleField/" + std::to_string(count) + " charges").c_str(), runSampleField)->Arg(count);
+#ifdef EFIELD_STEP_LANES
+    benchmark::RegisterBenchmark(("field step in lanes/" + std::to_string(count) + " charges").c_str(), runStepLanes)->Arg(count);
+#endif
+  }
+  for (int count : {1, 4, 20}) {
+    benchmark::RegisterBenchmark(("potentialAt/" + std::to_string(count) + " charges").c_str(), runPotentialAt)->Arg(count);
+    benchmark::RegisterBenchmark(("potentials in lanes/" + std::to_string(count) + " charges").c_str(), runPotentialsAt)
+        ->Arg(count);
+  }
+  benchmark::RegisterBenchmark("tracer candidates in lanes/20 charges", runCandidates);
+}

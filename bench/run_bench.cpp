@@ -1,0 +1,80 @@
+// Whole runs of the two tracers, as the program makes them behind their buttons, on a host
+// without a window that does nothing on a poll. The same cases are built twice,
+// with the program and straightforwardly, so that the summary can set them side by side.
+#include <string>
+
+#include "arrangements.h"
+#include "cases.h"
+#include "equipotential/command.h"
+#include "equipotential/potential.h"
+#include "fieldlines/run.h"
+#include "fieldlines/stepping.h"
+#include "platform/host.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+namespace {
+
+// The steps of a whole field-line run over charges out to the bound.
+long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
+  FieldLineState state;
+  startRun(state, charges);
+  Segment segment;
+  long steps = 0;
+  for (; !state.done; ++steps) traceStep(state, charges, boundPx, segment);
+  return steps;
+}
+
+// The field-line run of the 20 charges with the limit in thousands of pixels.
+void runFieldLineCase(benchmark::State& state, int limit) {
+  const ChargeTable charges = makeBenchCharges(maxCharges);
+  settings.fieldLineLimit = static_cast<int16_t>(limit);
+  settings.fieldLineLimitPx = 1000 * limit;
+  const long steps = countLineSteps(charges, settings.fieldLineLimitPx);
+  installHost(hostWithoutWindow);
+  for (auto _ : state) {
+    chargeTable = charges;
+    runFieldLines();
+  }
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+}
+
+// Polls made by the program; the tracer polls twice in every step.
+long polls = 0;
+// Count a poll.
+void countPoll() { ++polls; }
+// Nothing to do for the other host operations: the runs never wait and never end the program.
+void ignore() {}
+void ignoreEnd(int) {}
+
+// The equipotential run of the 20 charges for the closed lines' potential: both passes.
+void runEquipotentialCase(benchmark::State& state) {
+  chargeTable = makeBenchCharges(maxCharges);
+  redrawWorkArea();
+  targetPotential = closedLinePotential * 2 / 1000.0;
+  polls = 0;
+  installHost(Host{countPoll, ignore, ignore, ignoreEnd});
+  resetForRun();
+  runEquipotential();
+  const long steps = polls / 2;
+  installHost(hostWithoutWindow);
+  for (auto _ : state) {
+    resetForRun();
+    runEquipotential();
+  }
+  countWork(state, steps, 0, "");
+}
+
+}  // namespace
+
+const Host hostWithoutWindow{ignore, ignore, ignore, ignoreEnd};
+
+void registerRunCases() {
+  for (int limit : {2, 98})
+    benchmark::RegisterBenchmark(("field-line run/20 charges/limit " + std::to_string(limit)).c_str(), runFieldLineCase, limit)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3);
+  benchmark::RegisterBenchmark("equipotential run/20 charges/two passes", runEquipotentialCase)
+      ->Unit(benchmark::kMillisecond)
+      ->Repetitions(3);
+}
