@@ -119,15 +119,16 @@ void runCandidates(benchmark::State& state) {
 
 void registerKernelCases() {
   for (int count : {1, 4, 20}) {
-    benchmark::RegisterBenchmark(("sampleField/" + std::to_string(count) + " charges").c_str(), runSampleField)->Arg(count);
+    benchmark::RegisterBenchmark(("sampleField/" + std::to_string(count) + " charges").c_str(), runSampleField)->Arg(count)->Repetitions(3);
 #ifdef EFIELD_STEP_LANES
-    benchmark::RegisterBenchmark(("field step in lanes/" + std::to_string(count) + " charges").c_str(), runStepLanes)->Arg(count);
+    benchmark::RegisterBenchmark(("field step in lanes/" + std::to_string(count) + " charges").c_str(), runStepLanes)->Arg(count)->Repetitions(3);
 #endif
   }
   for (int count : {1, 4, 20}) {
-    benchmark::RegisterBenchmark(("potentialAt/" + std::to_string(count) + " charges").c_str(), runPotentialAt)->Arg(count);
+    benchmark::RegisterBenchmark(("potentialAt/" + std::to_string(count) + " charges").c_str(), runPotentialAt)->Arg(count)->Repetitions(3);
     benchmark::RegisterBenchmark(("potentials in lanes/" + std::to_string(count) + " charges").c_str(), runPotentialsAt)
-        ->Arg(count);
+        ->Arg(count)
+        ->Repetitions(3);
   }
-  benchmark::RegisterBenchmark("tracer candidates in lanes/20 charges", runCandidates);
+  benchmark::RegisterBenchmark("tracer candidates in lanes/20 charges", runCandidates)->Repetitions(3);
 }

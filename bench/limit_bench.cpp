@@ -100,6 +100,6 @@ void runLimit(benchmark::State& state, void (*pass)(Batch&), const char* limit) 
 }  // namespace
 
 void registerLimitCases() {
-  benchmark::RegisterBenchmark("limit/sqrt+div", runLimit, oneDivision, limitOneDivision);
-  benchmark::RegisterBenchmark("limit/sqrt+3div", runLimit, threeDivisions, limitThreeDivisions);
+  benchmark::RegisterBenchmark("limit/sqrt+div", runLimit, oneDivision, limitOneDivision)->Repetitions(3);
+  benchmark::RegisterBenchmark("limit/sqrt+3div", runLimit, threeDivisions, limitThreeDivisions)->Repetitions(3);
 }
