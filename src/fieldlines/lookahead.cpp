@@ -25,9 +25,7 @@ struct StepBlock {
 // The steps of one line traced so far.
 struct TracedLine {
   std::vector<std::unique_ptr<StepBlock>> blocks;  // step k is in block k / stepsPerBlock
-  size_t traced = 0;                               // steps traced
-  size_t taken = 0;                                // steps handed out
-  bool complete = false;                           // the step that ends the line is traced
+  size_t traced = 0;                               // steps traced so far
 };
 
 // One vector lane and the line it traces.
@@ -121,7 +119,6 @@ void traceLanes() {
     while (made < stepsPerTracing && !out[k][made].ends) ++made;
     if (made < stepsPerTracing) {
       ++made;  // the step that ends the line
-      line.complete = true;
       lane.line = -1;
     }
     line.traced += made;
@@ -153,14 +150,14 @@ void traceLanes() {
 // more when there are none; a block whose steps are all handed out goes back to the pool.
 [[gnu::noinline]] void findNextSteps() {
   TracedLine& line = ahead.lines[ahead.current];
-  line.taken = ahead.rangeEnd;
-  const size_t block = line.taken / stepsPerBlock;
-  if (line.taken % stepsPerBlock == 0 && block > 0) ahead.spareBlocks.push_back(std::move(line.blocks[block - 1]));
-  while (line.taken == line.traced) traceLanes();
+  const size_t taken = ahead.rangeEnd;  // steps handed out so far
+  const size_t block = taken / stepsPerBlock;
+  if (taken % stepsPerBlock == 0 && block > 0) ahead.spareBlocks.push_back(std::move(line.blocks[block - 1]));
+  while (taken == line.traced) traceLanes();
   const size_t blockEnd = (block + 1) * stepsPerBlock;
   ahead.rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
   const LineStep* steps = line.blocks[block]->steps;
-  ahead.next = &steps[line.taken % stepsPerBlock];
+  ahead.next = &steps[taken % stepsPerBlock];
   ahead.end = &steps[ahead.rangeEnd - block * stepsPerBlock];
 }
 
