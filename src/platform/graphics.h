@@ -1,5 +1,5 @@
 #pragma once
-// The 640 × 480, 16-colour graphics screen and its BGI-like drawing operations.
+// The 640 × 480, 16-colour graphics screen and its drawing operations.
 // Every public operation clips to the screen at its entry; coordinates are screen pixels,
 // x to the right, y downwards. Colours are palette indices 0–15.
 #include <cstdint>
