@@ -16,29 +16,15 @@
 #include "platform/keyboard.h"
 #include "platform/png.h"
 #include "platform/textscreen.h"
+#include "folder.h"
 #include "scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs each test in a fresh folder of its own, the current folder of the snaps.
-class Headless : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous = fs::current_path();
-    folder = fs::temp_directory_path() /
-             ("efield-headless-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(folder);
-    fs::current_path(folder);
-  }
-  void TearDown() override {
-    fs::current_path(previous);
-    fs::remove_all(folder);
-  }
-  fs::path previous, folder;
-};
+// Each test runs in a fresh folder of its own, the current folder of the snaps.
+using Headless = InFreshFolder;
 
 // A tiny program: busy stretches of `polls` input polls, each followed by a wait for
 // input. It notes where each key arrives ("s2p3:a": at the third poll of stretch 2;

@@ -15,6 +15,7 @@
 #include "platform/keymap.h"
 #include "platform/recorder.h"
 #include "platform/script.h"
+#include "folder.h"
 #include "scenario.h"
 
 namespace {
@@ -22,22 +23,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every test runs in a fresh folder of its own, where its recordings go.
-class Recorder : public ::testing::Test {
+class Recorder : public InFreshFolder {
  protected:
-  void SetUp() override {
-    home = fs::current_path();
-    folder = fs::temp_directory_path() / ("efield-recorder-" + std::to_string(getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::current_path(folder);
-  }
   void TearDown() override {
     closeRecording();
-    fs::current_path(home);
-    fs::remove_all(folder);
+    InFreshFolder::TearDown();
   }
-  fs::path home, folder;
 };
 
 std::string readFile(const std::string& path) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "folder.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "platform/script.h"
@@ -185,20 +186,16 @@ TEST(ParseDecimal, TakesPlainDecimalsThatFit) {
 }
 
 // A folder of its own for the files of one test, removed afterwards.
-class ScriptFiles : public ::testing::Test {
+class ScriptFiles : public InFreshFolder {
  protected:
   void SetUp() override {
-    folder = std::filesystem::temp_directory_path() /
-             ("efield-script-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    InFreshFolder::SetUp();
     std::filesystem::create_directories(folder / "sub");
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
   std::string write(const std::string& name, const std::string& text) {
     std::ofstream(folder / name, std::ios::binary) << text;
     return (folder / name).string();
   }
-  std::filesystem::path folder;
 };
 
 TEST_F(ScriptFiles, LoadsAScriptAndKeepsItsFolder) {

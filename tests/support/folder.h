@@ -1,0 +1,28 @@
+#pragma once
+// A fresh folder of its own for each test, made current while the test runs and removed
+// afterwards, so the files a test writes (snaps, recordings, scripts) never meet another's.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+class InFreshFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    home = std::filesystem::current_path();
+    folder = std::filesystem::temp_directory_path() /
+             ("efield-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path home;    // the current folder before the test
+  std::filesystem::path folder;  // the test's own folder
+};
