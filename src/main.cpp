@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/sdl_host.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
+#include "hosts/headless_host.h"
+#include "hosts/sdl_host.h"
+#include "session/recorder.h"
+#include "session/script.h"
 
 namespace {
 

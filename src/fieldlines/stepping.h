@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/state.h"
+#include "model/state.h"
 
 // Offset of a line's start from its charge.
 struct StartOffset {

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fieldlines/stepping.h"
-#include "shell/state.h"
+#include "model/state.h"
 
 class LinesAhead;
 struct FieldKernel;
