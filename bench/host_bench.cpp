@@ -11,11 +11,11 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/sdl_host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 

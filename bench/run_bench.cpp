@@ -9,9 +9,9 @@
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "model/state.h"
 #include "platform/host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 

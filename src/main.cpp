@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "app/mainloop.h"
+#include "hosts/headless_host.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
 #include "model/texts.h"
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/sdl_host.h"
-#include "shell/mainloop.h"
-#include "shell/state.h"
+#include "session/recorder.h"
+#include "session/script.h"
 
 namespace {
 

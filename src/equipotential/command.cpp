@@ -1,14 +1,14 @@
 #include "equipotential/command.h"
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/tracer.h"
-#include "mouse/mouse.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/prompt.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
 
 void askPotential() {
   hideMouse();

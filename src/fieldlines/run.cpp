@@ -3,11 +3,11 @@
 #include "fieldlines/run.h"
 
 #include "fieldlines/stepping.h"
-#include "mouse/mouse.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Russian one, its point centres it in its button or box.
 #include "model/texts.h"
 
-#include "shell/state.h"
+#include "model/state.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "mouse/mouse.h"
+#include "hosts/headless_host.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "platform/png.h"
+#include "session/png.h"
+#include "ui/mouse.h"
 #include "scenario.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "model/state.h"
+#include "ui/screen.h"
 
 namespace {
 
