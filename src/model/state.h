@@ -3,6 +3,8 @@
 // potential handed to the equipotential tracer and the position of the last click.
 #include <cstdint>
 
+#include "model/texts.h"
+
 constexpr int maxCharges = 20;
 
 // One fixed point charge.
@@ -43,6 +45,7 @@ extern int16_t savedBackgroundColor;  // backgroundColor as the settings dialog 
 extern double targetPotential;        // typed potential U × 2 / 1000, for the equipotential run
 extern bool equipotentialRequested;   // the main loop starts the equipotential run at the end of its pass
 extern Point16 lastClick;             // last left-button release reported to the loop or a dialog
+extern Language language;             // the language of every text on the screen, chosen at start
 
 // The grid step: 640 / gridColumns rounded to the nearest integer.
 int gridSpacing();

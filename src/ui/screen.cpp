@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "ui/mouse.h"
@@ -20,33 +21,19 @@ constexpr int separatorColor = 2;
 constexpr int separatorY = 80;
 constexpr int workAreaTop = 81;
 
-// One label of a menu button: top-left corner and UTF-8 text.
-struct ButtonLabel {
-  int x;
-  int y;
-  const char* text;
-};
-
-constexpr ButtonLabel buttonLabels[] = {
-    {37, 15, "Помощь"},      {33, 25, "и текст"},     {33, 35, "задания"},  {145, 20, "Линии"},
-    {130, 30, "напряженн."}, {227, 19, "Эквипотенц."}, {227, 31, "поверхности"}, {342, 25, "Очистить"},
-    {445, 25, "Настройки"},  {565, 25, "Выход"},
-};
-
-// Position of the Exit button's label, and a point inside its frame to fill from.
-constexpr int exitLabelX = 565, exitLabelY = 25;
+// A point inside the Exit button's frame to fill from.
 constexpr int exitFillX = 550, exitFillY = 15;
 
 // Repaint the Exit button: the old label in the new fill colour, so that its pixels stop
 // bounding the fill, the inside filled, then the new label in the frame colour.
-void repaintExitButton(int fillColor, const char* oldLabel, const char* newLabel) {
+void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedText& newLabel) {
   hideMouse();
   setfillstyle(solidFill, fillColor);
   setcolor(fillColor);
-  outtextxy(exitLabelX, exitLabelY, toCp866(oldLabel));
+  drawText(oldLabel);
   floodfill(exitFillX, exitFillY, buttonFrameColor);
   setcolor(buttonFrameColor);
-  outtextxy(exitLabelX, exitLabelY, toCp866(newLabel));
+  drawText(newLabel);
   showMouse();
 }
 
@@ -66,7 +53,11 @@ void drawMainScreen() {
     floodfill(105 * b + 15, 15, buttonFrameColor);
   }
   // The labels come after the fills, so they do not stop them.
-  for (const ButtonLabel& label : buttonLabels) outtextxy(label.x, label.y, toCp866(label.text));
+  const MenuTexts& menu = texts().menu;
+  for (const PlacedText& label : menu.help) drawText(label);
+  for (const PlacedText& label : menu.fieldLines) drawText(label);
+  for (const PlacedText& label : menu.equipotential) drawText(label);
+  for (const PlacedText& label : {menu.clear, menu.settings, menu.exit}) drawText(label);
   showMouse();
 }
 
@@ -108,6 +99,8 @@ void drawChargeMarkers() {
   }
 }
 
-void showStopButton() { repaintExitButton(stopButtonColor, "Выход", "Стоп"); }
+void drawText(const PlacedText& text) { outtextxy(text.x, text.y, toCp866(text.text)); }
 
-void showExitButton() { repaintExitButton(buttonColor, "Стоп", "Выход"); }
+void showStopButton() { repaintExitButton(stopButtonColor, texts().menu.exit, texts().menu.stop); }
+
+void showExitButton() { repaintExitButton(buttonColor, texts().menu.stop, texts().menu.exit); }

@@ -76,6 +76,7 @@ void resetProgramState() {
   targetPotential = initialTargetPotential;
   equipotentialRequested = initialEquipotentialRequested;
   lastClick = Point16{};
+  language = Language::russian;
   promptState = PromptState{};
   equipotentialState = EquipotentialState{};
   std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
