@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fieldlines/stepping.h"
-#include "model/state.h"
+#include "model/charges.h"
 
 // The lanes exist on x86-64 (used where the processor has AVX2, checked at run time),
 // unless the build asks for the straightforward kernels alone, as the reference build of

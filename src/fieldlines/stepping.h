@@ -4,7 +4,7 @@
 // Draws nothing and reads no input.
 #include <cstdint>
 
-#include "model/state.h"
+#include "model/charges.h"
 
 // Offset of a line's start from its charge.
 struct StartOffset {

@@ -54,14 +54,14 @@ constexpr DialogText pageOkLabel[] = {{312, 360, "OK"}};
 
 // The two pages, in the order of choiceButtons.
 constexpr DialogLayout pages[] = {
-    {{90, 115, 550, 390}, taskLines, pageOkButton, pageOkLabel},
-    {{80, 115, 560, 390}, helpLines, pageOkButton, pageOkLabel},
+    {taskPageBox, taskLines, pageOkButton, pageOkLabel},
+    {helpPageBox, helpLines, pageOkButton, pageOkLabel},
 };
 
 }  // namespace
 
 void runHelpDialog() {
-  const int page = runDialog(DialogLayout{{180, 190, 470, 290}, choiceLines, choiceButtons, choiceLabels});
+  const int page = runDialog(DialogLayout{helpChoiceBox, choiceLines, choiceButtons, choiceLabels});
   runDialog(pages[page]);
-  lastClick = Point16{0, 0};
+  program.lastClick = Point16{0, 0};
 }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr Rect boxPanel{190, 190, 450, 290};
 constexpr Rect okButton[] = {{290, 250, 350, 280}};
 constexpr DialogText okLabel[] = {{312, 260, "OK"}};
 
@@ -33,22 +32,22 @@ constexpr ClearScope clearAnswers[] = {clearWholeScreen, clearConstructions};
 }  // namespace
 
 void showAccuracyErrorBox() {
-  runDialog(DialogLayout{boxPanel, accuracyLines, okButton, okLabel});
-  lastClick = Point16{0, 0};
+  runDialog(DialogLayout{messageBox, accuracyLines, okButton, okLabel});
+  program.lastClick = Point16{0, 0};
 }
 
 void showNoChargesBox() {
-  runDialog(DialogLayout{boxPanel, noChargesLines, okButton, okLabel});
+  runDialog(DialogLayout{messageBox, noChargesLines, okButton, okLabel});
   // Put back what the panel covered: the grid and the markers drawn over it.
   hideMouse();
-  setfillstyle(1, settings.backgroundColor);
-  bar(boxPanel.x1, boxPanel.y1, boxPanel.x2, boxPanel.y2);
+  setfillstyle(1, program.settings.backgroundColor);
+  bar(messageBox.x1, messageBox.y1, messageBox.x2, messageBox.y2);
   drawGrid();
   drawChargeMarkers();
   showMouse();
-  lastClick = Point16{0, 0};
+  program.lastClick = Point16{0, 0};
 }
 
 ClearScope askClearScope() {
-  return clearAnswers[runDialog(DialogLayout{boxPanel, clearLines, clearButtons, clearLabels})];
+  return clearAnswers[runDialog(DialogLayout{messageBox, clearLines, clearButtons, clearLabels})];
 }
