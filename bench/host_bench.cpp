@@ -138,8 +138,7 @@ void runPresentFrame(benchmark::State& state) {
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  FieldLineState line;
-  startRun(line, charges);
+  FieldLineState line = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);

@@ -17,8 +17,7 @@ namespace {
 
 // The steps of a whole field-line run over charges out to the bound.
 long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
-  FieldLineState state;
-  startRun(state, charges);
+  FieldLineState state = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !state.done; ++steps) traceStep(state, charges, boundPx, segment);

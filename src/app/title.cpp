@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/texts.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
 #include "platform/keyboard.h"
@@ -21,24 +22,16 @@ constexpr char darkShade = static_cast<char>(178);
 constexpr char mediumShade = static_cast<char>(177);
 constexpr char lightShade = static_cast<char>(176);
 
-// One line of text inside the box: screen column and row, foreground colour, UTF-8 text.
+// One line of text inside the box: the text by its name in the table, and its foreground colour.
 struct TitleLine {
-  int column;
-  int row;
+  PlacedText TitleTexts::*text;
   int color;
-  const char* text;
 };
 
 constexpr TitleLine titleLines[] = {
-    {34, 9, 11, "Тарвенис"},
-    {31, 10, 8, "─═════════════════─"},
-    {37, 11, 12, "Сделал"},
-    {33, 12, 1, "Зорналь"},
-    {31, 13, 8, "─═════════════════─"},
-    {30, 14, 11, "линии напряженности"},
-    {40, 15, 11, "и"},
-    {26, 16, 11, "эквипотенциальные поверхности"},
-    {44, 17, 12, "Версия 1.1"},
+    {&TitleTexts::institution, 11}, {&TitleTexts::upperRule, 8},      {&TitleTexts::madeBy, 12},
+    {&TitleTexts::author, 1},       {&TitleTexts::lowerRule, 8},      {&TitleTexts::fieldLines, 11},
+    {&TitleTexts::conjunction, 11}, {&TitleTexts::equipotentials, 11}, {&TitleTexts::version, 12},
 };
 
 // Write text in foreground color from screen cell (column, row), which lies in the text window.
@@ -80,7 +73,10 @@ void showTitleScreen() {
   }
   window(26, 8, 54, 17);
   clrscr();
-  for (const TitleLine& line : titleLines) writeAt(line.column, line.row, line.color, toCp866(line.text));
+  for (const TitleLine& line : titleLines) {
+    const PlacedText& text = texts().title.*line.text;
+    writeAt(text.x, text.y, line.color, toCp866(text.text));
+  }
   window(1, 1, textColumns, textRows);
 }
 
@@ -110,8 +106,10 @@ void runTitleStage() {
   textcolor(found & 0x0F);
   textbackground((found >> 4) & 0x07);
   clrscr();
-  gotoxy(1, 24);
-  writeText(std::string(32, ' ') + "Нажмите пробел."_cp866);
+  // The request is written from the row's first column, blanks up to its own.
+  const PlacedText& request = texts().title.pressKey;
+  gotoxy(1, request.y);
+  writeText(std::string(request.x - 1, ' ') + toCp866(request.text));
   gotoxy(1, 1);
   showTitleScreen();
   readKey();

@@ -14,8 +14,9 @@ void askPotential() {
   hideMouse();
   setfillstyle(1, program.settings.backgroundColor);
   setcolor(0);
-  readSignedNumber(potentialPrompt);
-  erasePrompt(potentialPrompt);
+  const NumberPrompt prompt = potentialPrompt();
+  readSignedNumber(prompt);
+  erasePrompt(prompt);
   double typed = promptValue();
   program.targetPotential = typed * 2 / 1000;
   bar(200, 60, 400, 79);

@@ -2,7 +2,7 @@
 // button, polling the mouse and the keyboard after every step.
 #include "fieldlines/run.h"
 
-#include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -45,8 +45,7 @@ void runFieldLines() {
   bool signsInverted = allNegative(program.charges);
   if (signsInverted) negateCharges(program.charges);
   showStopButton();
-  FieldLineState state;
-  startRun(state, program.charges);
+  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx);
   setcolor(program.settings.fieldLineColor);
   if (oppositePair(program.charges)) {
     const Charge& first = program.charges.slots[1];
@@ -56,9 +55,8 @@ void runFieldLines() {
   bool finished = false;
   while (!finished) {
     Segment segment;
-    if (traceStep(state, program.charges, program.settings.fieldLineLimitPx, segment))
-      line(segment.fromX, segment.fromY, segment.toX, segment.toY);
-    finished = state.done;
+    if (run.traceStep(segment)) line(segment.fromX, segment.fromY, segment.toX, segment.toY);
+    finished = run.done();
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
     // used up here and not taken by the main loop for a click on Exit. A waiting key is
     // only looked at: it stays for the next prompt.

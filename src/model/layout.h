@@ -38,8 +38,7 @@ constexpr Rect menuCommandAreas[menuButtonCount] = {
     {10, 10, 110, 50}, {115, 10, 215, 50}, {220, 10, 320, 50},
     {325, 10, 430, 50}, {435, 10, 535, 50}, {540, 10, 640, 50},
 };
-// The Exit button's label, "Выход" or "Стоп", and a point inside its frame to fill from.
-constexpr Point16 exitLabelAt{565, 25};
+// A point inside the Exit button's frame, from which its fill repaints it.
 constexpr Point16 exitFillPoint{550, 15};
 // While a tracer runs, a click strictly inside this area stops it.
 constexpr Rect stopArea{540, 0, 640, 100};

@@ -2,10 +2,10 @@
 #include "ui/panel.h"
 
 #include "model/state.h"
-#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ void drawDialogPanel(int x1, int y1, int x2, int y2) {
   rectangle(x1 + 2, y1 + 2, x2 - 2, y2 - 2);
 }
 
-void drawDialogTexts(std::span<const DialogText> texts) {
-  for (const DialogText& t : texts) outtextxy(t.x, t.y, toCp866(t.text));
+void drawDialogTexts(std::span<const PlacedText> texts) {
+  for (const PlacedText& text : texts) drawText(text);
 }
 
 void drawDialog(const DialogLayout& layout) {

@@ -2,27 +2,12 @@
 #include "ui/prompt.h"
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
-
-const NumberPrompt chargePrompt{
-    200,
-    "Введите заряд(от -99 до 99):  ",
-    "                              ",
-    "                             -",
-    "Введите заряд(от -99 до 99): -",
-};
-
-const NumberPrompt potentialPrompt{
-    140,
-    "Введите потенциал(от -99 до 99 кроме 0):  ",
-    "                                          ",
-    "                                         -",
-    "Введите потенциал(от -99 до 99 кроме 0): -",
-};
 
 PromptState promptState;
 
@@ -32,10 +17,17 @@ constexpr uint8_t enterKey = 13;
 constexpr uint8_t backspaceKey = 8;
 constexpr size_t maxDigits = 2;
 
-// Draw text (UTF-8), followed by the input digits, at the prompt's place in color.
-void drawPromptText(const NumberPrompt& prompt, const char* text, int color) {
+// The prompt of a text: the erasers and the minus sign follow from its length.
+NumberPrompt numberPromptOf(const PlacedText& text) {
+  const std::string promptText = toCp866(text.text);
+  const std::string blanks(promptText.size(), ' ');
+  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', promptText.substr(0, promptText.size() - 1) + '-'};
+}
+
+// Draw text, followed by the input digits, at the prompt's place in color.
+void drawPromptText(const NumberPrompt& prompt, const std::string& text, int color) {
   setcolor(color);
-  outtextxy(prompt.x, promptRow, toCp866(text) + promptState.input);
+  outtextxy(prompt.x, prompt.y, text + promptState.input);
 }
 
 bool isDigit(uint8_t key) { return key >= '0' && key <= '9'; }
@@ -44,6 +36,10 @@ bool isDigit(uint8_t key) { return key >= '0' && key <= '9'; }
 bool isPromptKey(uint8_t key) { return isDigit(key) || key == enterKey || key == backspaceKey || key == '-'; }
 
 }  // namespace
+
+NumberPrompt chargePrompt() { return numberPromptOf(texts().prompts.charge); }
+
+NumberPrompt potentialPrompt() { return numberPromptOf(texts().prompts.potential); }
 
 void readSignedNumber(const NumberPrompt& prompt) {
   promptState = PromptState{};
@@ -64,7 +60,7 @@ void readSignedNumber(const NumberPrompt& prompt) {
     if (key == '-') {
       promptState.sign = -promptState.sign;
       setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
-      outtextxy(prompt.x, promptRow, toCp866(prompt.minusText));
+      outtextxy(prompt.x, prompt.y, prompt.minusText);
     }
     if (key == enterKey) return;
   }
@@ -86,8 +82,9 @@ void placeCharge(int x, int y) {
   hideMouse();
   setcolor(15);  // a white provisional marker while the value is typed
   drawChargeMarker(x, y);
-  readSignedNumber(chargePrompt);
-  erasePrompt(chargePrompt);
+  const NumberPrompt prompt = chargePrompt();
+  readSignedNumber(prompt);
+  erasePrompt(prompt);
   const int value = promptValue();
   charge.q = value / 10.0;
   const int color = charge.q == 0 ? program.settings.backgroundColor : markerColor(charge.q);

@@ -2,17 +2,19 @@
 // The numeric prompts on the prompt line of the menu strip and the placement of a charge.
 #include <string>
 
-// The texts and position of one numeric prompt.
+// The texts and position of one numeric prompt, in code page 866.
 struct NumberPrompt {
-  int x;                     // left edge of the prompt text at y = 65
-  const char* promptText;    // UTF-8 texts, drawn in code page 866
-  const char* digitEraser;   // blanks, followed by the digits when drawn
-  const char* minusText;     // blanks and "-"
-  const char* closingEraser; // prompt, "-", followed by the digits when drawn
+  int x;                      // left edge of the prompt text
+  int y;                      // top of the prompt line
+  std::string promptText;     // ends in two blanks: the minus sign goes on the last one
+  std::string digitEraser;    // blanks as long as the prompt text, followed by the digits when drawn
+  std::string minusText;      // blanks and "-" on the prompt text's last blank
+  std::string closingEraser;  // the prompt text with "-" on its last blank, followed by the digits when drawn
 };
 
-extern const NumberPrompt chargePrompt;
-extern const NumberPrompt potentialPrompt;
+// The prompts for a charge's value and for a potential, in the language the program speaks.
+NumberPrompt chargePrompt();
+NumberPrompt potentialPrompt();
 
 // State of the prompt being read; reset by each prompt at its start.
 struct PromptState {

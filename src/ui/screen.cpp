@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "model/state.h"
+#include "model/texts.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "ui/mouse.h"
@@ -18,29 +19,16 @@ constexpr int buttonColor = 1;
 constexpr int stopButtonColor = 4;
 constexpr int separatorColor = 2;
 
-// One label of a menu button: top-left corner and UTF-8 text.
-struct ButtonLabel {
-  int x;
-  int y;
-  const char* text;
-};
-
-constexpr ButtonLabel buttonLabels[] = {
-    {37, 15, "Помощь"},      {33, 25, "и текст"},     {33, 35, "задания"},  {145, 20, "Линии"},
-    {130, 30, "напряженн."}, {227, 19, "Эквипотенц."}, {227, 31, "поверхности"}, {342, 25, "Очистить"},
-    {445, 25, "Настройки"},  {565, 25, "Выход"},
-};
-
 // Repaint the Exit button: the old label in the new fill colour, so that its pixels stop
 // bounding the fill, the inside filled, then the new label in the frame colour.
-void repaintExitButton(int fillColor, const char* oldLabel, const char* newLabel) {
+void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedText& newLabel) {
   hideMouse();
   setfillstyle(solidFill, fillColor);
   setcolor(fillColor);
-  outtextxy(exitLabelAt.x, exitLabelAt.y, toCp866(oldLabel));
+  drawText(oldLabel);
   floodfill(exitFillPoint.x, exitFillPoint.y, buttonFrameColor);
   setcolor(buttonFrameColor);
-  outtextxy(exitLabelAt.x, exitLabelAt.y, toCp866(newLabel));
+  drawText(newLabel);
   showMouse();
 }
 
@@ -61,7 +49,11 @@ void drawMainScreen() {
     floodfill(menuButtonFillPoint(b).x, menuButtonFillPoint(b).y, buttonFrameColor);
   }
   // The labels come after the fills, so they do not stop them.
-  for (const ButtonLabel& label : buttonLabels) outtextxy(label.x, label.y, toCp866(label.text));
+  const MenuTexts& menu = texts().menu;
+  for (const PlacedText& label : menu.help) drawText(label);
+  for (const PlacedText& label : menu.fieldLines) drawText(label);
+  for (const PlacedText& label : menu.equipotential) drawText(label);
+  for (const PlacedText& label : {menu.clear, menu.settings, menu.exit}) drawText(label);
   showMouse();
 }
 
@@ -103,6 +95,8 @@ void drawChargeMarkers() {
   }
 }
 
-void showStopButton() { repaintExitButton(stopButtonColor, "Выход", "Стоп"); }
+void drawText(const PlacedText& text) { outtextxy(text.x, text.y, toCp866(text.text)); }
 
-void showExitButton() { repaintExitButton(buttonColor, "Стоп", "Выход"); }
+void showStopButton() { repaintExitButton(stopButtonColor, texts().menu.exit, texts().menu.stop); }
+
+void showExitButton() { repaintExitButton(buttonColor, texts().menu.stop, texts().menu.exit); }

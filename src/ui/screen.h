@@ -1,6 +1,7 @@
 #pragma once
 // The graphics screen of the program: the menu strip with its six buttons, the separator,
 // the gridded work area with the charge markers, and the two states of the Exit button.
+#include "model/texts.h"
 
 // The whole screen, drawn afresh (with an empty charge table).
 void drawMainScreen();
@@ -14,7 +15,9 @@ void drawChargeMarker(int x, int y);
 int markerColor(double q);
 // Markers and values of charges 1 to chargeCount, as the work-area redraw draws them.
 void drawChargeMarkers();
-// The Exit button as the red "Стоп" button of a running tracer.
+// Draw a text (UTF-8) at its point in the current colour.
+void drawText(const PlacedText& text);
+// The Exit button as the red Stop button of a running tracer.
 void showStopButton();
-// The Exit button in its normal state, "Выход".
+// The Exit button in its normal state.
 void showExitButton();

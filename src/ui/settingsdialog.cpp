@@ -5,10 +5,11 @@
 #include <string>
 
 #include "model/state.h"
-#include "platform/fonts.h"
+#include "model/texts.h"
 #include "platform/graphics.h"
 #include "ui/mouse.h"
 #include "ui/panel.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -43,20 +44,11 @@ constexpr int spinnerCount = sizeof spinners / sizeof spinners[0];
 
 constexpr Rect checkBox{198, 106, 212, 120};
 constexpr Rect okButton{275, 342, 375, 372};
-constexpr DialogText okLabel[] = {{317, 354, "OK"}};
-
-// The labels; the runs of spaces in two of them fall on their spinners.
-constexpr DialogText labels[] = {
-    {220, 110, "Не показывать величину заряда."},
-    {210, 137, "Радиус заряда         px"},
-    {210, 164, "Цвет сетки:"},
-    {210, 191, "Число столбцов у сетки:"},
-    {195, 219, "Цвет построений линий н.:"},
-    {195, 246, "Цвет построений экв. пов.:"},
-    {210, 273, "Цвет фона:"},
-    {195, 300, "Граница построений линий напряжен-"},
-    {250, 320, "ности:           *10  px"},
-    {410, 315, "3"},
+// The labels, by their names in the table; the blanks in two of them fall on their spinners.
+constexpr PlacedText SettingsTexts::*labels[] = {
+    &SettingsTexts::hideChargeValue, &SettingsTexts::chargeRadius,       &SettingsTexts::gridColor,
+    &SettingsTexts::gridColumns,     &SettingsTexts::fieldLineColor,     &SettingsTexts::equipotentialColor,
+    &SettingsTexts::backgroundColor,
 };
 
 // Hit rectangles: up and down cell of every spinner (2 i, 2 i + 1), then the check box and OK.
@@ -105,8 +97,9 @@ void drawSettingsDialog() {
   program.savedBackgroundColor = program.settings.backgroundColor;
   drawDialogPanel(settingsBox.x1, settingsBox.y1, settingsBox.x2, settingsBox.y2);
   fillRect(checkBox, white);
+  const SettingsTexts& t = texts().settings;
   setcolor(labelColor);
-  drawDialogTexts(okLabel);
+  drawText(t.ok);
   setcolor(black);
   drawFrame(okButton);
   drawFrame(checkBox);
@@ -119,7 +112,9 @@ void drawSettingsDialog() {
     if (!spinners[i].isColor && !spinners[i].numberAtOnce) drawNumber(spinners[i], black);
   }
   setcolor(black);
-  drawDialogTexts(labels);
+  for (PlacedText SettingsTexts::*label : labels) drawText(t.*label);
+  drawDialogTexts(t.fieldLineLimit);
+  drawText(t.limitExponent);
   if (program.settings.hideChargeValue == 10) drawTick();
   showMouse();
 }

@@ -284,8 +284,7 @@ TEST(FieldLineRun, StopArea) {
 long stepsToDone(const std::vector<Charge>& charges, int32_t boundPx) {
   ChargeTable table;
   for (const Charge& charge : charges) table.slots[++table.chargeCount] = charge;
-  FieldLineState state;
-  startRun(state, table);
+  FieldLineState state = firstLine(table);
   long steps = 0;
   for (Segment segment; !state.done; ++steps) traceStep(state, table, boundPx, segment);
   return steps;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/mousedriver.h"
 #include "pixels.h"
@@ -32,13 +31,13 @@ std::string placementScript(const std::vector<const char*>& keys) {
 
 // What the prompt line reads: the prompt text, its last blank a minus when shown, the digits.
 std::string promptLine(const NumberPrompt& prompt, bool minus, const std::string& digits) {
-  std::string line = toCp866(prompt.promptText);
+  std::string line = prompt.promptText;
   if (minus) line.back() = '-';
   return line + digits;
 }
 
 // Cells of the prompt line checked: the prompt and three more.
-int promptCells(const NumberPrompt& prompt) { return static_cast<int>(toCp866(prompt.promptText).size()) + 3; }
+int promptCells(const NumberPrompt& prompt) { return static_cast<int>(prompt.promptText.size()) + 3; }
 
 struct KeyCase {
   const char* name;
@@ -54,8 +53,8 @@ TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
   const KeyCase& c = GetParam();
   const ScenarioResult result = runScenario(placementScript(c.keys));
   EXPECT_EQ(result.status, 3) << "still waiting for a key: " << result.message;
-  EXPECT_TRUE(bandShowsExactly(chargePrompt.x, promptY, promptCells(chargePrompt),
-                               promptLine(chargePrompt, c.minusShown, c.digitsShown), 0));
+  EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()),
+                               promptLine(chargePrompt(), c.minusShown, c.digitsShown), 0));
   EXPECT_EQ(promptState.input, c.digitsShown);
   EXPECT_EQ(program.charges.chargeCount, 1) << "counted while the prompt is open";
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 15) << "the provisional marker";
@@ -66,10 +65,10 @@ TEST_P(PromptKeys, PotentialPromptShowsTheEntryWhileOpen) {
   const KeyCase& c = GetParam();
   runScripted(keyLines(c.keys), [] {
     drawMainScreen();
-    readSignedNumber(potentialPrompt);
+    readSignedNumber(potentialPrompt());
   });
-  EXPECT_TRUE(bandShowsExactly(potentialPrompt.x, promptY, promptCells(potentialPrompt),
-                               promptLine(potentialPrompt, c.minusShown, c.digitsShown), 0));
+  EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()),
+                               promptLine(potentialPrompt(), c.minusShown, c.digitsShown), 0));
 }
 
 TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
@@ -78,13 +77,13 @@ TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
   keys.push_back("Enter");
   const ScenarioResult result = runScripted(keyLines(keys), [] {
     drawMainScreen();
-    readSignedNumber(potentialPrompt);
+    readSignedNumber(potentialPrompt());
     EXPECT_EQ(getcolor(), 0);
-    erasePrompt(potentialPrompt);
+    erasePrompt(potentialPrompt());
   });
   EXPECT_EQ(result.status, -1) << result.message;
   EXPECT_EQ(promptValue(), c.value);
-  EXPECT_TRUE(bandShowsExactly(potentialPrompt.x, promptY, promptCells(potentialPrompt), "", 0)) << "erased";
+  EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()), "", 0)) << "erased";
 }
 
 TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
@@ -93,7 +92,7 @@ TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
   keys.push_back("Enter");
   const ScenarioResult result = runScenario(placementScript(keys));
   EXPECT_EQ(result.status, 3) << "back in the main loop: " << result.message;
-  EXPECT_TRUE(bandShowsExactly(chargePrompt.x, promptY, promptCells(chargePrompt), "", 0)) << "prompt erased";
+  EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "prompt erased";
   EXPECT_TRUE(mouseCursorVisible());
   if (c.value == 0) {
     EXPECT_EQ(program.charges.chargeCount, 0);
@@ -160,7 +159,7 @@ TEST(Placement, TwentyFirstClickIsIgnored) {
   EXPECT_EQ(program.charges.chargeCount, 20);
   EXPECT_EQ(program.charges.slots[20].x, 600);
   EXPECT_EQ(getpixel(301, 450), program.settings.backgroundColor) << "no marker";
-  EXPECT_TRUE(bandShowsExactly(chargePrompt.x, promptY, promptCells(chargePrompt), "", 0)) << "no prompt";
+  EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "no prompt";
 }
 
 struct PromptClickCase {
