@@ -11,7 +11,7 @@ if [[ "${1:-}" != --inside ]]; then
   for tool in xvfb-run xdotool; do
     if ! command -v "$tool" >/dev/null; then
       echo "skipped: $tool is not installed"
-      exit 0
+      exit 77
     fi
   done
   efield=$(realpath "$1")
