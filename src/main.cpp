@@ -9,12 +9,14 @@
 
 #include <unistd.h>
 
-#include "commit.h"
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/sdl_host.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
+#include "version/commit.h"
+#include "hosts/headless_host.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
+#include "model/texts.h"
+#include "session/recorder.h"
+#include "session/script.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ const char usage[] =
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default: the\n"
     "                     pictures folder of the desktop, else ~/Pictures)\n"
+    "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
+    "                     en English\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit\n"
     "  -h, --help         show this text\n"
@@ -62,6 +66,7 @@ struct CommandLine {
   const char* record = nullptr;  // --record FILE, or none
   const char* shots = nullptr;   // --shots DIR, or none
   bool force = false;            // --force: the recording may overwrite a file
+  Language language = Language::russian;  // --lang
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -95,7 +100,7 @@ void checkPicturesFolder(const char* folder) {
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
-  bool scaleSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false;
+  bool scaleSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false, languageSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -113,6 +118,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (arg == "--shots") {
       setOnce(shotsSeen, argv[i]);
       options.shots = takeValue(argc, argv, i);
+    } else if (arg == "--lang") {
+      setOnce(languageSeen, argv[i]);
+      const char* value = takeValue(argc, argv, i);
+      if (!parseLanguage(value, options.language)) {
+        failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
+      }
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
@@ -175,6 +186,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  language = options.language;
   startRecording();
   runProgram();
 }
