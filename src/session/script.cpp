@@ -77,6 +77,15 @@ void addEvent(ParseState& state, Script& script, ScriptLine event) {
   script.lines.push_back(event);
 }
 
+// Why a key name is refused, with the name it most likely means.
+std::string describeUnknownKey(std::string_view name) {
+  const std::string shown = "\"" + escapeForMessage(name) + "\"";
+  const std::string nearest = nearestKeyName(name);
+  if (nearest == name) return "the keyboard gives no keystroke for " + shown;
+  if (nearest.empty()) return "unknown key " + shown + " (efield --help lists the key names)";
+  return "unknown key " + shown + ", did you mean \"" + nearest + "\"?";
+}
+
 // A screen position from two words.
 bool parsePosition(ParseState& state, std::string_view xWord, std::string_view yWord, ScriptLine& event) {
   long x = 0, y = 0;
@@ -146,7 +155,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   }
   if (command == "key") {
     if (!takesArguments(state, words, 1, "a key name")) return false;
-    if (!keystrokeForName(words[1], event.key)) return fail(state, "unknown key \"" + escapeForMessage(words[1]) + "\"");
+    if (!keystrokeForName(words[1], event.key)) return fail(state, describeUnknownKey(words[1]));
     event.action = ScriptAction::key;
   } else if (command == "click") {
     if (!takesArguments(state, words, 2, "X and Y") || !parsePosition(state, words[1], words[2], event)) return false;
