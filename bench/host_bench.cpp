@@ -53,10 +53,10 @@ std::string windowError;   // why it did not open, when it did not
 // work area, so that every run draws its lines anew.
 double timeRun(const Host& host) {
   installHost(host);
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  settings.fieldLineLimit = runLimit;
-  settings.fieldLineLimitPx = 1000 * runLimit;
+  program.settings.fieldLineLimit = runLimit;
+  program.settings.fieldLineLimitPx = 1000 * runLimit;
   const std::clock_t start = std::clock();
   runFieldLines();
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -138,8 +138,7 @@ void runPresentFrame(benchmark::State& state) {
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  FieldLineState line;
-  startRun(line, charges);
+  FieldLineState line = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
