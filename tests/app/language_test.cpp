@@ -41,7 +41,7 @@ struct Outcome {
 Outcome playSession(Language language) {
   const ScenarioResult result = runScenario(session, language);
   EXPECT_EQ(result.status, 3) << result.message;
-  Outcome outcome{chargeTable, settings, {}};
+  Outcome outcome{program.charges, program.settings, {}};
   for (int y = 81; y < screenHeight; ++y)
     for (int x = 0; x < screenWidth; ++x) outcome.workArea.push_back(static_cast<uint8_t>(getpixel(x, y)));
   return outcome;

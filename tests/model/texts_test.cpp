@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/layout.h"
 #include "model/texts.h"
 #include "platform/fonts.h"
 
@@ -25,20 +26,28 @@ struct Placement {
   std::vector<Box> keepClear;
 };
 
-// Button and control frames as the program draws them.
-Box menuButton(int b) { return Box{105 * b + 10, 10, 105 * b + 110, 50}; }
+// The frame of menu button b.
+Box menuButton(int b) {
+  const Rect frame = menuButtonFrame(b);
+  return Box{frame.x1, frame.y1, frame.x2, frame.y2};
+}
+// The inner of the two green frames of a dialog's panel.
+Box innerFrameOf(const Rect& panel) { return Box{panel.x1 + 2, panel.y1 + 2, panel.x2 - 2, panel.y2 - 2}; }
+// The outer frame of a spinner whose top-left corner is (x, y).
 Box spinnerAt(int x, int y) { return Box{x, y, x + 50, y + 20}; }
 
-const Box promptLine{-1, 50, 640, 80};  // below the buttons, above the separator, on the screen
-const Box messageInner{192, 192, 448, 288};
+// The prompt line: below the buttons, above the separator, on the screen.
+const Box promptLine{-1, menuButtonFrame(0).y2, screenWidth, separatorRow};
+const Box messageInner = innerFrameOf(messageBox);
+// Button frames drawn in the dialogs.
 const Box okButton{290, 250, 350, 280};
 const Box leftButton{210, 250, 310, 280};
 const Box rightButton{330, 250, 430, 280};
-const Box choiceInner{182, 192, 468, 288};
-const Box taskPageInner{92, 117, 548, 388};
-const Box helpPageInner{82, 117, 558, 388};
+const Box choiceInner = innerFrameOf(helpChoiceBox);
+const Box taskPageInner = innerFrameOf(taskPageBox);
+const Box helpPageInner = innerFrameOf(helpPageBox);
 const Box pageOkButton{290, 350, 350, 380};
-const Box settingsInner{182, 92, 468, 380};
+const Box settingsInner = innerFrameOf(settingsBox);
 const Box settingsOkButton{275, 342, 375, 372};
 const std::vector<Box> settingsControls{
     {198, 106, 212, 120}, spinnerAt(330, 130), spinnerAt(330, 157), spinnerAt(400, 184), spinnerAt(400, 211),

@@ -47,7 +47,7 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
   }
   playedScript.folder.clear();  // snaps land in the current folder
   resetProgramState();
-  language = spoken;
+  program.language = spoken;
   if (startGraphics) initgraph();
   startHeadlessHost(playedScript, throwEnd);
   try {
