@@ -24,8 +24,12 @@ const char usage[] =
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit\n"
+
     "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  --version          show the version\n"
+    "\n"
+    "A script holds at most 500000 events (a character of a type line and a snap count as\n"
+    "one) in at most 64 MB, lines of at most 4 MB; a recording stops at 500000 events.\n";
 
 // What the command line asks for.
 struct CommandLine {
@@ -119,6 +123,7 @@ int main(int argc, char** argv) {
   static Script script;
   std::string error;
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
     startHeadlessHost(script, endHeadless);

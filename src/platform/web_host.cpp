@@ -17,6 +17,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -224,6 +225,7 @@ int main() {
       reportScriptError(error.c_str());
       return 2;
     }
+    if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   startWebHost(scripted ? &script : nullptr);
   runProgram();
