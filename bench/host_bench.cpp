@@ -11,11 +11,11 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/sdl_host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -138,8 +138,7 @@ void runPresentFrame(benchmark::State& state) {
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  FieldLineState line;
-  startRun(line, charges);
+  FieldLineState line = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);

@@ -14,8 +14,8 @@
 #include "cases.h"
 #include "platform/graphics.h"
 #include "report.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "model/state.h"
+#include "ui/screen.h"
 
 namespace {
 

@@ -9,16 +9,15 @@
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "model/state.h"
 #include "platform/host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 
 // The steps of a whole field-line run over charges out to the bound.
 long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
-  FieldLineState state;
-  startRun(state, charges);
+  FieldLineState state = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !state.done; ++steps) traceStep(state, charges, boundPx, segment);

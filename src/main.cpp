@@ -4,11 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/sdl_host.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
+#include "hosts/headless_host.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
+#include "model/texts.h"
+#include "session/recorder.h"
+#include "session/script.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ const char usage[] =
     "  --record FILE      write the session's input to FILE as a script, to play it back\n"
     "                     with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
+    "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
+    "                     en English\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit\n"
 
@@ -39,6 +43,7 @@ struct CommandLine {
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
   bool force = false;            // --force: the recording may overwrite a file
+  Language language = Language::russian;  // --lang
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -64,7 +69,7 @@ void setOnce(bool& seen, const char* option) {
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
-  bool scaleSeen = false, scriptSeen = false, recordSeen = false;
+  bool scaleSeen = false, scriptSeen = false, recordSeen = false, languageSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -79,6 +84,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (arg == "--record") {
       setOnce(recordSeen, argv[i]);
       options.record = takeValue(argc, argv, i);
+    } else if (arg == "--lang") {
+      setOnce(languageSeen, argv[i]);
+      const char* value = takeValue(argc, argv, i);
+      if (!parseLanguage(value, options.language)) {
+        failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
+      }
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
@@ -135,6 +146,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  language = options.language;
   startRecording();
   runProgram();
 }

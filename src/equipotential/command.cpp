@@ -1,21 +1,22 @@
 #include "equipotential/command.h"
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/tracer.h"
-#include "mouse/mouse.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/prompt.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
 
 void askPotential() {
   hideMouse();
   setfillstyle(1, settings.backgroundColor);
   setcolor(0);
-  readSignedNumber(potentialPrompt);
-  erasePrompt(potentialPrompt);
+  const NumberPrompt prompt = potentialPrompt();
+  readSignedNumber(prompt);
+  erasePrompt(prompt);
   double typed = promptValue();
   targetPotential = typed * 2 / 1000;
   bar(200, 60, 400, 79);

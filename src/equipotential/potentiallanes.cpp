@@ -3,7 +3,7 @@
 #include "equipotential/potentiallanes.h"
 
 #include "equipotential/potential.h"
-#include "shell/state.h"
+#include "model/state.h"
 
 // The lanes exist on x86-64, unless the build asks for the straightforward kernels alone,
 // as the reference build of the benchmarks does.

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/potentiallanes.h"
-#include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 // The tracer measures distances with this offset, ten times the start-point passes' one.
 constexpr double tracerEpsilon = 0.000001;

@@ -2,12 +2,12 @@
 // button, polling the mouse and the keyboard after every step.
 #include "fieldlines/run.h"
 
-#include "fieldlines/stepping.h"
-#include "mouse/mouse.h"
+#include "fieldlines/tracing.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -45,8 +45,7 @@ void runFieldLines() {
   bool signsInverted = allNegative(chargeTable);
   if (signsInverted) negateCharges(chargeTable);
   showStopButton();
-  FieldLineState state;
-  startRun(state, chargeTable);
+  FieldLineRun run = startRun(chargeTable, settings.fieldLineLimitPx);
   setcolor(settings.fieldLineColor);
   if (oppositePair(chargeTable)) {
     const Charge& first = chargeTable.slots[1];
@@ -56,9 +55,8 @@ void runFieldLines() {
   bool finished = false;
   while (!finished) {
     Segment segment;
-    if (traceStep(state, chargeTable, settings.fieldLineLimitPx, segment))
-      line(segment.fromX, segment.fromY, segment.toX, segment.toY);
-    finished = state.done;
+    if (run.traceStep(segment)) line(segment.fromX, segment.fromY, segment.toX, segment.toY);
+    finished = run.done();
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
     // used up here and not taken by the main loop for a click on Exit. A waiting key is
     // only looked at: it stays for the next prompt.

@@ -4,32 +4,6 @@
 // their order and in double precision, none fused: each lane rounds exactly as they do.
 #include "fieldlines/steplanes.h"
 
-#ifdef EFIELD_STEP_LANES
-
-#include <immintrin.h>
-
-// Asked before every step handed out, so it compares two slots at a time.
-__attribute__((target("avx2"))) bool sameChargeBytes(const ChargeTable& a, const ChargeTable& b) {
-  if (a.chargeCount != b.chargeCount) return false;
-  static_assert(sizeof(Charge) == 16, "two slots fill a vector");
-  const auto* p = reinterpret_cast<const char*>(&a.slots[1]);
-  const auto* r = reinterpret_cast<const char*>(&b.slots[1]);
-  const int bytes = a.chargeCount * static_cast<int>(sizeof(Charge));
-  __m256i differ = _mm256_setzero_si256();
-  int at = 0;
-  for (; at + 32 <= bytes; at += 32) {
-    const __m256i left = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-    const __m256i right = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + at));
-    differ = _mm256_or_si256(differ, _mm256_xor_si256(left, right));
-  }
-  if (at < bytes) {
-    const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    const __m128i right = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + at));
-    differ = _mm256_or_si256(differ, _mm256_castsi128_si256(_mm_xor_si128(left, right)));
-  }
-  return _mm256_testz_si256(differ, differ) != 0;
-}
-
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   lanes.count = charges.chargeCount;
   for (int i = 0; i < charges.chargeCount; ++i) {
@@ -39,7 +13,12 @@ void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   }
 }
 
+#if defined(__x86_64__) && !defined(EFIELD_SCALAR_KERNELS)
+#include <immintrin.h>
+
 namespace {
+
+constexpr int stepLaneCount = 4;
 
 // The field's pull on the four heads, and whether a charge is near or captures them.
 struct LanePull {
@@ -73,8 +52,6 @@ __attribute__((target("avx2"))) LanePull pullOn(const LaneCharges& charges, __m2
 __attribute__((target("avx2"))) __m256d between(__m256d v, double lo, double hi) {
   return _mm256_and_pd(_mm256_cmp_pd(_mm256_set1_pd(lo), v, _CMP_LT_OQ), _mm256_cmp_pd(v, _mm256_set1_pd(hi), _CMP_LT_OQ));
 }
-
-}  // namespace
 
 __attribute__((target("avx2"))) void stepLanes(const LaneCharges& charges, double headX[], double headY[],
                                               int32_t boundPx, int steps, LineStep* out[]) {
@@ -112,4 +89,21 @@ __attribute__((target("avx2"))) void stepLanes(const LaneCharges& charges, doubl
   _mm256_storeu_pd(headY, y);
 }
 
+constexpr FieldKernel avx2Kernel{"avx2", stepLaneCount, stepLanes};
+
+}  // namespace
 #endif
+
+std::vector<const FieldKernel*> runnableFieldKernels() {
+#if defined(__x86_64__) && !defined(EFIELD_SCALAR_KERNELS)
+  if (__builtin_cpu_supports("avx2")) return {&avx2Kernel};
+#endif
+  return {};
+}
+
+const FieldKernel* fastestFieldKernel() {
+#if defined(__x86_64__) && !defined(EFIELD_SCALAR_KERNELS)
+  if (__builtin_cpu_supports("avx2")) return &avx2Kernel;
+#endif
+  return nullptr;
+}

@@ -54,6 +54,11 @@ refused "--scale" -- --scale ""
 refused "--scale" -- --scale
 refused "--scale" -- --scale 2 --scale 3
 refused "--script" -- --script
+refused "--lang needs ru or en, not \"fr\"" -- --lang fr
+refused "--lang needs ru or en, not \"EN\"" -- --lang EN
+refused "--lang needs ru or en" -- --lang ""
+refused "--lang needs a value" -- --lang
+refused "--lang is given twice" -- --lang en --lang ru
 refused "--headless" -- --headless
 refused "--headless" -- --headless --headless --script "$work/scripts/space.txt"
 refused "--scale" -- --headless --scale 2 --script "$work/scripts/space.txt"
@@ -72,6 +77,7 @@ fi
 run --help
 [ "$status" -eq 0 ] || fail "--help exited with $status"
 grep -q -- "--headless" "$work/out" || fail "--help does not list --headless: $(cat "$work/out")"
+grep -q -- "--lang ru|en" "$work/out" || fail "--help does not list --lang: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "--help wrote on stderr: $(cat "$work/err")"
 
 run --version
@@ -87,6 +93,18 @@ status=$?
 [ "$status" -eq 3 ] || fail "headless run exited with $status, not 3 (stderr: $(cat "$work/err"))"
 [ "$(cat "$work/err")" = "efield: script ended" ] || fail "headless run said: $(cat "$work/err")"
 [ -s "$work/scripts/title.png" ] || fail "the snap was not written beside the script"
+
+# --lang ru is the default; --lang en changes what the screen says.
+printf 'key Space\nsnap main.png\n' >"$work/scripts/main.txt"
+for lang in default ru en; do
+  options=()
+  [ "$lang" = default ] || options=(--lang "$lang")
+  run "${options[@]}" --headless --script "$work/scripts/main.txt"
+  [ "$status" -eq 3 ] || fail "headless run with --lang $lang exited with $status (stderr: $(cat "$work/err"))"
+  mv "$work/scripts/main.png" "$work/main-$lang.png"
+done
+cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws another screen than no --lang"
+! cmp -s "$work/main-ru.png" "$work/main-en.png" || fail "--lang en draws the same screen as --lang ru"
 
 # A snap that cannot be written ends the run with status 2 and one line.
 printf 'key Space\nsnap no/such/folder/x.png\n' >"$work/scripts/badsnap.txt"

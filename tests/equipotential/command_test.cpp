@@ -15,9 +15,9 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/png.h"
+#include "session/png.h"
 #include "scenario.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace {
 

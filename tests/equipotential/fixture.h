@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "equipotential/potential.h"
-#include "shell/state.h"
+#include "model/state.h"
 
 // Fill the charge table with the given charges (slots 1 onwards), set the potential sought
 // and start from a fresh equipotential state.

@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "hosts/headless_host.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
-#include "platform/png.h"
+#include "session/png.h"
 #include "scenario.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace {
 

@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "mouse/mouse.h"
+#include "hosts/headless_host.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "platform/png.h"
+#include "session/png.h"
+#include "ui/mouse.h"
 #include "scenario.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "model/state.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -284,8 +284,7 @@ TEST(FieldLineRun, StopArea) {
 long stepsToDone(const std::vector<Charge>& charges, int32_t boundPx) {
   ChargeTable table;
   for (const Charge& charge : charges) table.slots[++table.chargeCount] = charge;
-  FieldLineState state;
-  startRun(state, table);
+  FieldLineState state = firstLine(table);
   long steps = 0;
   for (Segment segment; !state.done; ++steps) traceStep(state, table, boundPx, segment);
   return steps;

@@ -1,6 +1,7 @@
 // The field-line core on small charge tables: lines per charge, the field at a head, one
 // step, and the order in which whole runs start and end their lines.
 #include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 
 #include <cmath>
 #include <string>
@@ -328,7 +329,7 @@ TracedLine startedLine(const FieldLineState& state) {
 TracedRun traceRun(const ChargeTable& charges, int32_t bound, long maxSteps) {
   TracedRun run;
   FieldLineState& state = run.state;
-  startRun(state, charges);
+  state = firstLine(charges);
   TracedLine line = startedLine(state);
   for (long i = 0; i < maxSteps && !state.done; ++i) {
     int source = state.sourceIndex, next = state.nextOffset;
@@ -484,14 +485,14 @@ TEST(WholeRun, HeldLinesNeverEnd) {
   }
 }
 
-// A run starts afresh at line 1 of charge 1, whatever the state held before.
-TEST(WholeRun, StartRunStartsAfresh) {
+// A run starts at line 1 of charge 1, however it steps.
+TEST(WholeRun, StartRunStartsAtTheFirstLine) {
   ChargeTable charges = makeCharges({{50, 300, -9.5}, {500, 300, 1.0}});
-  FieldLineState state = headAt(-4000, 17, 3, 4, 17);
-  state.done = true;
-  startRun(state, charges);
-  EXPECT_EQ(sequenceOf(state), Sequence(1, 16, 2, false));
-  EXPECT_EQ(positionOf(state), startedAt(46, 296));
+  for (Stepping stepping : {Stepping{}, fastestStepping()}) {
+    const FieldLineRun run = startRun(charges, 2000, stepping);
+    EXPECT_EQ(sequenceOf(run.state()), Sequence(1, 16, 2, false));
+    EXPECT_EQ(positionOf(run.state()), startedAt(46, 296));
+  }
 }
 
 }  // namespace

@@ -11,10 +11,10 @@
 
 #include "fuzz.h"
 #include "platform/host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
+#include "session/recorder.h"
+#include "session/script.h"
 #include "scenario.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
 
 namespace {
 

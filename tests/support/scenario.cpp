@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/mainloop.h"
+#include "app/title.h"
 #include "equipotential/potential.h"
-#include "mouse/mouse.h"
+#include "hosts/headless_host.h"
+#include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "platform/png.h"
-#include "platform/script.h"
 #include "platform/textscreen.h"
-#include "shell/mainloop.h"
-#include "shell/prompt.h"
-#include "shell/state.h"
-#include "shell/title.h"
+#include "session/png.h"
+#include "session/script.h"
+#include "ui/mouse.h"
+#include "ui/prompt.h"
 
 namespace {
 
@@ -76,6 +76,7 @@ void resetProgramState() {
   targetPotential = initialTargetPotential;
   equipotentialRequested = initialEquipotentialRequested;
   lastClick = Point16{};
+  language = Language::russian;
   promptState = PromptState{};
   equipotentialState = EquipotentialState{};
   std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
