@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/screen.h"
 #include "session/png.h"
 #include "session/recorder.h"
 
@@ -107,13 +108,24 @@ bool addEvent(ParseState& state, Script& script, ScriptLine event) {
   return true;
 }
 
+// Why a key name is refused, with the name it most likely means.
+std::string describeUnknownKey(std::string_view name) {
+  const std::string shown = "\"" + escapeForMessage(name) + "\"";
+  const std::string nearest = nearestKeyName(name);
+  if (nearest == name) return "the keyboard gives no keystroke for " + shown;
+  if (nearest.empty()) return "unknown key " + shown + " (efield --help lists the key names)";
+  return "unknown key " + shown + ", did you mean \"" + nearest + "\"?";
+}
+
 // A screen position from two words.
 bool parsePosition(ParseState& state, std::string_view xWord, std::string_view yWord, ScriptLine& event) {
   long x = 0, y = 0;
   if (!parseDecimal(xWord, x)) return fail(state, "bad number \"" + escapeForMessage(xWord) + "\"");
   if (!parseDecimal(yWord, y)) return fail(state, "bad number \"" + escapeForMessage(yWord) + "\"");
-  if (x < 0 || x > 639) return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-639");
-  if (y < 0 || y > 479) return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-479");
+  if (x < 0 || x >= screenWidth)
+    return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-" + std::to_string(screenWidth - 1));
+  if (y < 0 || y >= screenHeight)
+    return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-" + std::to_string(screenHeight - 1));
   event.x = int(x);
   event.y = int(y);
   return true;
@@ -174,7 +186,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   }
   if (command == "key") {
     if (!takesArguments(state, words, 1, "a key name")) return false;
-    if (!keystrokeForName(words[1], event.key)) return fail(state, "unknown key \"" + escapeForMessage(words[1]) + "\"");
+    if (!keystrokeForName(words[1], event.key)) return fail(state, describeUnknownKey(words[1]));
     event.action = ScriptAction::key;
   } else if (command == "click") {
     if (!takesArguments(state, words, 2, "X and Y") || !parsePosition(state, words[1], words[2], event)) return false;

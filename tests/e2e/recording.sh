@@ -48,9 +48,9 @@ expect 2 "missing.txt" -- --script missing.txt --record new.txt
 [ ! -e new.txt ] || fail "a refused script left new.txt behind"
 
 # No display: the window does not open and the recording leaves the files as they were.
-expect 1 "no display available" -- --record new.txt
+expect 1 "no display to open a window on" -- --record new.txt
 [ ! -e new.txt ] || fail "a recording that never started left new.txt behind"
-expect 1 "no display available" -- --record old.txt --force
+expect 1 "no display to open a window on" -- --record old.txt --force
 [ "$(cat old.txt)" = "an old recording" ] || fail "a recording that never started emptied old.txt"
 
 # A link to a file not there yet: the program removes only what it made, never the link.
