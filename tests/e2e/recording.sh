@@ -56,7 +56,7 @@ expect 1 "no display to open a window on" -- --record old.txt --force
 # A link to a file not there yet: the program removes only what it made, never the link.
 mkdir lessons
 ln -s lessons/monday.txt lesson.txt
-expect 1 "no display available" -- --record lesson.txt --force
+expect 1 "no display to open a window on" -- --record lesson.txt --force
 [ -L lesson.txt ] || fail "a recording that never started removed the link lesson.txt"
 [ ! -e lessons/monday.txt ] || fail "a recording that never started left lessons/monday.txt behind"
 run --headless --script session.txt --record lesson.txt
