@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  language = options.language;
+  program.language = options.language;
   startRecording();
   runProgram();
 }

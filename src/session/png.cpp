@@ -34,7 +34,7 @@ int paletteIndexOf(const png_byte* rgb) {
 
 // Whether a picture of this size fits a Frame.
 bool frameSizeFits(long width, long height) {
-  return width >= 1 && width <= 640 && height >= 1 && height <= 480;
+  return width >= 1 && width <= screenWidth && height >= 1 && height <= screenHeight;
 }
 
 // Write frame as a 4-bit paletted image to an open file; false with pngMessage set.
@@ -71,7 +71,7 @@ bool encodePng(std::FILE* file, const Frame& frame) {
 // Read an image of at most 640 × 480 from an open file into frame, mapping its colours
 // onto the palette; false with pngMessage set.
 bool decodePng(std::FILE* file, Frame& frame) {
-  png_byte row[640 * 3];
+  png_byte row[screenWidth * 3];
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, recordPngError, ignorePngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);

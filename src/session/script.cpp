@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/screen.h"
 #include "session/png.h"
 #include "session/recorder.h"
 
@@ -90,8 +91,10 @@ bool parsePosition(ParseState& state, std::string_view xWord, std::string_view y
   long x = 0, y = 0;
   if (!parseDecimal(xWord, x)) return fail(state, "bad number \"" + escapeForMessage(xWord) + "\"");
   if (!parseDecimal(yWord, y)) return fail(state, "bad number \"" + escapeForMessage(yWord) + "\"");
-  if (x < 0 || x > 639) return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-639");
-  if (y < 0 || y > 479) return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-479");
+  if (x < 0 || x >= screenWidth)
+    return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-" + std::to_string(screenWidth - 1));
+  if (y < 0 || y >= screenHeight)
+    return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-" + std::to_string(screenHeight - 1));
   event.x = int(x);
   event.y = int(y);
   return true;

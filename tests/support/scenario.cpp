@@ -30,9 +30,6 @@ struct ScenarioEnd {
 // so they already hold them when this file's start-up copies them.
 const VideoMode initialVideoMode = videoMode;
 const bool initialCursorShown = cursorShown;
-const int16_t initialSavedBackgroundColor = savedBackgroundColor;
-const double initialTargetPotential = targetPotential;
-const bool initialEquipotentialRequested = equipotentialRequested;
 
 // The script of the run; it outlives the run because the host keeps pointing at it.
 Script playedScript;
@@ -70,13 +67,7 @@ void resetProgramState() {
   keyboard = KeyboardBuffer{};
   mouseDriver = MouseDriver{};
   cursorShown = initialCursorShown;
-  chargeTable = ChargeTable{};
-  settings = Settings{};
-  savedBackgroundColor = initialSavedBackgroundColor;
-  targetPotential = initialTargetPotential;
-  equipotentialRequested = initialEquipotentialRequested;
-  lastClick = Point16{};
-  language = Language::russian;
+  program = ProgramState{};
   promptState = PromptState{};
   equipotentialState = EquipotentialState{};
   std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});

@@ -56,7 +56,7 @@ TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()),
                                promptLine(chargePrompt(), c.minusShown, c.digitsShown), 0));
   EXPECT_EQ(promptState.input, c.digitsShown);
-  EXPECT_EQ(chargeTable.chargeCount, 1) << "counted while the prompt is open";
+  EXPECT_EQ(program.charges.chargeCount, 1) << "counted while the prompt is open";
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 15) << "the provisional marker";
   EXPECT_FALSE(mouseCursorVisible());
 }
@@ -95,12 +95,12 @@ TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "prompt erased";
   EXPECT_TRUE(mouseCursorVisible());
   if (c.value == 0) {
-    EXPECT_EQ(chargeTable.chargeCount, 0);
-    EXPECT_EQ(getpixel(chargeX + 1, chargeY), settings.backgroundColor) << "the disc is wiped";
+    EXPECT_EQ(program.charges.chargeCount, 0);
+    EXPECT_EQ(getpixel(chargeX + 1, chargeY), program.settings.backgroundColor) << "the disc is wiped";
     return;
   }
-  ASSERT_EQ(chargeTable.chargeCount, 1);
-  const Charge& charge = chargeTable.slots[1];
+  ASSERT_EQ(program.charges.chargeCount, 1);
+  const Charge& charge = program.charges.slots[1];
   EXPECT_EQ(charge.x, chargeX);
   EXPECT_EQ(charge.y, chargeY);
   EXPECT_DOUBLE_EQ(charge.q, c.value / 10.0);
@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Placement, ValueMovesRightAtTheNextRedraw) {
   runScenario(placementScript({"5", "Enter"}));
-  ASSERT_EQ(chargeTable.chargeCount, 1);
+  ASSERT_EQ(program.charges.chargeCount, 1);
   EXPECT_TRUE(textShown(chargeX + 3, chargeY + 3, "5", 13, chargeX, chargeY, 4));
   redrawWorkArea();
   EXPECT_TRUE(textShown(chargeX + 3, chargeY + 3, " 5", 13, chargeX, chargeY, 4));
@@ -140,11 +140,11 @@ TEST(Placement, ValueMovesRightAtTheNextRedraw) {
 
 TEST(Placement, HiddenValuesAreNotWritten) {
   runScripted("key 5\nkey Enter\n", [] {
-    settings.hideChargeValue = 10;
+    program.settings.hideChargeValue = 10;
     drawMainScreen();
     placeCharge(chargeX, chargeY);
   });
-  ASSERT_EQ(chargeTable.chargeCount, 1);
+  ASSERT_EQ(program.charges.chargeCount, 1);
   EXPECT_FALSE(textShown(chargeX + 3, chargeY + 3, "5", 13, chargeX, chargeY, 4));
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 13);
 }
@@ -156,9 +156,9 @@ TEST(Placement, TwentyFirstClickIsIgnored) {
   script += "click 300 450\n";
   const ScenarioResult result = runScenario(script);
   EXPECT_EQ(result.status, 3) << "the loop waits again, no prompt: " << result.message;
-  EXPECT_EQ(chargeTable.chargeCount, 20);
-  EXPECT_EQ(chargeTable.slots[20].x, 600);
-  EXPECT_EQ(getpixel(301, 450), settings.backgroundColor) << "no marker";
+  EXPECT_EQ(program.charges.chargeCount, 20);
+  EXPECT_EQ(program.charges.slots[20].x, 600);
+  EXPECT_EQ(getpixel(301, 450), program.settings.backgroundColor) << "no marker";
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "no prompt";
 }
 
@@ -174,12 +174,12 @@ TEST_P(ClickDuringPrompt, IsHandledAfterEnterIfItWasTheOnlyOne) {
   const ScenarioResult result =
       runScenario(placementScript({"5"}) + GetParam().clicks + "key Enter\ntype 3\nkey Enter\n");
   EXPECT_EQ(result.status, 3) << result.message;
-  ASSERT_EQ(chargeTable.chargeCount, GetParam().charges);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[1].q, 0.5);
+  ASSERT_EQ(program.charges.chargeCount, GetParam().charges);
+  EXPECT_DOUBLE_EQ(program.charges.slots[1].q, 0.5);
   if (GetParam().charges < 2) return;
-  EXPECT_EQ(chargeTable.slots[2].x, 400);
-  EXPECT_EQ(chargeTable.slots[2].y, 300);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[2].q, 0.3);
+  EXPECT_EQ(program.charges.slots[2].x, 400);
+  EXPECT_EQ(program.charges.slots[2].y, 300);
+  EXPECT_DOUBLE_EQ(program.charges.slots[2].q, 0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ClickDuringPrompt,
