@@ -53,10 +53,10 @@ std::string windowError;   // why it did not open, when it did not
 // work area, so that every run draws its lines anew.
 double timeRun(const Host& host) {
   installHost(host);
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  settings.fieldLineLimit = runLimit;
-  settings.fieldLineLimitPx = 1000 * runLimit;
+  program.settings.fieldLineLimit = runLimit;
+  program.settings.fieldLineLimitPx = 1000 * runLimit;
   const std::clock_t start = std::clock();
   runFieldLines();
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;

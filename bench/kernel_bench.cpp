@@ -71,7 +71,7 @@ void columnPixels(std::vector<int>& x, std::vector<int>& y) {
 // potentialAt at every pixel of a column.
 void runPotentialAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  chargeTable = makeBenchCharges(count);
+  program.charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   for (auto _ : state) {
@@ -83,7 +83,7 @@ void runPotentialAt(benchmark::State& state) {
 // The same column through potentialsAt, as the column pass asks for it.
 void runPotentialsAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  chargeTable = makeBenchCharges(count);
+  program.charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   std::vector<double> phi(x.size());
@@ -97,7 +97,7 @@ void runPotentialsAt(benchmark::State& state) {
 // The nine candidates of a tracer step, all unvisited, through potentialsAt; steps are
 // tracer steps here.
 void runCandidates(benchmark::State& state) {
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   int x[9], y[9];
   for (int k = 0; k < 9; ++k) {
     x[k] = 300 + k / 3 - 1;

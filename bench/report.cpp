@@ -6,6 +6,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "cases.h"
 
 void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit) {
@@ -14,6 +16,10 @@ void countWork(benchmark::State& state, double stepsPerIteration, double termsPe
   if (termsPerIteration > 0)
     state.counters["per_term"] = Counter(termsPerIteration, Counter::kIsIterationInvariantRate | Counter::kInvert);
   state.SetLabel(limit);
+}
+
+benchmark::ConsoleReporter::OutputOptions SummaryReporter::consoleOptions() {
+  return isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular;
 }
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {

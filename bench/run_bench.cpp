@@ -27,12 +27,12 @@ long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
 // The field-line run of the 20 charges with the limit in thousands of pixels.
 void runFieldLineCase(benchmark::State& state, int limit) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  settings.fieldLineLimit = static_cast<int16_t>(limit);
-  settings.fieldLineLimitPx = 1000 * limit;
-  const long steps = countLineSteps(charges, settings.fieldLineLimitPx);
+  program.settings.fieldLineLimit = static_cast<int16_t>(limit);
+  program.settings.fieldLineLimitPx = 1000 * limit;
+  const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
   installHost(hostWithoutWindow);
   for (auto _ : state) {
-    chargeTable = charges;
+    program.charges = charges;
     runFieldLines();
   }
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
@@ -48,9 +48,9 @@ void ignoreEnd(int) {}
 
 // The equipotential run of the 20 charges for the closed lines' potential: both passes.
 void runEquipotentialCase(benchmark::State& state) {
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  targetPotential = closedLinePotential * 2 / 1000.0;
+  program.targetPotential = closedLinePotential * 2 / 1000.0;
   polls = 0;
   installHost(Host{countPoll, ignore, ignore, ignoreEnd});
   resetForRun();

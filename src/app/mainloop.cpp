@@ -24,15 +24,11 @@ enum class LoopStep {
   poll,               // the next polling pass
 };
 
-// A menu command: its hit area runs strictly between left and right, 10 < y < 50.
-struct Command {
-  int left;
-  int right;
-  LoopStep (*run)();  // carries out the command and tells where the loop goes on
-};
+// A menu command: carries out the command and tells where the loop goes on.
+using Command = LoopStep (*)();
 
 // Rebuild the screen when the table is empty, else poll on.
-LoopStep restartIfEmpty() { return chargeTable.chargeCount == 0 ? LoopStep::restartMainScreen : LoopStep::poll; }
+LoopStep restartIfEmpty() { return program.charges.chargeCount == 0 ? LoopStep::restartMainScreen : LoopStep::poll; }
 
 LoopStep runHelp() {
   runHelpDialog();
@@ -41,7 +37,7 @@ LoopStep runHelp() {
 }
 
 LoopStep runFieldLineCommand() {
-  if (chargeTable.chargeCount == 0) {
+  if (program.charges.chargeCount == 0) {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
@@ -52,12 +48,12 @@ LoopStep runFieldLineCommand() {
 // A valid potential leaves the run requested for the end of the pass; a 0 entry has
 // shown its error box and redrawn the work area.
 LoopStep runEquipotentialCommand() {
-  if (chargeTable.chargeCount == 0) {
+  if (program.charges.chargeCount == 0) {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
   askPotential();
-  return equipotentialRequested ? LoopStep::poll : LoopStep::reenterMainLoop;
+  return program.equipotentialRequested ? LoopStep::poll : LoopStep::reenterMainLoop;
 }
 
 LoopStep runClear() {
@@ -69,27 +65,23 @@ LoopStep runClear() {
 // A new background colour removes the charges with a rebuilt screen.
 LoopStep runSettings() {
   runSettingsDialog();
-  if (settings.backgroundColor != savedBackgroundColor) return LoopStep::restartMainScreen;
+  if (program.settings.backgroundColor != program.savedBackgroundColor) return LoopStep::restartMainScreen;
   redrawWorkArea();
   return restartIfEmpty();
 }
 
 [[noreturn]] LoopStep runExit() { endProgram(0); }
 
-// The hit areas are not all the drawn frames: Clear and Settings reach over the gap to
-// their right, Settings and Exit begin 5 pixels inside their frames.
-constexpr Command commands[] = {
-    {10, 110, runHelp},   {115, 215, runFieldLineCommand}, {220, 320, runEquipotentialCommand},
-    {325, 430, runClear}, {435, 535, runSettings},         {540, 640, runExit},
+// The commands of the menu bar's buttons, from the left; their hit areas are menuCommandAreas.
+constexpr Command commands[menuButtonCount] = {
+    runHelp, runFieldLineCommand, runEquipotentialCommand, runClear, runSettings, runExit,
 };
 
-// Handle a click at lastClick: a command in the command row, else the work area.
-LoopStep handleClick() {
-  const int x = lastClick.x, y = lastClick.y;
-  if (10 < y && y < 50)
-    for (const Command& command : commands)
-      if (command.left < x && x < command.right) return command.run();
-  if (80 < y && y <= screenHeight && 0 <= x && x <= screenWidth && chargeTable.chargeCount < maxCharges)
+// Handle a click at (x, y): a command of the menu bar, else a charge in the work area.
+LoopStep handleClick(int x, int y) {
+  for (int b = 0; b < menuButtonCount; ++b)
+    if (hitsRect(menuCommandAreas[b], x, y)) return commands[b]();
+  if (separatorRow < y && y <= screenHeight && 0 <= x && x <= screenWidth && program.charges.chargeCount < maxCharges)
     placeCharge(x, y);
   return LoopStep::poll;
 }
@@ -97,14 +89,14 @@ LoopStep handleClick() {
 // One polling pass; report is the loop's last release report.
 LoopStep runPollingPass(ButtonReport& report) {
   queryButtonRelease(0, report);
-  lastClick = Point16{report.x, report.y};
+  program.lastClick = Point16{report.x, report.y};
   // Exactly one release since the last query is a click; two or more are none.
   const bool clicked = report.count == 1;
   if (clicked) {
-    const LoopStep next = handleClick();
+    const LoopStep next = handleClick(report.x, report.y);
     if (next != LoopStep::poll) return next;
   }
-  if (equipotentialRequested) {
+  if (program.equipotentialRequested) {
     runEquipotential();
     return LoopStep::reenterMainLoop;
   }
@@ -118,7 +110,7 @@ LoopStep runPollingPass(ButtonReport& report) {
 void runProgram() {
   runTitleStage();
   initgraph();
-  resetSettings();
+  program.settings = Settings{};
   runMainLoop();
 }
 
@@ -129,11 +121,11 @@ void runMainLoop() {
     switch (step) {
       case LoopStep::restartMainScreen:
         hideMouse();
-        chargeTable.chargeCount = 0;
+        program.charges.chargeCount = 0;
         drawMainScreen();
         [[fallthrough]];
       case LoopStep::reenterMainLoop: {
-        equipotentialRequested = false;
+        program.equipotentialRequested = false;
         showExitButton();
         showMouse();
         ButtonReport discarded;  // only the flush of the press counter matters

@@ -12,13 +12,13 @@
 
 void askPotential() {
   hideMouse();
-  setfillstyle(1, settings.backgroundColor);
+  setfillstyle(1, program.settings.backgroundColor);
   setcolor(0);
   const NumberPrompt prompt = potentialPrompt();
   readSignedNumber(prompt);
   erasePrompt(prompt);
   double typed = promptValue();
-  targetPotential = typed * 2 / 1000;
+  program.targetPotential = typed * 2 / 1000;
   bar(200, 60, 400, 79);
   showMouse();
   if (typed == 0) {
@@ -28,14 +28,14 @@ void askPotential() {
     return;
   }
   resetForRun();
-  equipotentialRequested = true;
+  program.equipotentialRequested = true;
 }
 
 void runEquipotential() {
   showStopButton();
   bool oppositeFound = false;
-  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
-    if (oppositeToPotential(chargeTable.slots[k], targetPotential)) oppositeFound = true;
+  for (int k = 1; k <= program.charges.chargeCount; ++k) {
+    if (oppositeToPotential(program.charges.slots[k], program.targetPotential)) oppositeFound = true;
   }
   if (oppositeFound) {
     findSegmentStartPoints();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fieldlines/stepping.h"
-#include "model/state.h"
+#include "model/charges.h"
 
 // The charges laid out for the lanes: one real array per quantity.
 struct LaneCharges {

@@ -65,7 +65,9 @@ struct LinesAhead::Tracing {
     const size_t block = line.traced / stepsPerBlock;
     if (block == line.blocks.size()) {
       if (spareBlocks.empty()) {
-        line.blocks.push_back(std::make_unique_for_overwrite<StepBlock>());
+        // A block's steps are written before they are read, so they are left unset; the
+        // browser's C++ library has no make_unique_for_overwrite, which would say so.
+        line.blocks.push_back(std::unique_ptr<StepBlock>(new StepBlock));
       } else {
         line.blocks.push_back(std::move(spareBlocks.back()));
         spareBlocks.pop_back();

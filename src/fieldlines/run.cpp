@@ -34,7 +34,7 @@ bool oppositePair(const ChargeTable& charges) {
 bool stopClicked() {
   ButtonReport report;
   queryButtonRelease(0, report);
-  return report.count == 1 && 540 < report.x && report.x < 640 && 0 < report.y && report.y < 100;
+  return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
 }  // namespace
@@ -42,14 +42,14 @@ bool stopClicked() {
 void runFieldLines() {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines, leaving the charges.
-  bool signsInverted = allNegative(chargeTable);
-  if (signsInverted) negateCharges(chargeTable);
+  bool signsInverted = allNegative(program.charges);
+  if (signsInverted) negateCharges(program.charges);
   showStopButton();
-  FieldLineRun run = startRun(chargeTable, settings.fieldLineLimitPx);
-  setcolor(settings.fieldLineColor);
-  if (oppositePair(chargeTable)) {
-    const Charge& first = chargeTable.slots[1];
-    const Charge& second = chargeTable.slots[2];
+  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx);
+  setcolor(program.settings.fieldLineColor);
+  if (oppositePair(program.charges)) {
+    const Charge& first = program.charges.slots[1];
+    const Charge& second = program.charges.slots[2];
     line(first.x, first.y, second.x, second.y);
   }
   bool finished = false;
@@ -63,5 +63,5 @@ void runFieldLines() {
     if (stopClicked()) finished = true;
     if (keyPressed()) finished = true;
   }
-  if (signsInverted) negateCharges(chargeTable);
+  if (signsInverted) negateCharges(program.charges);
 }

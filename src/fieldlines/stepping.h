@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/state.h"
+#include "model/charges.h"
 
 // Offset of a line's start from its charge.
 struct StartOffset {

@@ -22,9 +22,12 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
-#include <filesystem>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "hosts/pictures.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -38,6 +41,8 @@ namespace {
 constexpr int64_t framePeriodNs = 1'000'000'000 / 60;  // about 60 frames a second
 constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every millisecond
 constexpr unsigned pollsPerClockRead = 256;            // polls between two clock reads
+constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
+constexpr const char* windowTitle = "efield";
 
 // The window and the state of its presentation and playback.
 struct WindowHost {
@@ -63,6 +68,8 @@ struct WindowHost {
   bool frameStats = false;         // developer switch: present every due frame and count
   long framesPresented = 0;        // frames presented, for the developer switch
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
+  std::string shots;               // the folder for pictures; "": the user's pictures folder
+  int64_t titleUntil = 0;          // clock time at which the title shows the name again; 0: it does
 };
 WindowHost host;
 
@@ -72,7 +79,7 @@ struct KeyOfScancode {
   PcKey key;
 };
 
-// F11 and PrintScreen are missing on purpose: the window keeps them for itself.
+// F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
 constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
     {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
@@ -105,7 +112,7 @@ constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_F5, {0x3F, false}},        {SDL_SCANCODE_F6, {0x40, false}},
     {SDL_SCANCODE_F7, {0x41, false}},        {SDL_SCANCODE_F8, {0x42, false}},
     {SDL_SCANCODE_F9, {0x43, false}},        {SDL_SCANCODE_F10, {0x44, false}},
-    {SDL_SCANCODE_F12, {0x58, false}},       {SDL_SCANCODE_HOME, {0x47, false}},
+    {SDL_SCANCODE_HOME, {0x47, false}},
     {SDL_SCANCODE_UP, {0x48, false}},        {SDL_SCANCODE_PAGEUP, {0x49, false}},
     {SDL_SCANCODE_LEFT, {0x4B, false}},      {SDL_SCANCODE_RIGHT, {0x4D, false}},
     {SDL_SCANCODE_END, {0x4F, false}},       {SDL_SCANCODE_DOWN, {0x50, false}},
@@ -261,39 +268,45 @@ void toggleFullscreen() {
   host.repaint = true;
 }
 
-// The first free name efield-YYYYMMDD-HHMMSS.png, -2.png, -3.png … in the current folder.
-std::string freeScreenshotName() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "efield-%Y%m%d-%H%M%S", &local);
-  std::string name = std::string(stamp) + ".png";
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(name, error); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
-  return name;
+// Show text as the window's title for a few seconds, then the program's name again.
+void showInTitle(const std::string& text) {
+  SDL_SetWindowTitle(host.window, text.c_str());
+  host.titleUntil = clockNow() + titleShownNs;
 }
 
-// Write the screen to a new PNG file in the current folder.
+// Put the program's name back into the title once a message has been shown long enough.
+void restoreTitle() {
+  if (host.titleUntil == 0 || clockNow() < host.titleUntil) return;
+  SDL_SetWindowTitle(host.window, windowTitle);
+  host.titleUntil = 0;
+}
+
+// Write the screen to a new PNG file in the pictures folder, and say where in the
+// terminal and in the window's title.
 void saveScreenshot() {
   renderFrame(*host.latest);
-  const std::string name = freeScreenshotName();
+  const std::string path = freePicturePath(host.shots.empty() ? findPicturesFolder() : host.shots, std::time(nullptr));
   std::string error;
-  if (writePng(name, *host.latest, error)) {
-    std::printf("saved %s\n", name.c_str());
+  if (writePng(path, *host.latest, error)) {
+    std::printf("saved %s\n", path.c_str());
     std::fflush(stdout);
+    showInTitle("saved " + path);
   } else {
     std::fprintf(stderr, "efield: %s\n", error.c_str());
+    showInTitle("not saved: " + error);
   }
 }
 
 // Carry out a key that the window keeps for itself; false for the program's keys.
+// PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
+// Alt+Enter and F11 toggle full screen.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
-  if (!altEnter && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_PRINTSCREEN) return false;
+  const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
+  if (!altEnter && !picture && code != SDL_SCANCODE_F11) return false;
   if (key.repeat) return true;
-  if (code == SDL_SCANCODE_PRINTSCREEN) {
+  if (picture) {
     saveScreenshot();
   } else {
     toggleFullscreen();
@@ -395,6 +408,7 @@ void pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   updateCursor();
+  restoreTitle();
 }
 
 // Sleep until an event arrives or the clock reaches deadline (never, when negative);
@@ -449,7 +463,10 @@ void idleWindow() {
     if (!playScriptAtWait(host.player)) host.playing = false;
     return;
   }
-  if (host.heldInput.empty()) waitForEvent(unshown ? host.nextFrame : -1);
+  // Sleep until input, or until the next frame or the title's message are due.
+  int64_t deadline = unshown ? host.nextFrame : -1;
+  if (host.titleUntil != 0 && (deadline < 0 || host.titleUntil < deadline)) deadline = host.titleUntil;
+  if (host.heldInput.empty()) waitForEvent(deadline);
   deliverHeldInput();
 }
 
@@ -489,23 +506,47 @@ bool failWindow(std::string& error, const std::string& message) {
   return false;
 }
 
-// The message for a machine without a display that SDL could show a window on.
-std::string noDisplay(const std::string& why) {
-  return "no display available (" + why + "); use --headless --script FILE";
+// The message for a machine without a display that SDL could show a window on, in the
+// user's words: the display that was tried, and what runs without one.
+std::string noDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string problem = wayland && *wayland ? std::string("cannot open a window on the display ") + wayland
+                              : x11 && *x11       ? std::string("cannot open a window on the display ") + x11
+                                                  : std::string("no display to open a window on");
+  return problem + "; to run without a window, use --headless --script FILE";
+}
+
+// Start SDL's video. SDL tries one video driver after another, and the libraries under
+// some of them print their own complaints on stderr (the Wayland client's "XDG_RUNTIME_DIR
+// is invalid or not set" when there is no Wayland), which mean nothing to the user; so
+// stderr goes nowhere meanwhile, and the program says itself what went wrong.
+bool startVideoQuietly() {
+  std::fflush(stderr);
+  const int kept = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  std::fflush(stderr);
+  if (kept >= 0 && nowhere >= 0) dup2(kept, STDERR_FILENO);
+  if (nowhere >= 0) close(nowhere);
+  if (kept >= 0) close(kept);
+  return started;
 }
 
 }  // namespace
 
 bool startWindowHost(const WindowOptions& options, std::string& error) {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return failWindow(error, noDisplay(SDL_GetError()));
+  if (!startVideoQuietly()) return failWindow(error, noDisplay());
+  // Drivers that draw into memory or onto a console show no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
-  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") return failWindow(error, noDisplay("video driver " + driver));
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") return failWindow(error, noDisplay());
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const int scale = windowScale(options.scale);
   const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  host.window = SDL_CreateWindow("efield", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+  host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                  screenHeight * scale, flags);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
@@ -517,6 +558,7 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);
   SDL_StopTextInput();
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
+  host.shots = options.shots;
   host.player = ScriptPlayer{options.script, 0, 0};
   host.playing = options.script != nullptr;
   installHost(Host{pollWindow, idleWindow, waitFrameWindow, endWindow});

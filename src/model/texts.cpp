@@ -35,8 +35,8 @@ const TextTable russianTexts{
         },
     .prompts =
         {
-            .charge = {200, 65, "Введите заряд(от -99 до 99):  "},
-            .potential = {140, 65, "Введите потенциал(от -99 до 99 кроме 0):  "},
+            .charge = {200, promptRow, "Введите заряд(от -99 до 99):  "},
+            .potential = {140, promptRow, "Введите потенциал(от -99 до 99 кроме 0):  "},
         },
     .messages =
         {
@@ -132,8 +132,8 @@ const TextTable englishTexts{
         },
     .prompts =
         {
-            .charge = {192, 65, "Enter the charge (-99 to 99):  "},
-            .potential = {148, 65, "Enter the potential (-99 to 99, not 0):  "},
+            .charge = {192, promptRow, "Enter the charge (-99 to 99):  "},
+            .potential = {148, promptRow, "Enter the potential (-99 to 99, not 0):  "},
         },
     .messages =
         {
@@ -205,7 +205,7 @@ const TextTable englishTexts{
 
 const TextTable& textsOf(Language language) { return language == Language::english ? englishTexts : russianTexts; }
 
-const TextTable& texts() { return textsOf(language); }
+const TextTable& texts() { return textsOf(program.language); }
 
 bool parseLanguage(std::string_view name, Language& chosen) {
   if (name == "ru") {

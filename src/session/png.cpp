@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "session/outputfile.h"
 
 // libpng reports errors by a long jump back into the function that set it up. The
 // functions below keep every object with a destructor outside the jump's reach: they are
@@ -34,7 +35,7 @@ int paletteIndexOf(const png_byte* rgb) {
 
 // Whether a picture of this size fits a Frame.
 bool frameSizeFits(long width, long height) {
-  return width >= 1 && width <= 640 && height >= 1 && height <= 480;
+  return width >= 1 && width <= screenWidth && height >= 1 && height <= screenHeight;
 }
 
 // Write frame as a 4-bit paletted image to an open file; false with pngMessage set.
@@ -71,7 +72,7 @@ bool encodePng(std::FILE* file, const Frame& frame) {
 // Read an image of at most 640 × 480 from an open file into frame, mapping its colours
 // onto the palette; false with pngMessage set.
 bool decodePng(std::FILE* file, Frame& frame) {
-  png_byte row[640 * 3];
+  png_byte row[screenWidth * 3];
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, recordPngError, ignorePngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -116,20 +117,15 @@ bool decodePng(std::FILE* file, Frame& frame) {
 }  // namespace
 
 bool writePng(const std::string& path, const Frame& frame, std::string& error) {
-  if (!frameSizeFits(frame.width, frame.height)) {
-    error = "cannot write " + path + ": the picture is not a screen";
+  std::string reason = "the picture is not a screen";
+  const auto encode = [&frame](std::FILE* file, std::string& why) {
+    errno = 0;
+    if (encodePng(file, frame)) return true;
+    why = errno ? std::strerror(errno) : pngMessage;  // libpng says only "Write Error" for a full disk
     return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool encoded = encodePng(file, frame);
-  bool closed = std::fclose(file) == 0;
-  if (encoded && closed) return true;
-  error = "cannot write " + path + ": " + (encoded ? std::strerror(errno) : pngMessage);
-  std::remove(path.c_str());
+  };
+  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encode, reason)) return true;
+  error = "cannot write " + path + ": " + reason;
   return false;
 }
 

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr Rect boxPanel{190, 190, 450, 290};
 constexpr Rect okButton[] = {{290, 250, 350, 280}};
 constexpr Rect clearButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
 // The answer of each clear button, in the order of clearButtons.
@@ -21,25 +20,25 @@ constexpr ClearScope clearAnswers[] = {clearWholeScreen, clearConstructions};
 
 void showAccuracyErrorBox() {
   const MessageTexts& t = texts().messages;
-  runDialog(DialogLayout{boxPanel, t.accuracyError, okButton, {&t.ok, 1}});
-  lastClick = Point16{0, 0};
+  runDialog(DialogLayout{messageBox, t.accuracyError, okButton, {&t.ok, 1}});
+  program.lastClick = Point16{0, 0};
 }
 
 void showNoChargesBox() {
   const MessageTexts& t = texts().messages;
-  runDialog(DialogLayout{boxPanel, {&t.noCharges, 1}, okButton, {&t.ok, 1}});
+  runDialog(DialogLayout{messageBox, {&t.noCharges, 1}, okButton, {&t.ok, 1}});
   // Put back what the panel covered: the grid and the markers drawn over it.
   hideMouse();
-  setfillstyle(1, settings.backgroundColor);
-  bar(boxPanel.x1, boxPanel.y1, boxPanel.x2, boxPanel.y2);
+  setfillstyle(1, program.settings.backgroundColor);
+  bar(messageBox.x1, messageBox.y1, messageBox.x2, messageBox.y2);
   drawGrid();
   drawChargeMarkers();
   showMouse();
-  lastClick = Point16{0, 0};
+  program.lastClick = Point16{0, 0};
 }
 
 ClearScope askClearScope() {
   const MessageTexts& t = texts().messages;
   const PlacedText labels[] = {t.clearWholeScreen, t.clearLinesOnly};  // in the order of clearButtons
-  return clearAnswers[runDialog(DialogLayout{boxPanel, t.clearQuestion, clearButtons, labels})];
+  return clearAnswers[runDialog(DialogLayout{messageBox, t.clearQuestion, clearButtons, labels})];
 }

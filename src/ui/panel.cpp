@@ -15,10 +15,8 @@ constexpr int labelColor = 10;
 
 }  // namespace
 
-bool hitsRect(const Rect& r, int x, int y) { return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2; }
-
 void drawDialogPanel(int x1, int y1, int x2, int y2) {
-  setfillstyle(1, settings.backgroundColor);
+  setfillstyle(1, program.settings.backgroundColor);
   bar(x1, y1, x2, y2);
   setcolor(panelFrameColor);
   rectangle(x1, y1, x2, y2);
@@ -45,10 +43,10 @@ int waitForButtonHit(const Rect* buttons, int buttonCount) {
   ButtonReport release;
   for (;;) {
     queryButtonRelease(0, release);
-    lastClick = Point16{release.x, release.y};
+    program.lastClick = Point16{release.x, release.y};
     if (release.count == 1) {
       for (int i = 0; i < buttonCount; ++i) {
-        if (hitsRect(buttons[i], lastClick.x, lastClick.y)) return i;
+        if (hitsRect(buttons[i], program.lastClick.x, program.lastClick.y)) return i;
       }
     }
     idleHost();

@@ -2,12 +2,8 @@
 // The look of every dialog and its way of waiting for a click.
 #include <span>
 
+#include "model/layout.h"
 #include "model/texts.h"
-
-// A rectangle; a click hits it when it lies strictly inside (x1 < x < x2, y1 < y < y2).
-struct Rect {
-  int x1, y1, x2, y2;
-};
 
 // A dialog made of a panel, black message lines, black button frames and green labels.
 struct DialogLayout {
@@ -17,8 +13,6 @@ struct DialogLayout {
   std::span<const PlacedText> labels;  // button labels, colour 10
 };
 
-// Whether (x, y) lies strictly inside r.
-bool hitsRect(const Rect& r, int x, int y);
 // The dialog panel: filled with backgroundColor, with two green frames, on the edge and 2 px inside.
 void drawDialogPanel(int x1, int y1, int x2, int y2);
 // Draw each text at its point in the current colour.

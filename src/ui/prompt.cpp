@@ -52,14 +52,14 @@ void readSignedNumber(const NumberPrompt& prompt) {
     drawPromptText(prompt, prompt.promptText, 0);
     // A "0" as the first digit is shown and taken away at once: an entry never begins with 0.
     if ((key == backspaceKey && !promptState.input.empty()) || (promptState.input.size() == 1 && key == '0')) {
-      drawPromptText(prompt, prompt.digitEraser, settings.backgroundColor);
+      drawPromptText(prompt, prompt.digitEraser, program.settings.backgroundColor);
       promptState.input.pop_back();
       drawPromptText(prompt, prompt.digitEraser, 0);
     }
     // The minus text shows the sign, or wipes it in the background colour.
     if (key == '-') {
       promptState.sign = -promptState.sign;
-      setcolor(promptState.sign == -1 ? 0 : settings.backgroundColor);
+      setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
       outtextxy(prompt.x, prompt.y, prompt.minusText);
     }
     if (key == enterKey) return;
@@ -72,11 +72,11 @@ int promptValue() {
   return digits * promptState.sign;
 }
 
-void erasePrompt(const NumberPrompt& prompt) { drawPromptText(prompt, prompt.closingEraser, settings.backgroundColor); }
+void erasePrompt(const NumberPrompt& prompt) { drawPromptText(prompt, prompt.closingEraser, program.settings.backgroundColor); }
 
 void placeCharge(int x, int y) {
-  ++chargeTable.chargeCount;
-  Charge& charge = chargeTable.slots[chargeTable.chargeCount];
+  ++program.charges.chargeCount;
+  Charge& charge = program.charges.slots[program.charges.chargeCount];
   charge.x = static_cast<int16_t>(x);
   charge.y = static_cast<int16_t>(y);
   hideMouse();
@@ -87,11 +87,11 @@ void placeCharge(int x, int y) {
   erasePrompt(prompt);
   const int value = promptValue();
   charge.q = value / 10.0;
-  const int color = charge.q == 0 ? settings.backgroundColor : markerColor(charge.q);
+  const int color = charge.q == 0 ? program.settings.backgroundColor : markerColor(charge.q);
   setcolor(color);
   drawChargeMarker(x, y);
-  if (settings.hideChargeValue != 10) outtextxy(x + 3, y + 3, std::to_string(value));
+  if (program.settings.hideChargeValue != 10) outtextxy(x + 3, y + 3, std::to_string(value));
   showMouse();
   // A value of 0 takes the charge away again; its marker was drawn in the background colour.
-  if (charge.q == 0) --chargeTable.chargeCount;
+  if (charge.q == 0) --program.charges.chargeCount;
 }

@@ -18,11 +18,6 @@ constexpr int buttonFrameColor = 10;  // frames, labels, and the border of the b
 constexpr int buttonColor = 1;
 constexpr int stopButtonColor = 4;
 constexpr int separatorColor = 2;
-constexpr int separatorY = 80;
-constexpr int workAreaTop = 81;
-
-// A point inside the Exit button's frame to fill from.
-constexpr int exitFillX = 550, exitFillY = 15;
 
 // Repaint the Exit button: the old label in the new fill colour, so that its pixels stop
 // bounding the fill, the inside filled, then the new label in the frame colour.
@@ -31,7 +26,7 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
   setfillstyle(solidFill, fillColor);
   setcolor(fillColor);
   drawText(oldLabel);
-  floodfill(exitFillX, exitFillY, buttonFrameColor);
+  floodfill(exitFillPoint.x, exitFillPoint.y, buttonFrameColor);
   setcolor(buttonFrameColor);
   drawText(newLabel);
   showMouse();
@@ -41,16 +36,17 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
 
 void drawMainScreen() {
   hideMouse();
-  setfillstyle(solidFill, settings.backgroundColor);
+  setfillstyle(solidFill, program.settings.backgroundColor);
   bar(0, 0, screenWidth, screenHeight);
   drawGrid();
   setcolor(separatorColor);
-  line(0, separatorY, screenWidth, separatorY);
+  line(0, separatorRow, screenWidth, separatorRow);
   setcolor(buttonFrameColor);
   setfillstyle(solidFill, buttonColor);
-  for (int b = 0; b <= 5; ++b) {
-    rectangle(105 * b + 10, 10, 105 * b + 110, 50);
-    floodfill(105 * b + 15, 15, buttonFrameColor);
+  for (int b = 0; b < menuButtonCount; ++b) {
+    const Rect frame = menuButtonFrame(b);
+    rectangle(frame.x1, frame.y1, frame.x2, frame.y2);
+    floodfill(menuButtonFillPoint(b).x, menuButtonFillPoint(b).y, buttonFrameColor);
   }
   // The labels come after the fills, so they do not stop them.
   const MenuTexts& menu = texts().menu;
@@ -63,36 +59,36 @@ void drawMainScreen() {
 
 void redrawWorkArea() {
   hideMouse();
-  setfillstyle(solidFill, settings.backgroundColor);
+  setfillstyle(solidFill, program.settings.backgroundColor);
   bar(0, workAreaTop, screenWidth, screenHeight);
   drawGrid();
   drawChargeMarkers();
   showMouse();
-  lastClick = Point16{0, 0};
+  program.lastClick = Point16{0, 0};
 }
 
 void drawGrid() {
-  const int step = gridSpacing();
-  setcolor(settings.gridColor);
+  const int step = gridSpacing(program.settings);
+  setcolor(program.settings.gridColor);
   for (int x = step; x < screenWidth; x += step) line(x, workAreaTop, x, screenHeight);
   // Rows are multiples of the step counted from the top of the screen.
   for (int y = step; y < screenHeight; y += step)
-    if (y > separatorY) line(0, y, screenWidth, y);
+    if (y > separatorRow) line(0, y, screenWidth, y);
 }
 
 void drawChargeMarker(int x, int y) {
   // No circle of radius 0: the centre pixel keeps its colour.
-  for (int radius = 1; radius <= settings.chargeRadius; ++radius) circle(x, y, radius);
+  for (int radius = 1; radius <= program.settings.chargeRadius; ++radius) circle(x, y, radius);
 }
 
 int markerColor(double q) { return q > 0 ? 13 : 1; }
 
 void drawChargeMarkers() {
-  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
-    const Charge& charge = chargeTable.slots[k];
+  for (int k = 1; k <= program.charges.chargeCount; ++k) {
+    const Charge& charge = program.charges.slots[k];
     setcolor(markerColor(charge.q));
     drawChargeMarker(charge.x, charge.y);
-    if (settings.hideChargeValue == 10) continue;
+    if (program.settings.hideChargeValue == 10) continue;
     char value[8];
     std::snprintf(value, sizeof value, "%2d", static_cast<int>(std::nearbyint(charge.q * 10)));
     outtextxy(charge.x + 3, charge.y + 3, value);

@@ -42,7 +42,6 @@ constexpr Spinner spinners[] = {
 };
 constexpr int spinnerCount = sizeof spinners / sizeof spinners[0];
 
-constexpr Rect panel{180, 90, 470, 382};
 constexpr Rect checkBox{198, 106, 212, 120};
 constexpr Rect okButton{275, 342, 375, 372};
 // The labels, by their names in the table; the blanks in two of them fall on their spinners.
@@ -71,12 +70,12 @@ void fillRect(const Rect& r, int color) {
 // The spinner's number in color.
 void drawNumber(const Spinner& s, int color) {
   setcolor(color);
-  outtextxy(s.numberX, s.numberY, std::to_string(settings.*s.setting));
+  outtextxy(s.numberX, s.numberY, std::to_string(program.settings.*s.setting));
 }
 
 // Field or swatch, the frames and the two triangles.
 void drawSpinner(const Spinner& s) {
-  fillRect(fieldOf(s), s.isColor ? settings.*s.setting : white);
+  fillRect(fieldOf(s), s.isColor ? program.settings.*s.setting : white);
   setcolor(black);
   drawFrame(Rect{s.x, s.y, s.x + 50, s.y + 20});
   drawFrame(upCellOf(s));
@@ -95,8 +94,8 @@ void drawTick() {
 
 void drawSettingsDialog() {
   hideMouse();
-  savedBackgroundColor = settings.backgroundColor;
-  drawDialogPanel(panel.x1, panel.y1, panel.x2, panel.y2);
+  program.savedBackgroundColor = program.settings.backgroundColor;
+  drawDialogPanel(settingsBox.x1, settingsBox.y1, settingsBox.x2, settingsBox.y2);
   fillRect(checkBox, white);
   const SettingsTexts& t = texts().settings;
   setcolor(labelColor);
@@ -116,13 +115,13 @@ void drawSettingsDialog() {
   for (PlacedText SettingsTexts::*label : labels) drawText(t.*label);
   drawDialogTexts(t.fieldLineLimit);
   drawText(t.limitExponent);
-  if (settings.hideChargeValue == 10) drawTick();
+  if (program.settings.hideChargeValue == 10) drawTick();
   showMouse();
 }
 
 // One step of the spinner up (+1) or down (-1): numbers stop at their ends, colours wrap.
 void stepSpinner(const Spinner& s, int direction) {
-  int16_t& value = settings.*s.setting;
+  int16_t& value = program.settings.*s.setting;
   if (s.isColor) {
     int next = value + direction;
     if (next == s.skippedColor) next += direction;
@@ -139,15 +138,15 @@ void stepSpinner(const Spinner& s, int direction) {
     value = static_cast<int16_t>(value + direction);
     drawNumber(s, black);
   }
-  if (s.setting == &Settings::fieldLineLimit) settings.fieldLineLimitPx = 1000 * settings.fieldLineLimit;
+  if (s.setting == &Settings::fieldLineLimit) program.settings.fieldLineLimitPx = 1000 * program.settings.fieldLineLimit;
 }
 
 void toggleHideChargeValue() {
   hideMouse();
-  setcolor(settings.hideChargeValue == 10 ? white : black);
+  setcolor(program.settings.hideChargeValue == 10 ? white : black);
   drawTick();
   showMouse();
-  settings.hideChargeValue = settings.hideChargeValue == 10 ? 0 : 10;
+  program.settings.hideChargeValue = program.settings.hideChargeValue == 10 ? 0 : 10;
   setcolor(black);
 }
 

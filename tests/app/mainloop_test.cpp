@@ -47,11 +47,11 @@ TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
   }
   EXPECT_EQ(result.status, 3) << "still waiting: " << result.message;
   if (expected == Outcome::placesCharge) {
-    EXPECT_EQ(chargeTable.chargeCount, 1);
+    EXPECT_EQ(program.charges.chargeCount, 1);
     EXPECT_EQ(dialogShown(), Outcome::nothing);
     return;
   }
-  EXPECT_EQ(chargeTable.chargeCount, 0);
+  EXPECT_EQ(program.charges.chargeCount, 0);
   EXPECT_STREQ(outcomeName(dialogShown()), outcomeName(expected));
   if (expected == Outcome::nothing) {
     EXPECT_TRUE(matchesGolden("main_screen"));
@@ -109,11 +109,11 @@ TEST_P(AfterCommand, LoopGoesOnWithTheScreenAndChargesItNames) {
   const CommandCase& c = GetParam();
   const ScenarioResult result = runScenario(std::string("key Space\n") + c.setup + c.command);
   EXPECT_EQ(result.status, 3) << "waiting in the main loop again: " << result.message;
-  EXPECT_EQ(chargeTable.chargeCount, c.charges);
+  EXPECT_EQ(program.charges.chargeCount, c.charges);
   EXPECT_EQ(dialogShown(), Outcome::nothing) << "the dialog is gone";
   EXPECT_EQ(getpixel(5, 5), c.background) << "menu strip";
   EXPECT_EQ(getpixel(5, 100), c.background) << "work area";
-  EXPECT_FALSE(equipotentialRequested);
+  EXPECT_FALSE(program.equipotentialRequested);
   EXPECT_EQ(getpixel(550, 15), 1) << "the Exit button is blue";
   EXPECT_TRUE(bandShowsExactly(565, 25, 8, "Выход"_cp866, 10));
   if (c.charges > 0) {
@@ -147,15 +147,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MainLoop, SettingsRadiusShowsAtTheRedraw) {
   runScenario(std::string("key Space\n") + placeOneCharge + "click 480 30\nclick 370 135\nclick 325 357\n");
-  EXPECT_EQ(settings.chargeRadius, 5);
+  EXPECT_EQ(program.settings.chargeRadius, 5);
   EXPECT_EQ(getpixel(305, 210), 13);
 }
 
 TEST(MainLoop, KeyTypedWhileWaitingIsTheNextPromptsFirstKey) {
   const ScenarioResult result = runScenario("key Space\nkey 7\nclick 300 200\nkey Enter\n");
   EXPECT_EQ(result.status, 3) << result.message;
-  ASSERT_EQ(chargeTable.chargeCount, 1);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[1].q, 0.7);
+  ASSERT_EQ(program.charges.chargeCount, 1);
+  EXPECT_DOUBLE_EQ(program.charges.slots[1].q, 0.7);
 }
 
 TEST(MainLoop, TwoClicksBetweenPollsAreNone) {
@@ -163,7 +163,7 @@ TEST(MainLoop, TwoClicksBetweenPollsAreNone) {
   const ScenarioResult result =
       runScenario("key Space\nclick 300 200\nclick 638 30\nclick 638 30\nkey Enter\nclick 300 300\n");
   EXPECT_EQ(result.status, 3) << "Exit was not chosen: " << result.message;
-  EXPECT_EQ(chargeTable.chargeCount, 1) << "Enter alone removed the first; the later click placed one";
+  EXPECT_EQ(program.charges.chargeCount, 1) << "Enter alone removed the first; the later click placed one";
 }
 
 }  // namespace

@@ -144,8 +144,8 @@ TEST_P(TitleKey, IsTakenButAnExtendedKeyLeavesItsScanCode) {
   const ScenarioResult result = runScenario(std::string("key ") + GetParam().titleKey +
                                             "\nclick 300 200\nkey 7\nkey Enter\n");
   EXPECT_EQ(result.status, 3) << result.message;
-  ASSERT_EQ(chargeTable.chargeCount, 1);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[1].q, GetParam().value / 10.0);
+  ASSERT_EQ(program.charges.chargeCount, 1);
+  EXPECT_DOUBLE_EQ(program.charges.slots[1].q, GetParam().value / 10.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TitleKey,

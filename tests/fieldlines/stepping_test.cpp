@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Bands, LinesPerCharge,
                          testing::Values(LinesCase{0.1, 4}, LinesCase{1.0, 4}, LinesCase{3.0, 4}, LinesCase{3.1, 8},
                                          LinesCase{5.0, 8}, LinesCase{5.1, 10}, LinesCase{7.0, 10},
                                          LinesCase{7.1, 12}, LinesCase{9.0, 12}, LinesCase{9.1, 16},
-                                         LinesCase{9.9, 16}));
+                                         LinesCase{9.9, 16}),
+                         [](const auto& info) { return "Tenths" + std::to_string(std::lround(info.param.q * 10)); });
 
 // Every value that can be typed, stored as a tenth of it, falls into its band.
 TEST(LinesPerCharge, TypedMagnitudes) {

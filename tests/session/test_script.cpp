@@ -107,9 +107,10 @@ const BadScript badScripts[] = {
     {"key", "line 1: key needs a key name"},
     {"key # only", "line 1: extra argument \"only\""},
     {"key a b", "line 1: extra argument \"b\""},
-    {"key Foo", "line 1: unknown key \"Foo\""},
-    {"key enter", "line 1: unknown key \"enter\""},
-    {"key Ctrl+Up", "line 1: unknown key \"Ctrl+Up\""},
+    {"key Foo", "line 1: unknown key \"Foo\" (efield --help lists the key names)"},
+    {"key enter", "line 1: unknown key \"enter\", did you mean \"Enter\"?"},
+    {"key Escape", "line 1: unknown key \"Escape\", did you mean \"Esc\"?"},
+    {"key Ctrl+Up", "line 1: the keyboard gives no keystroke for \"Ctrl+Up\""},
     {"click 1", "line 1: click needs X and Y"},
     {"click", "line 1: click needs X and Y"},
     {"click 1 2 3", "line 1: extra argument \"3\""},
@@ -224,7 +225,7 @@ TEST_F(ScriptFiles, ABadLineNamesTheFileAndTheLine) {
   Script script;
   std::string error;
   EXPECT_FALSE(loadScript(path, script, error));
-  EXPECT_EQ(error, path + ": line 2: unknown key \"Nope\"");
+  EXPECT_EQ(error, path + ": line 2: unknown key \"Nope\" (efield --help lists the key names)");
 }
 
 TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {

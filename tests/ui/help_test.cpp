@@ -43,7 +43,7 @@ const PageCase pageCases[] = {
 TEST(HelpDialog, EachButtonOpensItsPageOverTheChoiceBox) {
   for (const PageCase& c : pageCases) {
     const ScenarioResult result = runScripted(c.choice, [] {
-      settings.backgroundColor = 3;
+      program.settings.backgroundColor = 3;
       runHelpDialog();
     });
     EXPECT_EQ(result.status, 3) << "the page waits for its OK";
@@ -82,8 +82,8 @@ TEST(HelpDialog, ReturnsAfterOneOkWithTheClickCleared) {
   });
   EXPECT_EQ(result.status, -1);
   EXPECT_EQ(returns, 1);
-  EXPECT_EQ(lastClick.x, 0);
-  EXPECT_EQ(lastClick.y, 0);
+  EXPECT_EQ(program.lastClick.x, 0);
+  EXPECT_EQ(program.lastClick.y, 0);
   EXPECT_TRUE(cursorShown);
   EXPECT_EQ(getcolor(), 0);
   EXPECT_TRUE(outlinedIn({90, 115, 550, 390}, 2)) << "the page stays until the caller redraws";

@@ -72,8 +72,8 @@ TEST(ClearDialog, AnswersByButtonAndKeepsTheClickAndTheBox) {
     ClearScope answer = clearConstructions;
     runScripted("click " + std::to_string(c.x) + " " + std::to_string(c.y), [&] { answer = askClearScope(); });
     EXPECT_EQ(answer, c.answer) << c.x;
-    EXPECT_EQ(lastClick.x, c.x);
-    EXPECT_EQ(lastClick.y, c.y);
+    EXPECT_EQ(program.lastClick.x, c.x);
+    EXPECT_EQ(program.lastClick.y, c.y);
     EXPECT_EQ(getpixel(190, 190), 2) << "the box stays on the screen";
     EXPECT_TRUE(cursorShown);
   }
@@ -81,8 +81,8 @@ TEST(ClearDialog, AnswersByButtonAndKeepsTheClickAndTheBox) {
 
 TEST(AccuracyErrorBox, StaysDrawnAndResetsTheClick) {
   runScripted("click 320 265", showAccuracyErrorBox);
-  EXPECT_EQ(lastClick.x, 0);
-  EXPECT_EQ(lastClick.y, 0);
+  EXPECT_EQ(program.lastClick.x, 0);
+  EXPECT_EQ(program.lastClick.y, 0);
   EXPECT_TRUE(outlinedIn({190, 190, 450, 290}, 2));
   EXPECT_TRUE(cursorShown);
   EXPECT_EQ(getcolor(), 0);
@@ -92,7 +92,7 @@ TEST(AccuracyErrorBox, StaysDrawnAndResetsTheClick) {
 // message and button frame, light green label.
 TEST(MessageBoxes, PanelHasTwoGreenFramesAndTheBackgroundColour) {
   runScripted("click 320 265", [] {
-    settings.backgroundColor = 3;
+    program.settings.backgroundColor = 3;
     showAccuracyErrorBox();
   });
   EXPECT_TRUE(outlinedIn({190, 190, 450, 290}, 2));

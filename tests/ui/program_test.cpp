@@ -44,15 +44,15 @@ TEST(SettingsInTheProgram, OnlyANewBackgroundRemovesTheCharges) {
     const ScenarioResult result =
         runScenario(oneCharge + "click 480 30\n" + c.clicks + "\nclick 325 357\n");
     EXPECT_EQ(result.status, 3) << c.name << ": " << result.message;
-    EXPECT_EQ(chargeTable.chargeCount, c.charges) << c.name;
-    EXPECT_EQ(getpixel(185, 100), settings.backgroundColor) << c.name << ": the dialog is gone";
+    EXPECT_EQ(program.charges.chargeCount, c.charges) << c.name;
+    EXPECT_EQ(getpixel(185, 100), program.settings.backgroundColor) << c.name << ": the dialog is gone";
     EXPECT_EQ(colorsIn({183, 93, 467, 379}).count(2), 0u) << c.name << ": no panel frame is left";
   }
 }
 
 TEST(SettingsInTheProgram, RedrawShowsTheNewRadius) {
   runScenario(oneCharge + "click 480 30\nclick 370 135\nclick 325 357\n");
-  ASSERT_EQ(settings.chargeRadius, 5);
+  ASSERT_EQ(program.settings.chargeRadius, 5);
   EXPECT_EQ(getpixel(305, 200), 13);
   EXPECT_EQ(getpixel(300, 195), 13);
 }
@@ -61,10 +61,10 @@ TEST(HelpInTheProgram, TheClickAfterOkGoesToTheMainLoop) {
   // (260, 265) is the task button of the choice box, and a work-area point for the loop.
   for (const char* choice : {"click 260 265\n", "click 380 265\n"}) {
     runScenario(oneCharge + "click 60 30\n" + choice + "click 320 365\nclick 260 265\n");
-    ASSERT_EQ(chargeTable.chargeCount, 2) << choice << ": the click placed a charge";
-    EXPECT_EQ(chargeTable.slots[2].x, 260);
-    EXPECT_EQ(chargeTable.slots[2].y, 265);
-    EXPECT_EQ(chargeTable.slots[1].x, 300) << "the first charge is kept";
+    ASSERT_EQ(program.charges.chargeCount, 2) << choice << ": the click placed a charge";
+    EXPECT_EQ(program.charges.slots[2].x, 260);
+    EXPECT_EQ(program.charges.slots[2].y, 265);
+    EXPECT_EQ(program.charges.slots[1].x, 300) << "the first charge is kept";
   }
 }
 
@@ -93,7 +93,7 @@ TEST(ClearInTheProgram, ConstructionsGoAndTheWholeScreenTakesTheChargesAlong) {
     size_t lineBefore = 0;
     for (uint8_t pixel : before) lineBefore += pixel == 11;
     ASSERT_GT(lineBefore, 0u) << "the field lines were drawn before the clear";
-    EXPECT_EQ(chargeTable.chargeCount, c.charges) << c.button;
+    EXPECT_EQ(program.charges.chargeCount, c.charges) << c.button;
     const std::set<int> colors = colorsIn(workArea);
     EXPECT_EQ(colors.count(11), 0u) << c.button << ": no field line is left";
     EXPECT_EQ(colors.count(2), 0u) << c.button << ": no frame of the dialog is left";
@@ -121,11 +121,11 @@ TEST(NoChargesBox, PutsBackTheWorkAreaItCovered) {
   for (const RestoreCase& c : restoreCases) {
     std::vector<uint8_t> drawn, restored;
     const ScenarioResult result = runScripted("click 320 265", [&] {
-      settings.hideChargeValue = c.hideChargeValue;
-      settings.gridColumns = c.gridColumns;
-      settings.gridColor = c.gridColor;
+      program.settings.hideChargeValue = c.hideChargeValue;
+      program.settings.gridColumns = c.gridColumns;
+      program.settings.gridColor = c.gridColor;
       drawMainScreen();
-      for (const Charge& charge : c.charges) chargeTable.slots[++chargeTable.chargeCount] = charge;
+      for (const Charge& charge : c.charges) program.charges.slots[++program.charges.chargeCount] = charge;
       redrawWorkArea();
       drawn = pixelsOf({0, 0, 639, 479});
       showNoChargesBox();
@@ -133,8 +133,8 @@ TEST(NoChargesBox, PutsBackTheWorkAreaItCovered) {
     });
     EXPECT_EQ(result.status, -1) << c.name;
     EXPECT_TRUE(drawn == restored) << c.name << ": the screen differs from the one the box opened on";
-    EXPECT_EQ(lastClick.x, 0);
-    EXPECT_EQ(lastClick.y, 0);
+    EXPECT_EQ(program.lastClick.x, 0);
+    EXPECT_EQ(program.lastClick.y, 0);
   }
 }
 
@@ -154,9 +154,9 @@ TEST(SettingsInTheProgram, EveryChangedSettingShowsInTheDrawing) {
       "click 250 300\ntype 30\nkey Enter\nclick 400 300\ntype -30\nkey Enter\n"
       "click 165 30\nclick 270 30\ntype 10\nkey Enter\n");
   ASSERT_EQ(result.status, 3) << result.message;
-  EXPECT_EQ(settings.hideChargeValue, 10);
-  EXPECT_EQ(settings.fieldLineLimitPx, 3000);
-  ASSERT_EQ(chargeTable.chargeCount, 2);
+  EXPECT_EQ(program.settings.hideChargeValue, 10);
+  EXPECT_EQ(program.settings.fieldLineLimitPx, 3000);
+  ASSERT_EQ(program.charges.chargeCount, 2);
 
   EXPECT_EQ(getpixel(5, 60), 8) << "background 8 in the menu strip";
   // 17 columns: a step of 38 px, drawn in grid colour 9.

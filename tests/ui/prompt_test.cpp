@@ -1,9 +1,11 @@
 // The numeric prompts and the placement of a charge, driven by typed keys.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/texts.h"
 #include "platform/graphics.h"
 #include "platform/mousedriver.h"
 #include "pixels.h"
@@ -47,32 +49,34 @@ struct KeyCase {
   int value;                      // the number read at Enter
 };
 
-class PromptKeys : public ::testing::TestWithParam<KeyCase> {};
+// Every entry in both languages: the prompts differ in their texts only.
+class PromptKeys : public ::testing::TestWithParam<std::tuple<KeyCase, Language>> {
+ protected:
+  const KeyCase& c = std::get<0>(GetParam());
+  const Language spoken = std::get<1>(GetParam());
+};
 
 TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
-  const KeyCase& c = GetParam();
-  const ScenarioResult result = runScenario(placementScript(c.keys));
+  const ScenarioResult result = runScenario(placementScript(c.keys), spoken);
   EXPECT_EQ(result.status, 3) << "still waiting for a key: " << result.message;
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()),
                                promptLine(chargePrompt(), c.minusShown, c.digitsShown), 0));
   EXPECT_EQ(promptState.input, c.digitsShown);
-  EXPECT_EQ(chargeTable.chargeCount, 1) << "counted while the prompt is open";
+  EXPECT_EQ(program.charges.chargeCount, 1) << "counted while the prompt is open";
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 15) << "the provisional marker";
   EXPECT_FALSE(mouseCursorVisible());
 }
 
 TEST_P(PromptKeys, PotentialPromptShowsTheEntryWhileOpen) {
-  const KeyCase& c = GetParam();
   runScripted(keyLines(c.keys), [] {
     drawMainScreen();
     readSignedNumber(potentialPrompt());
-  });
+  }, spoken);
   EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()),
                                promptLine(potentialPrompt(), c.minusShown, c.digitsShown), 0));
 }
 
 TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
-  const KeyCase& c = GetParam();
   std::vector<const char*> keys = c.keys;
   keys.push_back("Enter");
   const ScenarioResult result = runScripted(keyLines(keys), [] {
@@ -80,27 +84,26 @@ TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
     readSignedNumber(potentialPrompt());
     EXPECT_EQ(getcolor(), 0);
     erasePrompt(potentialPrompt());
-  });
+  }, spoken);
   EXPECT_EQ(result.status, -1) << result.message;
   EXPECT_EQ(promptValue(), c.value);
   EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()), "", 0)) << "erased";
 }
 
 TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
-  const KeyCase& c = GetParam();
   std::vector<const char*> keys = c.keys;
   keys.push_back("Enter");
-  const ScenarioResult result = runScenario(placementScript(keys));
+  const ScenarioResult result = runScenario(placementScript(keys), spoken);
   EXPECT_EQ(result.status, 3) << "back in the main loop: " << result.message;
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "prompt erased";
   EXPECT_TRUE(mouseCursorVisible());
   if (c.value == 0) {
-    EXPECT_EQ(chargeTable.chargeCount, 0);
-    EXPECT_EQ(getpixel(chargeX + 1, chargeY), settings.backgroundColor) << "the disc is wiped";
+    EXPECT_EQ(program.charges.chargeCount, 0);
+    EXPECT_EQ(getpixel(chargeX + 1, chargeY), program.settings.backgroundColor) << "the disc is wiped";
     return;
   }
-  ASSERT_EQ(chargeTable.chargeCount, 1);
-  const Charge& charge = chargeTable.slots[1];
+  ASSERT_EQ(program.charges.chargeCount, 1);
+  const Charge& charge = program.charges.slots[1];
   EXPECT_EQ(charge.x, chargeX);
   EXPECT_EQ(charge.y, chargeY);
   EXPECT_DOUBLE_EQ(charge.q, c.value / 10.0);
@@ -111,7 +114,7 @@ TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PromptKeys,
-    ::testing::Values(KeyCase{"MinusFirst", {"-", "5"}, true, "5", -5}, KeyCase{"MinusAfter", {"5", "-"}, true, "5", -5},
+    ::testing::Combine(::testing::Values(KeyCase{"MinusFirst", {"-", "5"}, true, "5", -5}, KeyCase{"MinusAfter", {"5", "-"}, true, "5", -5},
                       KeyCase{"MinusTwice", {"-", "-", "5"}, false, "5", 5},
                       KeyCase{"MinusToggledBackLast", {"5", "-", "-"}, false, "5", 5},
                       KeyCase{"ThirdDigitIgnored", {"1", "2", "3"}, false, "12", 12},
@@ -127,11 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ScanCodesAsDigits", {"Alt+n", "Alt+m"}, false, "12", 12},
                       // Alt+X: scan code 2Dh, the code of "-".
                       KeyCase{"ScanCodeAsMinus", {"Alt+x", "5"}, true, "5", -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Language::russian, Language::english)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
+    });
 
 TEST(Placement, ValueMovesRightAtTheNextRedraw) {
   runScenario(placementScript({"5", "Enter"}));
-  ASSERT_EQ(chargeTable.chargeCount, 1);
+  ASSERT_EQ(program.charges.chargeCount, 1);
   EXPECT_TRUE(textShown(chargeX + 3, chargeY + 3, "5", 13, chargeX, chargeY, 4));
   redrawWorkArea();
   EXPECT_TRUE(textShown(chargeX + 3, chargeY + 3, " 5", 13, chargeX, chargeY, 4));
@@ -140,11 +146,11 @@ TEST(Placement, ValueMovesRightAtTheNextRedraw) {
 
 TEST(Placement, HiddenValuesAreNotWritten) {
   runScripted("key 5\nkey Enter\n", [] {
-    settings.hideChargeValue = 10;
+    program.settings.hideChargeValue = 10;
     drawMainScreen();
     placeCharge(chargeX, chargeY);
   });
-  ASSERT_EQ(chargeTable.chargeCount, 1);
+  ASSERT_EQ(program.charges.chargeCount, 1);
   EXPECT_FALSE(textShown(chargeX + 3, chargeY + 3, "5", 13, chargeX, chargeY, 4));
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 13);
 }
@@ -156,9 +162,9 @@ TEST(Placement, TwentyFirstClickIsIgnored) {
   script += "click 300 450\n";
   const ScenarioResult result = runScenario(script);
   EXPECT_EQ(result.status, 3) << "the loop waits again, no prompt: " << result.message;
-  EXPECT_EQ(chargeTable.chargeCount, 20);
-  EXPECT_EQ(chargeTable.slots[20].x, 600);
-  EXPECT_EQ(getpixel(301, 450), settings.backgroundColor) << "no marker";
+  EXPECT_EQ(program.charges.chargeCount, 20);
+  EXPECT_EQ(program.charges.slots[20].x, 600);
+  EXPECT_EQ(getpixel(301, 450), program.settings.backgroundColor) << "no marker";
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "no prompt";
 }
 
@@ -174,12 +180,12 @@ TEST_P(ClickDuringPrompt, IsHandledAfterEnterIfItWasTheOnlyOne) {
   const ScenarioResult result =
       runScenario(placementScript({"5"}) + GetParam().clicks + "key Enter\ntype 3\nkey Enter\n");
   EXPECT_EQ(result.status, 3) << result.message;
-  ASSERT_EQ(chargeTable.chargeCount, GetParam().charges);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[1].q, 0.5);
+  ASSERT_EQ(program.charges.chargeCount, GetParam().charges);
+  EXPECT_DOUBLE_EQ(program.charges.slots[1].q, 0.5);
   if (GetParam().charges < 2) return;
-  EXPECT_EQ(chargeTable.slots[2].x, 400);
-  EXPECT_EQ(chargeTable.slots[2].y, 300);
-  EXPECT_DOUBLE_EQ(chargeTable.slots[2].q, 0.3);
+  EXPECT_EQ(program.charges.slots[2].x, 400);
+  EXPECT_EQ(program.charges.slots[2].y, 300);
+  EXPECT_DOUBLE_EQ(program.charges.slots[2].q, 0.3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clicks, ClickDuringPrompt,

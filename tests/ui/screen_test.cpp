@@ -25,8 +25,8 @@ void runOnScreen(const std::function<void()>& body) {
 
 // Put a charge into the next slot of the table.
 void addCharge(int x, int y, double q) {
-  ++chargeTable.chargeCount;
-  chargeTable.slots[chargeTable.chargeCount] = Charge{static_cast<int16_t>(x), static_cast<int16_t>(y), q};
+  ++program.charges.chargeCount;
+  program.charges.slots[program.charges.chargeCount] = Charge{static_cast<int16_t>(x), static_cast<int16_t>(y), q};
 }
 
 struct GridCase {
@@ -46,8 +46,8 @@ class Grid : public ::testing::TestWithParam<GridCase> {};
 
 TEST_P(Grid, LinesLieOnMultiplesOfTheStepBelowTheSeparator) {
   runOnScreen([] {
-    settings.gridColumns = static_cast<int16_t>(GetParam().columns);
-    settings.gridColor = 14;
+    program.settings.gridColumns = static_cast<int16_t>(GetParam().columns);
+    program.settings.gridColor = 14;
     drawGrid();
     // Rows and columns that no line of the other direction crosses.
     std::vector<int> verticals, horizontals;
@@ -109,13 +109,13 @@ TEST(WorkArea, HiddenValuesLeaveTheMarkersAlone) {
   runOnScreen([] {
     addCharge(300, 210, 0.5);
     addCharge(400, 300, -0.5);
-    settings.hideChargeValue = 10;
+    program.settings.hideChargeValue = 10;
     redrawWorkArea();
     EXPECT_EQ(colorAround(300, 210, 4, 13), 0);
     EXPECT_EQ(colorAround(400, 300, 4, 1), 0);
     EXPECT_EQ(getpixel(304, 210), 13);
     EXPECT_EQ(getpixel(404, 300), 1);
-    settings.hideChargeValue = 0;
+    program.settings.hideChargeValue = 0;
     redrawWorkArea();
     EXPECT_GT(colorAround(300, 210, 4, 13), 0);
     EXPECT_GT(colorAround(400, 300, 4, 1), 0);
@@ -124,7 +124,7 @@ TEST(WorkArea, HiddenValuesLeaveTheMarkersAlone) {
 
 TEST(WorkArea, MarkerIsRingsAroundAnUntouchedCentre) {
   runOnScreen([] {
-    settings.chargeRadius = 6;
+    program.settings.chargeRadius = 6;
     setfillstyle(1, 0);
     bar(0, 0, screenWidth, screenHeight);
     setcolor(12);
@@ -138,17 +138,17 @@ TEST(WorkArea, MarkerIsRingsAroundAnUntouchedCentre) {
 TEST(WorkArea, MarkerNearTheStripStaysThereAfterRedraw) {
   runOnScreen([] {
     drawMainScreen();
-    settings.chargeRadius = 6;
+    program.settings.chargeRadius = 6;
     addCharge(300, 82, 0.5);
-    lastClick = Point16{300, 82};
+    program.lastClick = Point16{300, 82};
     redrawWorkArea();
-    EXPECT_EQ(lastClick.x, 0);
-    EXPECT_EQ(lastClick.y, 0);
+    EXPECT_EQ(program.lastClick.x, 0);
+    EXPECT_EQ(program.lastClick.y, 0);
     EXPECT_EQ(getpixel(300, 76), 13) << "the top of the disc, in the strip";
-    chargeTable.chargeCount = 0;
+    program.charges.chargeCount = 0;
     redrawWorkArea();
     EXPECT_EQ(getpixel(300, 76), 13) << "the strip is not redrawn";
-    EXPECT_EQ(getpixel(300, 85), settings.backgroundColor);
+    EXPECT_EQ(getpixel(300, 85), program.settings.backgroundColor);
   });
 }
 

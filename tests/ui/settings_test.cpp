@@ -114,19 +114,19 @@ TEST(SettingsDialog, EachSpinnerStepsStopsOrWrapsAndShowsTheNewValue) {
     expected.*c.setting = c.after;
     expected.fieldLineLimitPx = 1000 * expected.fieldLineLimit;
     const ScenarioResult result = runScripted(std::string(c.clicks) + "\n" + clickOk, [&] {
-      settings.*c.setting = c.before;
-      settings.fieldLineLimitPx = 1000 * settings.fieldLineLimit;
+      program.settings.*c.setting = c.before;
+      program.settings.fieldLineLimitPx = 1000 * program.settings.fieldLineLimit;
       runSettingsDialog();
     });
     EXPECT_EQ(result.status, -1) << c.name << ": OK did not close the dialog";
-    EXPECT_TRUE(sameSettings(settings, expected)) << c.name;
+    EXPECT_TRUE(sameSettings(program.settings, expected)) << c.name;
     EXPECT_TRUE(showsValue(c.display, c.after)) << c.name;
   }
 }
 
 TEST(SettingsDialog, OpensShowingEverySettingInItsControl) {
   runScripted(clickOk, [] {
-    settings = Settings{0, 3, 4, 27, 14, 1, 9, 57, 57000};
+    program.settings = Settings{0, 3, 4, 27, 14, 1, 9, 57, 57000};
     runSettingsDialog();
   });
   EXPECT_TRUE(showsValue(radiusDisplay, 3));
@@ -144,7 +144,7 @@ TEST(SettingsDialog, OpensShowingEverySettingInItsControl) {
 // The inside of the check box as an opening with hideChargeValue at `hidden` draws it.
 std::vector<uint8_t> checkBoxAsOpened(int16_t hidden) {
   runScripted(clickOk, [&] {
-    settings.hideChargeValue = hidden;
+    program.settings.hideChargeValue = hidden;
     runSettingsDialog();
   });
   return pixelsOf({199, 107, 211, 119});
@@ -169,10 +169,10 @@ TEST(SettingsDialog, CheckBoxTogglesTheSettingAndItsTick) {
     std::string script;
     for (int i = 0; i < c.clicks; ++i) script += "click 205 113\n";
     runScripted(script + clickOk, [&] {
-      settings.hideChargeValue = c.before;
+      program.settings.hideChargeValue = c.before;
       runSettingsDialog();
     });
-    EXPECT_EQ(settings.hideChargeValue, c.after) << c.before << " and " << c.clicks << " clicks";
+    EXPECT_EQ(program.settings.hideChargeValue, c.after) << c.before << " and " << c.clicks << " clicks";
     EXPECT_EQ(pixelsOf({199, 107, 211, 119}), c.after == 10 ? ticked : empty)
         << c.before << " and " << c.clicks << " clicks";
     EXPECT_TRUE(outlinedIn({198, 106, 212, 120}, 0));
@@ -182,14 +182,14 @@ TEST(SettingsDialog, CheckBoxTogglesTheSettingAndItsTick) {
 
 TEST(SettingsDialog, ReturnsOnOkWithTheOpeningBackgroundSaved) {
   const ScenarioResult result = runScripted("click 370 270\nclick 370 270\n" + std::string(clickOk), [] {
-    settings.backgroundColor = 8;
+    program.settings.backgroundColor = 8;
     runSettingsDialog();
   });
   EXPECT_EQ(result.status, -1);
-  EXPECT_EQ(settings.backgroundColor, 11);
-  EXPECT_EQ(savedBackgroundColor, 8);
-  EXPECT_EQ(lastClick.x, 325);
-  EXPECT_EQ(lastClick.y, 357);
+  EXPECT_EQ(program.settings.backgroundColor, 11);
+  EXPECT_EQ(program.savedBackgroundColor, 8);
+  EXPECT_EQ(program.lastClick.x, 325);
+  EXPECT_EQ(program.lastClick.y, 357);
   EXPECT_TRUE(cursorShown);
   EXPECT_EQ(getcolor(), 0);
   EXPECT_EQ(getpixel(185, 200), 8) << "the panel keeps the colour it opened with";
