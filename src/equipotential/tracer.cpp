@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "equipotential/potential.h"
-#include "equipotential/potentiallanes.h"
+#include "equipotential/potentialfield.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/messages.h"
