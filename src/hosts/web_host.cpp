@@ -17,6 +17,7 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -215,6 +216,7 @@ bool startWebHost() {
       reportScriptError(error.c_str());
       return false;
     }
+    if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.player = ScriptPlayer{scripted ? &script : nullptr, 0, 0};
