@@ -155,7 +155,7 @@ void runInWindow(benchmark::State& state) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += framesPresented - framesBefore;
   }
-  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
   state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
   state.counters["host_share"] = 1 - withoutWindow / inWindow;
 }

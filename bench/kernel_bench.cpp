@@ -6,7 +6,7 @@
 #include "cases.h"
 #include "equipotential/potential.h"
 #include "equipotential/potentiallanes.h"
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
 namespace {
@@ -30,7 +30,7 @@ void runSampleField(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < heads; ++i) benchmark::DoNotOptimize(sampleField(charges, x[i], y[i]));
   }
-  countWork(state, heads, static_cast<double>(heads) * count, limitThreeDivisions);
+  countWork(state, heads, static_cast<double>(heads) * count, limitOf(limitThreeDivisions, widestLanes()));
 }
 
 // Lines stepped by a kernel as the lines traced ahead are: a kernel's width of heads, 64
@@ -54,7 +54,7 @@ void runFieldKernel(benchmark::State& state, const FieldKernel* kernel) {
     kernel->stepHeads(charges, x, y, 98000, steps, out);
     benchmark::DoNotOptimize(made.data());
   }
-  countWork(state, width * steps, static_cast<double>(width) * steps * count, limitThreeDivisions);
+  countWork(state, width * steps, static_cast<double>(width) * steps * count, limitOf(limitThreeDivisions, width));
 }
 
 // The offset the tracer measures its candidates with.

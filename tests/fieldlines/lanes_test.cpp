@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
 
