@@ -71,11 +71,11 @@ void columnPixels(std::vector<int>& x, std::vector<int>& y) {
 // potentialAt at every pixel of a column.
 void runPotentialAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  program.charges = makeBenchCharges(count);
+  const ChargeTable charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   for (auto _ : state) {
-    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(x[i], y[i], tracerEpsilon));
+    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(charges, x[i], y[i], tracerEpsilon));
   }
   countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOf(limitOneDivision, widestLanes()));
 }
@@ -99,7 +99,7 @@ void runPotentialKernel(benchmark::State& state, const PotentialKernel* kernel) 
 // The nine candidates of a tracer step, all unvisited, through potentialsAt (the charges
 // laid out afresh, as on every tracer step); steps are tracer steps here.
 void runCandidates(benchmark::State& state) {
-  program.charges = makeBenchCharges(maxCharges);
+  const ChargeTable charges = makeBenchCharges(maxCharges);
   int x[9], y[9];
   for (int k = 0; k < 9; ++k) {
     x[k] = 300 + k / 3 - 1;
@@ -107,7 +107,7 @@ void runCandidates(benchmark::State& state) {
   }
   double phi[9];
   for (auto _ : state) {
-    potentialsAt(x, y, 9, tracerEpsilon, phi);
+    potentialsAt(charges, x, y, 9, tracerEpsilon, phi);
     benchmark::DoNotOptimize(phi);
   }
   countWork(state, 1, 9.0 * maxCharges, limitOf(limitOneDivision, widestLanes()));

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-double potentialAt(int x, int y, double epsilon) {
+double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
   double sum = 0;
-  for (int k = 1; k <= program.charges.chargeCount; ++k) {
-    const Charge& charge = program.charges.slots[k];
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    const Charge& charge = charges.slots[k];
     double dx = (charge.x - x) + epsilon;
     double dy = (charge.y - y) + epsilon;
     sum += charge.q / std::sqrt(dx * dx + dy * dy);
@@ -15,15 +15,15 @@ double potentialAt(int x, int y, double epsilon) {
   return sum;
 }
 
-void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) {
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
   static const PotentialKernel* const kernel = fastestPotentialKernel();
   if (!kernel) {
-    for (int i = 0; i < count; ++i) phi[i] = potentialAt(x[i], y[i], epsilon);
+    for (int i = 0; i < count; ++i) phi[i] = potentialAt(charges, x[i], y[i], epsilon);
     return;
   }
-  LaneCharges charges;
-  layOutCharges(program.charges, charges);
-  kernel->potentials(charges, x, y, count, epsilon, phi);
+  LaneCharges lanes;
+  layOutCharges(charges, lanes);
+  kernel->potentials(lanes, x, y, count, epsilon, phi);
 }
 
 // The straightforward build of the benchmarks has no kernels at all.

@@ -12,14 +12,14 @@
 struct PotentialKernel {
   LaneSet set;  // the instruction set it is built for
   int width;    // pixels worked out at once (the last few in fewer lanes)
-  // The potentials at the count pixels (x[i], y[i]), measured as potentialAt(x[i], y[i], epsilon) is, into phi[i].
+  // The potentials at the count pixels (x[i], y[i]), measured as potentialAt(…, x[i], y[i], epsilon) is, into phi[i].
   void (*potentials)(const LaneCharges& charges, const int x[], const int y[], int count, double epsilon, double phi[]);
 };
 
 // Sum over the charges of q / d, d measured from (x + ε, y + ε) offsets as the passes and the tracer use it.
-double potentialAt(int x, int y, double epsilon);
+double potentialAt(const ChargeTable& charges, int x, int y, double epsilon);
 // potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.
-void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]);
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]);
 // Every kernel this processor runs: each width in every instruction set it has.
 std::vector<const PotentialKernel*> runnablePotentialKernels();
 // The kernel that fills the widest vector registers this processor has, or null where the program has none.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/state.h"
+#include "model/charges.h"
 
 // The charges of a table as one real array per quantity.
 struct LaneCharges {
