@@ -49,6 +49,7 @@ bool isPromptKey(uint8_t key) { return isDigit(key) || key == enterKey || key ==
 void readSignedNumber(const NumberPrompt& prompt) {
   promptState = PromptState{};
   drawPromptText(prompt, prompt.promptText, 0);
+  keyboard.awaited = KeyWait::number;
   for (;;) {
     // A key without a character code gives 0, then its scan code, which is judged like a character.
     const uint8_t key = readKey();
@@ -67,8 +68,9 @@ void readSignedNumber(const NumberPrompt& prompt) {
       setcolor(promptState.sign == -1 ? 0 : settings.backgroundColor);
       outtextxy(prompt.x, promptY, toCp866(prompt.minusText));
     }
-    if (key == enterKey) return;
+    if (key == enterKey) break;
   }
+  keyboard.awaited = KeyWait::none;
 }
 
 int promptValue() {
