@@ -11,11 +11,11 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/sdl_host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ std::string windowError;   // why it did not open, when it did not
 // work area, so that every run draws its lines anew.
 double timeRun(const Host& host) {
   installHost(host);
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  settings.fieldLineLimit = runLimit;
-  settings.fieldLineLimitPx = 1000 * runLimit;
+  program.settings.fieldLineLimit = runLimit;
+  program.settings.fieldLineLimitPx = 1000 * runLimit;
   const std::clock_t start = std::clock();
   runFieldLines();
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -138,8 +138,7 @@ void runPresentFrame(benchmark::State& state) {
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  FieldLineState line;
-  startRun(line, charges);
+  FieldLineState line = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
@@ -156,7 +155,7 @@ void runInWindow(benchmark::State& state) {
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames += framesPresented - framesBefore;
   }
-  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
   state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
   state.counters["host_share"] = 1 - withoutWindow / inWindow;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "equipotential/potentiallanes.h"
-#include "platform/graphics.h"
+#include "platform/screen.h"
 
 EquipotentialState equipotentialState;
 
@@ -29,8 +29,8 @@ void resetForPass() {
 
 double potentialAt(int x, int y, double epsilon) {
   double sum = 0;
-  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
-    const Charge& charge = chargeTable.slots[k];
+  for (int k = 1; k <= program.charges.chargeCount; ++k) {
+    const Charge& charge = program.charges.slots[k];
     double dx = (charge.x - x) + epsilon;
     double dy = (charge.y - y) + epsilon;
     sum += charge.q / std::sqrt(dx * dx + dy * dy);
@@ -56,12 +56,12 @@ static int nearestInteger(double t) { return static_cast<int>(std::nearbyint(t))
 // Table index of the opposite charge nearest to charge i. Without any (the run never asks then)
 // it is i itself, whose walk examines no pixel.
 static int findPartner(int i, double v) {
-  const Charge& charge = chargeTable.slots[i];
+  const Charge& charge = program.charges.slots[i];
   double offset = v >= 0 ? 0.0001 : 0.0000001;
   double nearest = 100000.0;
   int partner = i;
-  for (int j = 1; j <= chargeTable.chargeCount; ++j) {
-    const Charge& other = chargeTable.slots[j];
+  for (int j = 1; j <= program.charges.chargeCount; ++j) {
+    const Charge& other = program.charges.slots[j];
     if (j == i || !oppositeToPotential(other, v)) continue;
     double dx = (other.x - charge.x) + offset;
     double dy = (other.y - charge.y) + offset;
@@ -116,8 +116,8 @@ static void walkSegment(const Charge& from, const Charge& to, double v, Point16&
 // write it.
 static void fillEntries(void (*fill)(int i, Point16& entry)) {
   EquipotentialState& state = equipotentialState;
-  for (int i = 1; i <= chargeTable.chargeCount; ++i) {
-    if (!onPotentialSide(chargeTable.slots[i], targetPotential)) continue;
+  for (int i = 1; i <= program.charges.chargeCount; ++i) {
+    if (!onPotentialSide(program.charges.slots[i], program.targetPotential)) continue;
     ++state.startCount;
     fill(i, state.StartPointList[state.startCount]);
   }
@@ -125,8 +125,8 @@ static void fillEntries(void (*fill)(int i, Point16& entry)) {
 
 // The segment entry of charge i: the best pixel on the way to its partner.
 static void fillSegmentEntry(int i, Point16& entry) {
-  const Charge& charge = chargeTable.slots[i];
-  walkSegment(charge, chargeTable.slots[findPartner(i, targetPotential)], targetPotential, entry);
+  const Charge& charge = program.charges.slots[i];
+  walkSegment(charge, program.charges.slots[findPartner(i, program.targetPotential)], program.targetPotential, entry);
   // A start point this close to its own charge is useless; its entry goes to the next charge.
   if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --equipotentialState.startCount;
 }
@@ -134,8 +134,8 @@ static void fillSegmentEntry(int i, Point16& entry) {
 // The column entry of charge i: the best pixel of its column with V's strict sign. The
 // potentials of the whole column are worked out together, then compared from the top.
 static void fillColumnEntry(int i, Point16& entry) {
-  const Charge& charge = chargeTable.slots[i];
-  double v = targetPotential;
+  const Charge& charge = program.charges.slots[i];
+  double v = program.targetPotential;
   int xs[screenHeight], ys[screenHeight];
   double phis[screenHeight];
   for (int row = 0; row < screenHeight; ++row) {

@@ -3,7 +3,7 @@
 // equipotential line.
 #include <cstdint>
 
-#include "shell/state.h"
+#include "model/state.h"
 
 // The working state of the equipotential run, shared by the start-point passes and the tracer.
 struct EquipotentialState {

@@ -3,7 +3,7 @@
 #include "equipotential/potentiallanes.h"
 
 #include "equipotential/potential.h"
-#include "shell/state.h"
+#include "model/state.h"
 
 // The lanes exist on x86-64, unless the build asks for the straightforward kernels alone,
 // as the reference build of the benchmarks does.
@@ -27,10 +27,10 @@ struct ChargeLanes {
 };
 
 void layOut(ChargeLanes& c) {
-  c.count = chargeTable.chargeCount;
+  c.count = program.charges.chargeCount;
   const int padded = (c.count + lanes - 1) / lanes * lanes;
   for (int k = 0; k < padded; ++k) {
-    const Charge& charge = chargeTable.slots[k < c.count ? k + 1 : 0];
+    const Charge& charge = program.charges.slots[k < c.count ? k + 1 : 0];
     c.x[k] = k < c.count ? charge.x : 0;
     c.y[k] = k < c.count ? charge.y : 0;
     c.q[k] = k < c.count ? charge.q : 0;

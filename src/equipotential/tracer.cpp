@@ -3,13 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/potentiallanes.h"
-#include "mouse/mouse.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 // The tracer measures distances with this offset, ten times the start-point passes' one.
 constexpr double tracerEpsilon = 0.000001;
@@ -18,8 +18,6 @@ constexpr int16_t historyStart = 2;
 constexpr int16_t historyEnd = 30;
 // Level steps in a row after which the line is given up as inaccurate.
 constexpr int16_t levelRunLimit = 1000;
-// The separator row: the tracer plots only below it.
-constexpr int workAreaTop = 80;
 // Steps a trace makes before it may close or cover later start points.
 constexpr int16_t stepsBeforeClosing = 10;
 
@@ -73,7 +71,7 @@ static void testNearStarts(Trace& trace, Point16 p) {
 static Point16 chooseNeighbour(Trace& trace) {
   const EquipotentialState& state = equipotentialState;
   const SearchWindow& window = trace.window;
-  double v = targetPotential;
+  double v = program.targetPotential;
   Point16 c = state.currentPoint;
   Point16 candidates[9];
   bool seen[9];
@@ -124,11 +122,11 @@ static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) 
 // wipe across the button frames would let the next fill of the Exit button leak out.
 static void reportAccuracyError(int row) {
   EquipotentialState& state = equipotentialState;
-  setcolor(settings.backgroundColor);
-  if (row > workAreaTop) line(0, row, screenWidth, row);
+  setcolor(program.settings.backgroundColor);
+  if (row >= workAreaTop) line(0, row, screenWidth, row);
   state.stopRequested = true;
   state.horizontalRun = 0;
-  setcolor(settings.equipotentialColor);
+  setcolor(program.settings.equipotentialColor);
   showAccuracyErrorBox();
   redrawWorkArea();
 }
@@ -137,7 +135,7 @@ static void reportAccuracyError(int row) {
 static bool stopClicked() {
   ButtonReport report;
   queryButtonRelease(0, report);
-  return report.count == 1 && report.x > 540 && report.x < 640 && report.y > 0 && report.y < 100;
+  return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
 // One step of a trace: choose the next pixel, plot it and hear the user.
@@ -158,8 +156,8 @@ static void makeStep(Trace& trace) {
       next.y = 0;
     }
   }
-  if (next.y > workAreaTop && next.y < screenHeight && next.x > 0 && next.x < screenWidth) {
-    putpixel(next.x, next.y, settings.equipotentialColor);
+  if (next.y >= workAreaTop && next.y < screenHeight && next.x > 0 && next.x < screenWidth) {
+    putpixel(next.x, next.y, program.settings.equipotentialColor);
   }
   ++state.historyPos;
   state.TraceHistory[state.historyPos] = next;

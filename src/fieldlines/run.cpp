@@ -2,12 +2,12 @@
 // button, polling the mouse and the keyboard after every step.
 #include "fieldlines/run.h"
 
-#include "fieldlines/stepping.h"
-#include "mouse/mouse.h"
+#include "fieldlines/tracing.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool oppositePair(const ChargeTable& charges) {
 bool stopClicked() {
   ButtonReport report;
   queryButtonRelease(0, report);
-  return report.count == 1 && 540 < report.x && report.x < 640 && 0 < report.y && report.y < 100;
+  return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
 }  // namespace
@@ -42,28 +42,26 @@ bool stopClicked() {
 void runFieldLines() {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines, leaving the charges.
-  bool signsInverted = allNegative(chargeTable);
-  if (signsInverted) negateCharges(chargeTable);
+  bool signsInverted = allNegative(program.charges);
+  if (signsInverted) negateCharges(program.charges);
   showStopButton();
-  FieldLineState state;
-  startRun(state, chargeTable);
-  setcolor(settings.fieldLineColor);
-  if (oppositePair(chargeTable)) {
-    const Charge& first = chargeTable.slots[1];
-    const Charge& second = chargeTable.slots[2];
+  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx);
+  setcolor(program.settings.fieldLineColor);
+  if (oppositePair(program.charges)) {
+    const Charge& first = program.charges.slots[1];
+    const Charge& second = program.charges.slots[2];
     line(first.x, first.y, second.x, second.y);
   }
   bool finished = false;
   while (!finished) {
     Segment segment;
-    if (traceStep(state, chargeTable, settings.fieldLineLimitPx, segment))
-      line(segment.fromX, segment.fromY, segment.toX, segment.toY);
-    finished = state.done;
+    if (run.traceStep(segment)) line(segment.fromX, segment.fromY, segment.toX, segment.toY);
+    finished = run.done();
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
     // used up here and not taken by the main loop for a click on Exit. A waiting key is
     // only looked at: it stays for the next prompt.
     if (stopClicked()) finished = true;
     if (keyPressed()) finished = true;
   }
-  if (signsInverted) negateCharges(chargeTable);
+  if (signsInverted) negateCharges(program.charges);
 }

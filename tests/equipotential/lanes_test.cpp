@@ -27,7 +27,7 @@ struct LanesCase {
 
 // A pixel of the given kind for the charges in the table.
 void placePixel(std::mt19937& random, PixelKind kind, int& x, int& y) {
-  const Charge& c = chargeTable.slots[1 + random() % chargeTable.chargeCount];
+  const Charge& c = program.charges.slots[1 + random() % program.charges.chargeCount];
   switch (kind) {
     case PixelKind::anywhere:
       x = static_cast<int>(random() % 700) - 30;

@@ -168,14 +168,14 @@ double midpoint(Point16 a, Point16 b) {
 
 // Whether a and b are exactly as close to V.
 bool tied(Point16 a, Point16 b) {
-  return std::fabs(targetPotential - potentialAt(a.x, a.y, 1e-7)) ==
-         std::fabs(targetPotential - potentialAt(b.x, b.y, 1e-7));
+  return std::fabs(program.targetPotential - potentialAt(a.x, a.y, 1e-7)) ==
+         std::fabs(program.targetPotential - potentialAt(b.x, b.y, 1e-7));
 }
 
 TEST(ColumnPassTie, UpperPixelWins) {
   setCharges({{320, 240, 1.0}}, 0);
   Point16 upper{320, 210}, lower{320, 270};
-  targetPotential = midpoint(upper, lower);
+  program.targetPotential = midpoint(upper, lower);
   ASSERT_TRUE(tied(upper, lower));
   findColumnStartPoints();
   EXPECT_EQ(equipotentialState.StartPointList[1].y, 210);
@@ -192,7 +192,7 @@ TEST(SegmentPassTie, PixelNearerWalkStartWins) {
                            TieCase{{{300, 300, 1.0}, {200, 300, -1.0}}, 274}}) {
     setCharges(c.charges, 0);
     Point16 left{c.left, 300}, right{static_cast<int16_t>(c.left + 1), 300};
-    targetPotential = midpoint(left, right);
+    program.targetPotential = midpoint(left, right);
     ASSERT_TRUE(tied(left, right)) << "charge at " << c.charges[0].x;
     findSegmentStartPoints();
     EXPECT_EQ(equipotentialState.startCount, 1);

@@ -11,10 +11,10 @@
 
 #include "fuzz.h"
 #include "platform/host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
+#include "session/recorder.h"
+#include "session/script.h"
 #include "scenario.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
 
 namespace {
 
@@ -51,17 +51,17 @@ int deliveredLine() {
 // Note how far the session has taken the charge count and the settings.
 void noteReach() {
   SessionResult& r = session.result;
-  r.mostCharges = std::max<int>(r.mostCharges, chargeTable.chargeCount);
+  r.mostCharges = std::max<int>(r.mostCharges, program.charges.chargeCount);
   for (int16_t Settings::*field : settingFields) {
-    r.lowest.*field = std::min(r.lowest.*field, settings.*field);
-    r.highest.*field = std::max(r.highest.*field, settings.*field);
+    r.lowest.*field = std::min(r.lowest.*field, program.settings.*field);
+    r.highest.*field = std::max(r.highest.*field, program.settings.*field);
   }
 }
 
 // Check the shared state; a broken invariant ends the session.
 void checkState() {
   noteReach();
-  const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+  const std::string broken = findBrokenInvariant(program.charges, program.settings, session.watch);
   if (!broken.empty()) failSession(broken);
 }
 
@@ -181,7 +181,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   }
   closeRecording();
   if (session.result.failure.empty()) {
-    const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+    const std::string broken = findBrokenInvariant(program.charges, program.settings, session.watch);
     if (!broken.empty()) session.result.failure = "at the end: " + broken;
   }
   return session.result;
@@ -201,15 +201,15 @@ extern "C" void __wrap__Z11placeChargeii(int x, int y) {
 
 extern "C" void __wrap__Z13runFieldLinesv() {
   ++session.result.fieldLineRuns;
-  session.watch.tableBeforeRun = chargeTable;
+  session.watch.tableBeforeRun = program.charges;
   session.watch.fieldLineRun = true;
   __real__Z13runFieldLinesv();
   session.watch.fieldLineRun = false;
-  if (!sameCharges(chargeTable, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
+  if (!sameCharges(program.charges, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
 }
 
 extern "C" void __wrap__Z16runEquipotentialv() {
   ++session.result.equipotentialRuns;
-  if (targetPotential == 0) failSession("the equipotential run starts with targetPotential 0");
+  if (program.targetPotential == 0) failSession("the equipotential run starts with program.targetPotential 0");
   __real__Z16runEquipotentialv();
 }
