@@ -71,11 +71,11 @@ void columnPixels(std::vector<int>& x, std::vector<int>& y) {
 // potentialAt at every pixel of a column.
 void runPotentialAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  program.charges = makeBenchCharges(count);
+  const ChargeTable charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   for (auto _ : state) {
-    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(x[i], y[i], tracerEpsilon));
+    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(charges, x[i], y[i], tracerEpsilon));
   }
   countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
 }
@@ -83,12 +83,12 @@ void runPotentialAt(benchmark::State& state) {
 // The same column through potentialsAt, as the column pass asks for it.
 void runPotentialsAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  program.charges = makeBenchCharges(count);
+  const ChargeTable charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   std::vector<double> phi(x.size());
   for (auto _ : state) {
-    potentialsAt(x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
+    potentialsAt(charges, x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
     benchmark::DoNotOptimize(phi.data());
   }
   countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
@@ -97,7 +97,7 @@ void runPotentialsAt(benchmark::State& state) {
 // The nine candidates of a tracer step, all unvisited, through potentialsAt; steps are
 // tracer steps here.
 void runCandidates(benchmark::State& state) {
-  program.charges = makeBenchCharges(maxCharges);
+  const ChargeTable charges = makeBenchCharges(maxCharges);
   int x[9], y[9];
   for (int k = 0; k < 9; ++k) {
     x[k] = 300 + k / 3 - 1;
@@ -105,7 +105,7 @@ void runCandidates(benchmark::State& state) {
   }
   double phi[9];
   for (auto _ : state) {
-    potentialsAt(x, y, 9, tracerEpsilon, phi);
+    potentialsAt(charges, x, y, 9, tracerEpsilon, phi);
     benchmark::DoNotOptimize(phi);
   }
   countWork(state, 1, 9.0 * maxCharges, limitOneDivision);

@@ -12,6 +12,7 @@
   const room = document.getElementById('room');
   const statusLine = document.getElementById('status');
   const saveLink = document.getElementById('save');
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   const pictureWidth = 640, pictureHeight = 480;  // the screen's 4:3 picture, in its pixels
 
   // The PC key at each KeyboardEvent.code: its scan code (set 1), and 1 for keypad keys.
@@ -128,10 +129,10 @@
     // The program has ended: say so, and offer a fresh start.
     ended(status) {
       page.waiting = false;
-      statusLine.textContent = status === 0 ? 'The program has ended. ' : `The program has ended (status ${status}). `;
+      statusLine.textContent = status === 0 ? texts.ended : texts.endedWithStatus(status);
       const again = document.createElement('a');
       again.href = location.href;
-      again.textContent = 'Start again';
+      again.textContent = texts.startAgain;
       statusLine.append(again);
     },
 
@@ -171,7 +172,7 @@
   }
 
   function fail(message) {
-    statusLine.textContent = `Cannot run: ${message}`;
+    statusLine.textContent = texts.cannotRun(message);
   }
 
   // Offer the picture on a canvas as a PNG download called name.
@@ -273,14 +274,14 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => { statusLine.textContent = ''; },
-    onAbort: (what) => fail(`the program stopped (${what})`),
+    onAbort: (what) => fail(texts.programStopped(what)),
   };
 
   // Start the program, after fetching the start script named by ?script= if there is one.
   function loadProgram() {
     const program = document.createElement('script');
     program.src = 'efield.js';
-    program.onerror = () => fail('efield.js could not be loaded');
+    program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }
   if (scriptName === null) {

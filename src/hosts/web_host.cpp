@@ -11,7 +11,8 @@
 // the program yields: the page queues its events, and the host drains the queue when the
 // program resumes.
 //
-// The page's side of every call below is in web/page.js (the object efieldPage).
+// The page's side of every call below is in web/page.js (the object efieldPage), and the
+// page's language in web/texts.js (efieldTexts).
 #include "hosts/web_host.h"
 
 #include <emscripten.h>
@@ -67,6 +68,9 @@ EM_JS(char*, takeStartScript, (), {
   stringToUTF8(text, copy, size);
   return copy;
 });
+
+// Copy the name of the page's language (web/texts.js) into name, size bytes at most.
+EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts.language, name, size); });
 
 namespace {
 
@@ -235,4 +239,10 @@ bool startWebHost() {
   host.lastYield = emscripten_get_now();
   installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
   return true;
+}
+
+std::string pageLanguage() {
+  char name[8];
+  readPageLanguage(name, sizeof name);
+  return name;
 }

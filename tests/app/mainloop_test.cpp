@@ -7,8 +7,9 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "pixels.h"
-#include "scenario.h"
+#include "app/mainloop.h"
 #include "model/state.h"
+#include "scenario.h"
 
 namespace {
 
@@ -164,6 +165,28 @@ TEST(MainLoop, TwoClicksBetweenPollsAreNone) {
       runScenario("key Space\nclick 300 200\nclick 638 30\nclick 638 30\nkey Enter\nclick 300 300\n");
   EXPECT_EQ(result.status, 3) << "Exit was not chosen: " << result.message;
   EXPECT_EQ(program.charges.chargeCount, 1) << "Enter alone removed the first; the later click placed one";
+}
+
+// What the observer of the commands was told, one entry per call: '<' before and '>' after a
+// command, then its letter (p placement, f field-line run, e equipotential run) and the
+// charge count at that moment.
+std::string toldCommands;
+
+void noteCommand(char when, WatchedCommand command) {
+  const char letters[] = {'p', 'f', 'e'};
+  toldCommands += std::string(1, when) + letters[static_cast<int>(command)] + std::to_string(program.charges.chargeCount) + " ";
+}
+
+TEST(MainLoop, TellsTheObserverOfEveryWatchedCommand) {
+  toldCommands.clear();
+  observeCommands(CommandObserver{[](WatchedCommand c) { noteCommand('<', c); }, [](WatchedCommand c) { noteCommand('>', c); }});
+  // A charge placed, one taken back by its 0, the field lines, a potential of 0 that starts
+  // no run, and one that does.
+  runScenario(std::string("key Space\n") + placeOneCharge +
+              "click 300 300\nkey Enter\nclick 160 30\nclick 270 30\nkey Enter\nclick 320 265\n"
+              "click 270 30\ntype 5\nkey Enter\n");
+  observeCommands(CommandObserver{});
+  EXPECT_EQ(toldCommands, "<p0 >p1 <p1 >p1 <f1 >f1 <e1 >e1 ");
 }
 
 }  // namespace

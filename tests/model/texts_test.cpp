@@ -1,6 +1,7 @@
 // The tables of texts: every text stays inside its button or box, measured from the 8-pixel
 // width of its glyphs, and clear of the controls beside it; the prompts keep their digits
 // where the Russian ones have them; the command line's names of the languages.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -125,26 +126,24 @@ std::set<std::string> textsThatDoNotFit(const TextTable& t) {
   return names;
 }
 
-// The title screen counts in cells: the box's cyan inside is columns 26 to 54, rows 8 to 17;
-// the request for a key stands on a row of its own under the box.
-std::set<std::string> titleTextsThatDoNotFit(const TitleTexts& t) {
-  struct CellPlacement {
-    const char* name;
-    const PlacedText& text;
-    Box cells;
-  };
+// The texts of the title screen, which counts in cells: the box's cyan inside is columns 26
+// to 54, rows 8 to 17; the request for a key stands on a row of its own under the box.
+std::vector<Placement> titlePlacements(const TitleTexts& t) {
   const Box boxInside{26, 8, 54, 17}, underTheBox{1, 19, 80, 25};
-  const CellPlacement all[] = {
-      {"institution", t.institution, boxInside}, {"upperRule", t.upperRule, boxInside},
-      {"madeBy", t.madeBy, boxInside},           {"author", t.author, boxInside},
-      {"lowerRule", t.lowerRule, boxInside},     {"fieldLines", t.fieldLines, boxInside},
-      {"conjunction", t.conjunction, boxInside}, {"equipotentials", t.equipotentials, boxInside},
-      {"version", t.version, boxInside},         {"pressKey", t.pressKey, underTheBox},
+  return {
+      {"title.institution", t.institution, boxInside, {}}, {"title.upperRule", t.upperRule, boxInside, {}},
+      {"title.madeBy", t.madeBy, boxInside, {}},           {"title.author", t.author, boxInside, {}},
+      {"title.lowerRule", t.lowerRule, boxInside, {}},     {"title.fieldLines", t.fieldLines, boxInside, {}},
+      {"title.conjunction", t.conjunction, boxInside, {}}, {"title.equipotentials", t.equipotentials, boxInside, {}},
+      {"title.version", t.version, boxInside, {}},         {"title.pressKey", t.pressKey, underTheBox, {}},
   };
+}
+
+std::set<std::string> titleTextsThatDoNotFit(const TitleTexts& t) {
   std::set<std::string> names;
-  for (const CellPlacement& p : all) {
+  for (const Placement& p : titlePlacements(t)) {
     const int last = p.text.x + static_cast<int>(toCp866(p.text.text).size()) - 1;
-    if (p.text.x < p.cells.x1 || last > p.cells.x2 || p.text.y < p.cells.y1 || p.text.y > p.cells.y2)
+    if (p.text.x < p.inside.x1 || last > p.inside.x2 || p.text.y < p.inside.y1 || p.text.y > p.inside.y2)
       names.insert(p.name);
   }
   return names;
@@ -187,6 +186,18 @@ TEST(TextTables, TheMeasureFindsAnOverrun) {
       {"blanks over a control", PlacedText{20, 20, "E    t"}, Box{18, 18, 80, 29}, {Box{29, 0, 58, 40}}, true},
   };
   for (const MeasureCase& c : cases) EXPECT_EQ(fits(Placement{c.name, c.text, c.inside, c.keepClear}), c.fits) << c.name;
+}
+
+// The screen shows code page 866: a character outside it would come out as "?".
+TEST(TextTables, EveryTextIsInTheScreensCodePage) {
+  for (Language language : {Language::russian, Language::english}) {
+    std::vector<Placement> all = graphicsPlacements(textsOf(language));
+    for (const Placement& p : titlePlacements(textsOf(language).title)) all.push_back(p);
+    for (const Placement& p : all) {
+      const std::string text = p.text.text, codes = toCp866(text);
+      EXPECT_EQ(std::count(codes.begin(), codes.end(), '?'), std::count(text.begin(), text.end(), '?')) << p.name;
+    }
+  }
 }
 
 // Typed digits and the minus sign stand at the same place in every language: the prompt

@@ -11,6 +11,7 @@
 #include "pixels.h"
 #include "scenario.h"
 #include "model/state.h"
+#include "app/placement.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 

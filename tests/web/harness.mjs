@@ -172,15 +172,16 @@ export function checkPaletteColours(picture, what) {
 
 // --- The native program --------------------------------------------------------------
 
-// Play script text on the headless host with a snap at its end; the snapshot and the time.
-export function runHeadless(options, name, text) {
+// Play script text on the headless host with a snap at its end, with the program's further
+// arguments; the snapshot and the time.
+export function runHeadless(options, name, text, args = []) {
   fs.mkdirSync(options.work, { recursive: true });
   const script = path.join(options.work, `${name}.txt`);
   const snap = path.join(options.work, `${name}.png`);
   fs.rmSync(snap, { force: true });
   fs.writeFileSync(script, `${text}\nsnap ${name}.png\n`);
   const start = process.hrtime.bigint();
-  const run = spawnSync(options.efield, ['--headless', '--script', script], { encoding: 'utf8', timeout: 120000 });
+  const run = spawnSync(options.efield, [...args, '--headless', '--script', script], { encoding: 'utf8', timeout: 120000 });
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
   check(run.status === 3 && /script ended/.test(run.stderr),
     `headless run of ${name}: status ${run.status}${run.error ? ` (${run.error.message})` : ''}, stderr: ${run.stderr}`);
