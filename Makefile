@@ -4,7 +4,7 @@ BUILD    := build
 PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool imagemagick python3
 
-.PHONY: all deps configure run test bench clean sanitize-build test-sanitize fuzz
+.PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz
 
 all: configure
 	cmake --build $(BUILD)
@@ -24,7 +24,7 @@ test: all
 	@tools/run-tests.py $(BUILD) --test-dir $(BUILD) -j $$(nproc)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE) $(TSAN) $(WEB_BUILD)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
 SANITIZE := build-sanitize
@@ -35,6 +35,17 @@ sanitize-build: deps
 
 test-sanitize: sanitize-build
 	@tools/run-tests.py $(SANITIZE) --preset sanitize -j $$(nproc)
+
+# The whole suite built with ThreadSanitizer, in build-tsan/: the worker threads that trace
+# field lines ahead.
+TSAN := build-tsan
+
+tsan-build: deps
+	@[ -f $(TSAN)/build.ninja ] || cmake --preset tsan
+	cmake --build $(TSAN)
+
+test-tsan: tsan-build
+	@tools/run-tests.py $(TSAN) --preset tsan -j $$(nproc)
 
 # Fuzzed sessions under the sanitizers from fresh random seeds: `make fuzz SECONDS=600`.
 SECONDS ?= 60
