@@ -53,6 +53,8 @@ const char usage[] =
     "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
     "F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the PC keyboard gives\n"
     "a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4, Ctrl+Left).\n"
+    "A script holds at most 500000 events (a character of a type line and a snap count as\n"
+    "one) in at most 64 MB, lines of at most 4 MB; a recording stops at 500000 events.\n"
     "\n"
     "Exit status: 0 on Exit or when the window is closed, 1 when no window can be opened,\n"
     "2 for a bad command line or script, 3 when a headless script is used up.\n";
@@ -174,6 +176,7 @@ int main(int argc, char** argv) {
   static Script script;
   std::string error;
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
     startHeadlessHost(script, endHeadless);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/graphics.h"
+#include "session/outputfile.h"
 
 // libpng reports errors by a long jump back into the function that set it up. The
 // functions below keep every object with a destructor outside the jump's reach: they are
@@ -116,20 +117,15 @@ bool decodePng(std::FILE* file, Frame& frame) {
 }  // namespace
 
 bool writePng(const std::string& path, const Frame& frame, std::string& error) {
-  if (!frameSizeFits(frame.width, frame.height)) {
-    error = "cannot write " + path + ": the picture is not a screen";
+  std::string reason = "the picture is not a screen";
+  const auto encode = [&frame](std::FILE* file, std::string& why) {
+    errno = 0;
+    if (encodePng(file, frame)) return true;
+    why = errno ? std::strerror(errno) : pngMessage;  // libpng says only "Write Error" for a full disk
     return false;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool encoded = encodePng(file, frame);
-  bool closed = std::fclose(file) == 0;
-  if (encoded && closed) return true;
-  error = "cannot write " + path + ": " + (encoded ? std::strerror(errno) : pngMessage);
-  std::remove(path.c_str());
+  };
+  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encode, reason)) return true;
+  error = "cannot write " + path + ": " + reason;
   return false;
 }
 

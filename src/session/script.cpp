@@ -22,8 +22,10 @@
 
 namespace {
 
-// The largest script file read, in bytes: far more than any session records.
-constexpr size_t largestScript = size_t(8) << 20;
+// The parser's limits; the recorder stops at largestScriptEvents, so that what it records
+// always plays back. The whole file is never held in memory, only its events and one line.
+constexpr size_t largestScriptBytes = size_t(64) << 20;  // a file that never ends is refused
+constexpr size_t largestScriptLine = size_t(4) << 20;    // a line of a file without line ends
 
 // The parser's view of the script: the position in the file and the `wait` not yet
 // attached to an event.
@@ -31,6 +33,8 @@ struct ParseState {
   int line = 0;                  // number of the line being read
   long wait = -1;                // the last `wait` before the next event, or -1
   int waitLine = 0;              // line of that `wait`
+  bool recording = false;        // the first line is the recorder's header
+  std::string partial;           // the start of a line whose end has not been read yet
   std::string* error = nullptr;  // where the message of a bad line goes
 };
 
@@ -69,12 +73,39 @@ void appendEscaped(std::string& text, char byte) {
   text += code;
 }
 
+// Whether the script has room for one more line; a message if not.
+bool makeRoom(ParseState& state, const Script& script) {
+  if (script.lines.size() < largestScriptEvents) return true;
+  return fail(state, "more than " + std::to_string(largestScriptEvents) + " events, too many for a script");
+}
+
+// The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
+// there starts none: a control character (C0, DEL, and C1, which terminals obey too), a
+// stray or missing continuation byte, an overlong form, a surrogate or a code past U+10FFFF.
+size_t printableLength(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+  const unsigned lead = byte(0);
+  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F;
+  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return 0;
+  unsigned code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  static constexpr unsigned smallest[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: a control or an overlong form
+  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+  return code >= smallest[length] && !surrogate && code <= 0x10FFFF ? length : 0;
+}
+
 // Add event to the script, with the pending `wait` if there is one.
-void addEvent(ParseState& state, Script& script, ScriptLine event) {
+bool addEvent(ParseState& state, Script& script, ScriptLine event) {
+  if (!makeRoom(state, script)) return false;
   event.line = state.line;
   event.wait = state.wait;
   state.wait = -1;
   script.lines.push_back(event);
+  return true;
 }
 
 // Why a key name is refused, with the name it most likely means.
@@ -113,7 +144,7 @@ bool parseTypedText(ParseState& state, std::string_view text, Script& script) {
       std::snprintf(code, sizeof code, "%02Xh", static_cast<unsigned char>(c));
       return fail(state, std::string("character ") + code + " cannot be typed");
     }
-    addEvent(state, script, event);
+    if (!addEvent(state, script, event)) return false;
   }
   return true;
 }
@@ -173,7 +204,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
     state.waitLine = state.line;
     return true;
   } else if (command == "snap") {
-    if (!takesArguments(state, words, 1, "a file")) return false;
+    if (!takesArguments(state, words, 1, "a file") || !makeRoom(state, script)) return false;
     ScriptLine snap;
     snap.action = ScriptAction::snap;
     snap.line = state.line;
@@ -183,7 +214,60 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   } else {
     return fail(state, "unknown command \"" + escapeForMessage(command) + "\"");
   }
-  addEvent(state, script, event);
+  return addEvent(state, script, event);
+}
+
+// The next whole line of the file, without its line end. The first line may begin with
+// the byte-order mark some editors write, and it tells whether the file is a recording.
+bool readLine(ParseState& state, std::string_view line, Script& script) {
+  ++state.line;
+  if (state.line == 1) {
+    if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+    state.recording = line.substr(0, recordingHeader.size()) == recordingHeader;
+  }
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return parseLine(state, line, script);
+}
+
+// Parse the whole lines of the next piece of the file and keep the start of the last one.
+bool readPiece(ParseState& state, std::string_view piece, Script& script) {
+  for (size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+    bool parsed;
+    if (state.partial.empty()) {
+      parsed = readLine(state, piece.substr(0, end), script);
+    } else {
+      state.partial.append(piece.substr(0, end));
+      parsed = readLine(state, state.partial, script);
+      state.partial.clear();
+    }
+    if (!parsed) return false;
+  }
+  state.partial.append(piece);
+  if (state.partial.size() <= largestScriptLine) return true;
+  ++state.line;
+  return fail(state, "longer than " + std::to_string(largestScriptLine >> 20) + " MB, too long for a line");
+}
+
+// The end of the file: its last line if it has no line end, and the `wait` it may leave
+// without an event. A recording always ends its lines and writes a `wait` with its event,
+// so it was cut off there while it was written (the program was killed, the disk was
+// full): it plays up to its last whole event, and script.cut says where it was cut.
+bool readEnd(ParseState& state, Script& script) {
+  const int lastWhole = state.line;
+  if (lastWhole == 0) state.recording = state.partial.substr(0, recordingHeader.size()) == recordingHeader;
+  if (!state.recording) {
+    if (!state.partial.empty() && !readLine(state, state.partial, script)) return false;
+    if (state.wait < 0) return true;
+    state.line = state.waitLine;
+    return fail(state, "wait with no event after it");
+  }
+  // The first line that is lost names the cut.
+  if (state.wait >= 0) {
+    script.cut = "line " + std::to_string(state.waitLine) + " is a wait with no event after it";
+  } else if (!state.partial.empty()) {
+    script.cut = "line " + std::to_string(lastWhole + 1) + " is cut off";
+  }
+  if (!script.cut.empty()) script.cut = "the recording was cut off (" + script.cut + "); it plays up to the line before";
   return true;
 }
 
@@ -222,24 +306,21 @@ void deliverAt(ScriptPlayer& player, size_t event) {
 
 std::string escapeForMessage(std::string_view text) {
   constexpr size_t shownBytes = 200;
-  // Cut between characters: not inside the up to four bytes of one UTF-8 character.
-  size_t cut = std::min(text.size(), shownBytes);
-  for (int back = 0; back < 3 && cut > 0 && cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back)
-    --cut;
+  const size_t end = std::min(text.size(), shownBytes);
   std::string shown;
-  for (size_t i = 0; i < cut; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const unsigned char next = i + 1 < cut ? static_cast<unsigned char>(text[i + 1]) : 0;
-    // The controls 80h to 9Fh, which terminals obey too, come in UTF-8 as C2h and a second byte.
-    const bool c1Control = c == 0xC2 && next >= 0x80 && next <= 0x9F;
-    if (c >= 0x20 && c != 0x7F && !c1Control) {
-      shown += char(c);
-      continue;
+  size_t i = 0;
+  while (i < end) {
+    const size_t length = printableLength(text, i);
+    if (length == 0) {
+      appendEscaped(shown, text[i++]);
+    } else if (i + length <= end) {
+      shown.append(text.substr(i, length));
+      i += length;
+    } else {
+      break;  // a character the cut would split is left out whole
     }
-    appendEscaped(shown, c);
-    if (c1Control) appendEscaped(shown, text[++i]);
   }
-  if (cut < text.size()) shown += "...";
+  if (i < text.size()) shown += "...";
   return shown;
 }
 
@@ -260,25 +341,10 @@ bool parseDecimal(std::string_view text, long& value) {
 
 bool parseScript(std::string_view text, Script& script, std::string& error) {
   script.lines.clear();
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte-order mark some editors write
-  // A recording always ends its lines; a last line without its end was cut off while it
-  // was written (the program was killed, the disk was full), and the recording plays up to it.
-  if (text.substr(0, recordingHeader.size()) == recordingHeader) text = text.substr(0, text.rfind('\n') + 1);
+  script.cut.clear();
   ParseState state;
   state.error = &error;
-  while (!text.empty()) {
-    ++state.line;
-    size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (!parseLine(state, line, script)) return false;
-  }
-  if (state.wait >= 0) {
-    state.line = state.waitLine;
-    return fail(state, "wait with no event after it");
-  }
-  return true;
+  return readPiece(state, text, script) && readEnd(state, script);
 }
 
 bool loadScript(const std::string& path, Script& script, std::string& error) {
@@ -288,30 +354,34 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     error = shownPath + ": " + std::strerror(errno);
     return false;
   }
-  // Reading stops past the largest script, so that an endless stream (a device, a pipe
-  // that never closes) is refused instead of filling the memory.
-  std::string text;
-  char block[4096];
-  size_t count;
-  while (text.size() <= largestScript && (count = std::fread(block, 1, sizeof block, file)) > 0)
-    text.append(block, count);
-  int readError = std::ferror(file) ? errno : 0;
+  // The file is parsed as it is read; reading stops past the largest script, so that an
+  // endless stream (a device, a pipe that never closes) is refused instead of read for ever.
+  script.lines.clear();
+  script.cut.clear();
+  ParseState state;
+  std::string lineError;
+  state.error = &lineError;
+  static char block[65536];
+  size_t count, total = 0;
+  bool parsed = true;
+  while (parsed && total <= largestScriptBytes && (count = std::fread(block, 1, sizeof block, file)) > 0) {
+    total += count;
+    parsed = readPiece(state, std::string_view(block, count), script);
+  }
+  const int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
   if (readError) {
     error = shownPath + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
-    return false;
-  }
-  if (text.size() > largestScript) {
-    error = shownPath + ": larger than " + std::to_string(largestScript >> 20) + " MB, too large for a script";
-    return false;
-  }
-  std::string lineError;
-  if (!parseScript(text, script, lineError)) {
+  } else if (parsed && total > largestScriptBytes) {
+    error = shownPath + ": larger than " + std::to_string(largestScriptBytes >> 20) + " MB, too large for a script";
+  } else if (!parsed || !readEnd(state, script)) {
     error = shownPath + ": " + lineError;
-    return false;
+  } else {
+    script.folder = std::filesystem::path(path).parent_path().string();
+    return true;
   }
-  script.folder = std::filesystem::path(path).parent_path().string();
-  return true;
+  script.lines.clear();
+  return false;
 }
 
 void deliverScriptEvent(const ScriptLine& event) {

@@ -24,14 +24,21 @@ struct ScriptLine {
 struct Script {
   std::vector<ScriptLine> lines;  // events and snaps in file order
   std::string folder;             // folder of the script file: base of relative snap paths
+  std::string cut;                // a recording cut off while it was written: where, and what plays; else ""
 };
+
+// The most events and snaps a script holds (a `type` line gives one per character): far
+// more than a day of teaching records, and little enough to keep in memory.
+constexpr size_t largestScriptEvents = 500'000;
 
 // Parse script text; on a bad line false, with error "line N: what is wrong".
 bool parseScript(std::string_view text, Script& script, std::string& error);
-// Read and parse a script file; on failure false, with a one-line error naming the file.
+// Read and parse a script file of at most 64 MB (lines of at most 4 MB); on failure false,
+// with a one-line error naming the file.
 bool loadScript(const std::string& path, Script& script, std::string& error);
 // Text from outside (a script word, a path, an argument) as a one-line message shows it:
-// control characters as \xNN, and after the first 200 bytes only "...".
+// every byte that is not part of a printable UTF-8 character as \xNN, and after the first
+// 200 bytes only "...".
 std::string escapeForMessage(std::string_view text);
 // Read a plain decimal integer (digits, an optional leading '-') that fits a long.
 bool parseDecimal(std::string_view text, long& value);

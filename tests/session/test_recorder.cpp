@@ -16,6 +16,7 @@
 #include "session/recorder.h"
 #include "session/script.h"
 #include "folder.h"
+#include "fulldisk.h"
 #include "scenario.h"
 
 namespace {
@@ -259,28 +260,124 @@ TEST_F(Recorder, EveryKeystrokeOfThePcKeyboardPlaysBackAsTheSameKey) {
   }
 }
 
-// The session of the last table entry recorded; its text.
-std::string recordedSession() {
+// A session of the table recorded (by default the last, which waits for nothing); its text.
+std::string recordedSession(const Session& session = sessions[4]) {
+  fs::remove("whole.txt");
   startRecordingInto("whole.txt");
-  runScenario(sessions[4].script);
+  runScenario(session.script);
   closeRecording();
   return readFile("whole.txt");
 }
 
+// Cut off after any byte, a recording plays the events of its whole lines, a `wait`
+// without its event left out; the script says where it was cut unless it ends whole.
 TEST_F(Recorder, ARecordingCutOffAnywhereGivesTheEventsOfItsWholeLines) {
-  const std::string whole = recordedSession();
-  Script all;
-  std::string error;
-  ASSERT_TRUE(parseScript(whole, all, error)) << error;
-  for (size_t cut = 0; cut <= whole.size(); ++cut) {
-    const std::string_view cutOff(whole.data(), cut);
-    Script played;
-    ASSERT_TRUE(parseScript(cutOff, played, error)) << "cut after " << cut << " bytes: " << error;
-    const auto wholeLines = std::count(cutOff.begin(), cutOff.end(), '\n');
-    size_t expected = 0;
-    while (expected < all.lines.size() && all.lines[expected].line <= wholeLines) ++expected;
-    EXPECT_EQ(played.lines.size(), expected) << "cut after " << cut << " bytes";
+  for (const Session* session : {&sessions[4], &sessions[1], &sessions[2]}) {
+    const std::string whole = recordedSession(*session);
+    Script all;
+    std::string error;
+    ASSERT_TRUE(parseScript(whole, all, error)) << error;
+    for (size_t cut = 0; cut <= whole.size(); ++cut) {
+      const std::string_view cutOff(whole.data(), cut);
+      Script played;
+      ASSERT_TRUE(parseScript(cutOff, played, error)) << "cut after " << cut << " bytes: " << error;
+      const auto wholeLines = std::count(cutOff.begin(), cutOff.end(), '\n');
+      size_t expected = 0;
+      while (expected < all.lines.size() && all.lines[expected].line <= wholeLines) ++expected;
+      EXPECT_EQ(played.lines.size(), expected) << "cut after " << cut << " bytes";
+      const size_t lastLine = cutOff.rfind('\n', cut >= 2 ? cut - 2 : 0);
+      const bool endsWithWait = cutOff.substr(lastLine == std::string::npos ? 0 : lastLine + 1, 5) == "wait ";
+      // Cut within its first words, the file is not known as a recording: a comment.
+      const bool whole = cut < recordingHeader.size() || (cutOff.back() == '\n' && !endsWithWait);
+      EXPECT_EQ(played.cut.empty(), whole) << "cut after " << cut << " bytes: \"" << played.cut << '"';
+    }
   }
+}
+
+// Garbage after the last line end (a file system that filled the end of a cut file with
+// zeros, a half line) and a `wait` the disk kept without its event: the recording plays
+// up to its last whole event, and says so in one line.
+TEST_F(Recorder, ARecordingWithAnEndItDidNotWritePlaysUpToItsLastWholeEvent) {
+  const std::string whole = recordedSession(sessions[1]);
+  const size_t stop = whole.find("wait 200\n");
+  ASSERT_NE(stop, std::string::npos) << whole;
+  const std::string upToStop = whole.substr(0, stop);
+  const Outcome uncut = outcomeOf(runScenario(upToStop));
+  const std::string next = "line " + std::to_string(std::count(upToStop.begin(), upToStop.end(), '\n') + 1);
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string cut;
+  } cases[] = {
+      {"a wait without its event", upToStop + "wait 200\n", next + " is a wait with no event after it"},
+      {"a wait and half an event", upToStop + "wait 200\ncli", next + " is a wait with no event after it"},
+      {"zeros after the last line end", upToStop + std::string(4096, '\0'), next + " is cut off"},
+      {"bytes that are no text", upToStop + "\xFF\xFE\x01", next + " is cut off"},
+  };
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(parseScript(c.text, script, error)) << c.name << ": " << error;
+    EXPECT_EQ(script.cut, "the recording was cut off (" + c.cut + "); it plays up to the line before") << c.name;
+    EXPECT_TRUE(endAlike(outcomeOf(runScenario(c.text)), uncut)) << c.name;
+  }
+}
+
+// The first bytes of a recording up to its last whole event (a `wait` and its event are
+// one) that lies within room bytes.
+std::string wholeEventsWithin(const std::string& recording, size_t room) {
+  size_t end = 0;
+  for (size_t at = 0, next; (next = recording.find('\n', at)) != std::string::npos && next < room; at = next + 1) {
+    if (recording.compare(at, 5, "wait ") != 0) end = next + 1;
+  }
+  return recording.substr(0, end);
+}
+
+// The disk fills after any number of bytes: the recording stops with one line, the file
+// ends with its last whole event, the session goes on, and the file plays back.
+TEST_F(Recorder, AFullDiskStopsTheRecordingAtItsLastWholeLine) {
+  const std::string whole = recordedSession(sessions[2]);
+  const size_t header = whole.find('\n') + 1;
+  for (size_t room = header; room < whole.size(); ++room) {
+    ::testing::internal::CaptureStderr();
+    ScenarioResult result;
+    {
+      DiskFullAfter full(room);
+      startRecordingInto("full.txt");
+      result = runScenario(sessions[2].script);
+      closeRecording();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string kept = readFile("full.txt");
+    EXPECT_EQ(result.status, 3) << room;
+    EXPECT_EQ(said, "efield: full.txt: File too large; the recording stops here\n") << room;
+    EXPECT_EQ(kept, wholeEventsWithin(whole, room)) << "room for " << room << " bytes";
+    Script script;
+    std::string error;
+    EXPECT_TRUE(parseScript(kept, script, error) && script.cut.empty()) << room << ": " << error << script.cut;
+    fs::remove("full.txt");
+  }
+}
+
+// A recording stops at the most events a script holds, and so it always plays back.
+TEST_F(Recorder, ARecordingStopsWhereTheLargestScriptEnds) {
+  startRecordingInto("long.txt");
+  ScriptLine release = mouseEvent(ScriptAction::release, 639, 479, 2);
+  ::testing::internal::CaptureStderr();
+  for (size_t i = 0; i <= largestScriptEvents; ++i) {
+    for (int p = 0; p < 12345; p += 1000) countRecordedPoll();
+    recordEvent(release);
+  }
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "efield: long.txt: it is full (500000 events, the most a script holds); the recording stops here\n");
+  closeRecording();
+  Script script;
+  std::string error;
+  ASSERT_TRUE(loadScript("long.txt", script, error)) << error;
+  EXPECT_EQ(script.lines.size(), largestScriptEvents);
+  std::ofstream("long.txt", std::ios::app) << "key a\n";
+  EXPECT_FALSE(loadScript("long.txt", script, error));
+  EXPECT_EQ(error, "long.txt: line 1000002: more than 500000 events, too many for a script");
 }
 
 TEST_F(Recorder, ARecordingCutOffInTheMiddleOfALinePlaysToItsLastWholeLine) {
@@ -314,7 +411,7 @@ TEST_F(Recorder, OpensANewFileOrAnOldOneOnlyWhenToldTo) {
       {"new.txt", true, nullptr},
       {"old.txt", true, nullptr},
       {"old.txt", false, "old.txt exists; add --force to overwrite it"},
-      {"folder", false, "folder exists; add --force to overwrite it"},
+      {"folder", false, "folder: Is a directory"},  // --force would not help
       {"folder", true, "folder: Is a directory"},
       {"no/such/folder/r.txt", false, "no/such/folder/r.txt: No such file or directory"},
   };
@@ -333,6 +430,46 @@ TEST_F(Recorder, OpensANewFileOrAnOldOneOnlyWhenToldTo) {
   ASSERT_TRUE(openRecording("old.txt", true, error)) << error;
   startRecording();
   EXPECT_EQ(readFile("old.txt"), std::string(recordingHeader) + ": play it back with efield --script FILE\n");
+}
+
+// Through a link (here one to a file not there yet) the recording goes where the link
+// points. A recording that never starts removes only the file it made, never the link.
+TEST_F(Recorder, RecordsWhereALinkPointsAndRemovesOnlyWhatItMade) {
+  fs::create_directory("lessons");
+  fs::create_symlink("lessons/monday.txt", "lesson.txt");
+  std::string error;
+  ASSERT_TRUE(openRecording("lesson.txt", true, error)) << error;
+  closeRecording();
+  EXPECT_TRUE(fs::is_symlink("lesson.txt"));
+  EXPECT_FALSE(fs::exists("lessons/monday.txt"));
+  ASSERT_TRUE(openRecording("lesson.txt", false, error)) << error;
+  startRecording();
+  closeRecording();
+  EXPECT_TRUE(fs::is_symlink("lesson.txt"));
+  EXPECT_EQ(readFile("lessons/monday.txt").rfind(std::string(recordingHeader), 0), 0u);
+  // Now the link leads to a file that exists: it is kept unless overwritten.
+  EXPECT_FALSE(openRecording("lesson.txt", false, error));
+  EXPECT_EQ(error, "lesson.txt exists; add --force to overwrite it");
+  ASSERT_TRUE(openRecording("lesson.txt", true, error)) << error;
+  closeRecording();
+  EXPECT_TRUE(fs::exists("lessons/monday.txt"));
+}
+
+// A FIFO would block the opening until something reads it, and a device is no file to
+// record into: both are refused at once and stay as they are.
+TEST_F(Recorder, RefusesAnythingButARegularFile) {
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  fs::create_symlink("fifo", "link-to-fifo");
+  fs::create_symlink("/dev/null", "link-to-device");
+  for (const char* path : {"fifo", "link-to-fifo", "link-to-device"}) {
+    for (bool overwrite : {false, true}) {
+      std::string error;
+      EXPECT_FALSE(openRecording(path, overwrite, error)) << path;
+      EXPECT_NE(error.find(std::string(path) + ": not a regular file"), std::string::npos) << error;
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo("fifo"));
+  EXPECT_TRUE(fs::is_symlink("link-to-device"));
 }
 
 TEST_F(Recorder, RefusesAFileItMayNotWrite) {
