@@ -1,13 +1,15 @@
-// The page around the program: the canvas and its scale, the pointer, the queue of input
-// events that the program drains, the picture downloads, and the program's start. The web
-// host (src/platform/web_host.cpp) calls the functions of efieldPage.
+// The page around the program: the canvas, the pointer, the queue of input events that the
+// program drains, the picture downloads, and the program's start. The web host
+// (src/platform/web_host.cpp) calls the functions of efieldPage; the page's own controls
+// (touch.js, keypad.js) give their input through efieldInput and follow the program through
+// the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
+// pointer) and "efield:awaits" (what its key reads wait for). layout.js sizes the canvas.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const room = document.getElementById('room');
-  const bar = document.getElementById('bar');
   const statusLine = document.getElementById('status');
   const saveLink = document.getElementById('save');
   const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
@@ -49,7 +51,8 @@
   const scriptName = new URLSearchParams(location.search).get('script');
 
   const page = {
-    waiting: false,  // the program waits for input and has taken everything queued
+    waiting: false,   // the program waits for input and has taken everything queued
+    awaited: 'none',  // what the program's key reads wait for: 'none', 'key' or 'number'
 
     // Put width × height RGBA pixels on the canvas; the canvas holds exactly the screen.
     show(pixels, width, height) {
@@ -63,6 +66,14 @@
     // Show the page's pointer over the canvas, or hide it.
     showPointer(shown) {
       canvas.style.cursor = shown ? 'default' : 'none';
+      window.dispatchEvent(new CustomEvent('efield:pointer', { detail: shown }));
+    },
+
+    // What the program's key reads wait for from now on: 0 nothing in particular, 1 any
+    // key (the title screen), 2 a number (a prompt).
+    awaitKeys(kind) {
+      page.awaited = ['none', 'key', 'number'][kind];
+      window.dispatchEvent(new CustomEvent('efield:awaits', { detail: page.awaited }));
     },
 
     // Move the oldest queued event into fields; its kind, or 0 when the queue is empty.
@@ -183,16 +194,6 @@
       `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
   }
 
-  // The largest whole scale of the 4:3 picture, in device pixels, that fits the window.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = room.clientWidth;
-    const height = window.innerHeight - bar.offsetHeight - 16;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight)));
-    canvas.style.width = `${pictureWidth * scale / ratio}px`;
-    canvas.style.height = `${pictureHeight * scale / ratio}px`;
-  }
-
   // The picture pixel under the mouse, clamped to the picture.
   function picturePosition(event) {
     const box = canvas.getBoundingClientRect();
@@ -212,6 +213,12 @@
       room.requestFullscreen();
     }
   }
+
+  // Full screen by a button too, for a tablet without Alt+Enter (where the browser allows it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  fullscreenButton.addEventListener('click', toggleFullscreen);
 
   // Keys go to the program wherever the focus is, except on the page's links.
   window.addEventListener('keydown', (event) => {
@@ -247,13 +254,26 @@
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // The way the page's own controls give input to the program: the queue the mouse and the
+  // keyboard fill, so their input reaches the program exactly as a mouse's or a keyboard's.
+  window.efieldInput = {
+    // The picture pixel under the window point (clientX, clientY), clamped to the picture.
+    pictureAt: (clientX, clientY) => picturePosition({ clientX, clientY }),
+    move: (x, y) => queueInput(moveInput, x, y, 0),
+    press: (x, y) => queueInput(pressInput, driverButtons[0], x, y),    // the left button
+    release: (x, y) => queueInput(releaseInput, driverButtons[0], x, y),
+    // The keystroke of the keyboard's key at this KeyboardEvent.code, with no modifier held.
+    key(code) {
+      const key = pcKeys[code];
+      queueInput(keyInput, key[0], key[1] || 0, 0);
+    },
+  };
+
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
     offerPng(canvas, pictureName());
   });
 
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
   canvas.focus();
 
   window.Module = {

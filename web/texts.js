@@ -18,6 +18,10 @@
       programNotLoaded: 'efield.js не загружается',
       programStopped: (what) => `программа остановилась (${what})`,
       languageSwitch: 'Язык:',
+      keypad: 'Клавиши',
+      enterKey: 'Ввод',
+      spaceKey: 'Пробел',
+      fullScreen: 'Во весь экран',
     },
     en: {
       savePicture: 'Save picture',
@@ -29,6 +33,10 @@
       programNotLoaded: 'efield.js could not be loaded',
       programStopped: (what) => `the program stopped (${what})`,
       languageSwitch: 'Language:',
+      keypad: 'Keypad',
+      enterKey: 'Enter',
+      spaceKey: 'Space',
+      fullScreen: 'Full screen',
     },
   };
   // Each language under its own name, as the switch offers it.

@@ -39,6 +39,8 @@ EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
 });
 // Show the page's own pointer over the canvas, or hide it.
 EM_JS(void, showPointer, (int shown), { efieldPage.showPointer(shown != 0); });
+// Tell the page what the program's key reads wait for: 0 nothing, 1 any key, 2 a number.
+EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
 // Take the oldest queued input event: its kind (0 when none is left) and three fields.
 EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
 // Sleep until the page queues an input event or ms milliseconds have passed.
@@ -91,6 +93,7 @@ struct WebHost {
   Frame* onScreen = &frames[1];            // the frame the canvas shows
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
   bool pointerShown = true;                // the page's pointer shows over the canvas
+  KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
 };
@@ -123,9 +126,17 @@ void updatePointer() {
   host.pointerShown = wanted;
 }
 
+// Tell the page when what the program's key reads wait for has changed (its keypad follows).
+void updateKeyWait() {
+  if (keyboard.awaited == host.keyWaitShown) return;
+  showKeyWait(static_cast<int>(keyboard.awaited));
+  host.keyWaitShown = keyboard.awaited;
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
+  updateKeyWait();
   renderFrame(*host.latest);
   if (sameFrame(*host.latest, *host.onScreen)) return;
   fillRgba(*host.latest);

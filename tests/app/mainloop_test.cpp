@@ -1,6 +1,7 @@
 // The main loop driven through the whole program: hit areas of the commands, the work-area
 // click, and where the loop goes on after each command.
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "pixels.h"
 #include "app/mainloop.h"
 #include "model/state.h"
+#include "model/texts.h"
 #include "scenario.h"
 
 namespace {
@@ -37,11 +39,13 @@ struct HitCase {
   Outcome outcome;
 };
 
-class HitAreas : public ::testing::TestWithParam<HitCase> {};
+// Every click in both languages: the texts differ, the hit areas do not.
+class HitAreas : public ::testing::TestWithParam<std::tuple<HitCase, Language>> {};
 
 TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
-  const ScenarioResult result = runScenario(std::string("key Space\n") + GetParam().events);
-  const Outcome expected = GetParam().outcome;
+  const auto& [hit, spoken] = GetParam();
+  const ScenarioResult result = runScenario(std::string("key Space\n") + hit.events, spoken);
+  const Outcome expected = hit.outcome;
   if (expected == Outcome::exits) {
     EXPECT_EQ(result.status, 0) << result.message;
     return;
@@ -55,13 +59,13 @@ TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
   EXPECT_EQ(program.charges.chargeCount, 0);
   EXPECT_STREQ(outcomeName(dialogShown()), outcomeName(expected));
   if (expected == Outcome::nothing) {
-    EXPECT_TRUE(matchesGolden("main_screen"));
+    EXPECT_TRUE(matchesGolden(spoken == Language::english ? "en/main_screen" : "main_screen"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, HitAreas,
-    ::testing::Values(HitCase{"ClearGapRight", "click 428 30\n", Outcome::clearDialog},
+    ::testing::Combine(::testing::Values(HitCase{"ClearGapRight", "click 428 30\n", Outcome::clearDialog},
                       HitCase{"ClearLeftEdge", "click 325 30\n", Outcome::nothing},
                       HitCase{"ClearInside", "click 326 30\n", Outcome::clearDialog},
                       HitCase{"ClearRightEdge", "click 430 30\n", Outcome::nothing},
@@ -92,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ReleaseCountsNotPress", "press 300 200\nrelease 638 30\n", Outcome::exits},
                       HitCase{"ReleaseInWorkArea", "press 638 30\nrelease 300 200\n", Outcome::placesCharge},
                       HitCase{"RightButtonIgnored", "press 638 30 right\nrelease 638 30 right\n", Outcome::nothing}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Language::russian, Language::english)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
+    });
 
 constexpr const char* placeOneCharge = "click 300 210\ntype 5\nkey Enter\n";
 
