@@ -1,10 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Each first installs the
 # Debian packages the build needs (when it can: as root or through sudo).
 BUILD    := build
-PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick python3
+PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
+            libbenchmark-dev xvfb xauth xdotool imagemagick python3 \
+            dpkg-dev desktop-file-utils appstream man-db lintian
 
-.PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz
+.PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz install deb
 
 all: configure
 	cmake --build $(BUILD)
@@ -25,6 +26,18 @@ test: all
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(TSAN) $(WEB_BUILD)
+
+# The program with its desktop entry, icon, manual page and AppStream metadata under
+# PREFIX (default /usr/local), below DESTDIR when it is given: `make install PREFIX=/usr
+# DESTDIR=/tmp/root`. `make deb` builds the Debian package build/efield_VERSION_ARCH.deb,
+# to install with `sudo apt install ./build/efield_*.deb`.
+PREFIX ?= /usr/local
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: all
+	cd $(BUILD) && cpack -G DEB
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
 SANITIZE := build-sanitize

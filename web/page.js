@@ -214,6 +214,12 @@
     }
   }
 
+  // Full screen by a button too, for a tablet without Alt+Enter (where the browser allows it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+
   // Keys go to the program wherever the focus is, except on the page's links.
   window.addEventListener('keydown', (event) => {
     if (event.target instanceof HTMLAnchorElement || event.isComposing) return;

@@ -21,6 +21,7 @@
       keypad: 'Клавиши',
       enterKey: 'Ввод',
       spaceKey: 'Пробел',
+      fullScreen: 'Во весь экран',
     },
     en: {
       savePicture: 'Save picture',
@@ -35,6 +36,7 @@
       keypad: 'Keypad',
       enterKey: 'Enter',
       spaceKey: 'Space',
+      fullScreen: 'Full screen',
     },
   };
   // Each language under its own name, as the switch offers it.

@@ -21,6 +21,7 @@
 #include "session/png.h"
 #include "ui/mouse.h"
 #include "scenario.h"
+#include "session/route.h"
 #include "model/state.h"
 #include "ui/screen.h"
 
@@ -188,7 +189,7 @@ TEST(FieldLineRun, JoiningSegmentOnlyForTwoOppositeCharges) {
       showCharges(c.charges);
       pushKeystroke({'x', 0x2D});
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       drawn = pixelsOfColor(c.color, 81);
     });
     Pixels segment;
@@ -230,7 +231,7 @@ TEST(FieldLineRun, KeyDuringTheRunEndsThatPass) {
     runScripted(std::string(c.wait) + "key 3\n" + stopLater, [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       waiting = waitingKeystrokes();
       key = readKey();
     });
@@ -269,7 +270,7 @@ TEST(FieldLineRun, StopArea) {
     ScenarioResult result = runScripted(std::string("wait 1000\n") + c.clicks + "wait 1000\nclick 620 60\n", [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       lastX = mouseDriver.x;
       lastY = mouseDriver.y;
     });
@@ -305,7 +306,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      allPolls = headlessPollsSinceDelivery();
+      allPolls = pollsSinceDelivery();
     });
     EXPECT_EQ(allPolls, 2 * passes) << bound;
     ButtonReport afterwards;
@@ -313,7 +314,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      EXPECT_EQ(headlessPollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
+      EXPECT_EQ(pollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
       queryButtonRelease(0, afterwards);
     });
     EXPECT_EQ(afterwards.count, 0) << bound;
@@ -340,7 +341,7 @@ TEST(FieldLineRun, WorkerThreadsChangeNothingSeen) {
         program.settings.fieldLineLimitPx = 3000;
         showCharges(charges);
         runFieldLinesWith(stepping);
-        polls = headlessPollsSinceDelivery();
+        polls = pollsSinceDelivery();
       });
       // The key comes at the mouse query of pass stopAt and ends that pass; a run that ends
       // before it polls twice in each of its passes.
