@@ -7,6 +7,7 @@
 #include "cases.h"
 #include "equipotential/command.h"
 #include "equipotential/potential.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
@@ -42,6 +43,24 @@ void runFieldLineCase(benchmark::State& state, int limit, bool workers) {
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
   state.counters["threads"] = 1 + startRun(charges, program.settings.fieldLineLimitPx, stepping).workers();
 }
+
+#ifndef EFIELD_SCALAR_KERNELS
+// The browser test's field-line run, natively on the run's own thread with a kernel: the
+// figures the page's run in the browser (SIMD128, two lanes) compares with.
+void runBrowserCase(benchmark::State& state, const FieldKernel* kernel) {
+  const ChargeTable charges = makeBrowserCharges();
+  program.settings.fieldLineLimit = browserLimit;
+  program.settings.fieldLineLimitPx = 1000 * browserLimit;
+  const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
+  installHost(hostWithoutWindow);
+  for (auto _ : state) {
+    program.charges = charges;
+    runFieldLinesWith(Stepping{kernel, 0});
+  }
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, kernel->width));
+  state.counters["ms_per_run"] = benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#endif
 
 // Polls made by the program; the tracer polls twice in every step.
 long polls = 0;
@@ -86,6 +105,14 @@ void registerRunCases() {
         ->UseRealTime()
         ->Repetitions(3);
   }
+#ifndef EFIELD_SCALAR_KERNELS
+  for (const FieldKernel* kernel : runnableFieldKernels())
+    if (kernel->width == registerWidth(kernel->set))
+      benchmark::RegisterBenchmark(("field-line run/browser's 20 charges/limit 60/one thread/" + nameOf(kernel->set, kernel->width)).c_str(),
+                                   runBrowserCase, kernel)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(3);
+#endif
   benchmark::RegisterBenchmark("equipotential run/20 charges/two passes", runEquipotentialCase)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3);
