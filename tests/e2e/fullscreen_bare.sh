@@ -8,15 +8,9 @@
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
-  for tool in xvfb-run xdotool import compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  work=$(mktemp -d)
+  source "$(dirname "$0")/lib/xvfb.bash"
   # 1280 × 960 holds the picture at exactly twice its size.
-  timeout 120 xvfb-run -a -s "-screen 0 1280x960x24" bash "$0" --inside "$(realpath "$1")" "$work"
-  status=$?
-  if [[ $status == 0 ]]; then rm -rf "$work"; else echo "pictures kept in $work"; fi
-  exit $status
+  run_on_virtual_display 1280x960 120 "xdotool import compare" "$1"
 fi
 
 efield=$2
