@@ -344,14 +344,31 @@ int driverButton(Uint8 button) {
   }
 }
 
+// The user's key or click while the start script plays: the playback ends at once and the
+// rest of the script is dropped (saying from which line), so that the user's input reaches
+// the program as in any session, even in a run that the script would never stop.
+void handOverToUser() {
+  if (!host.playing) return;
+  host.playing = false;
+  if (const ScriptLine* dropped = nextScriptEvent(host.player)) {
+    std::fprintf(stderr, "efield: the user's input ends the script before its line %d; the rest of it is not played\n",
+                 dropped->line);
+  }
+}
+
+// Hold input for the program, as the script event it is, until the program polls or waits.
+void holdForProgram(const ScriptLine& input) {
+  handOverToUser();
+  host.heldInput.push_back(input);
+}
+
 // Take an input event: a motion moves the pointer at once (the program asks only where
-// buttons went down and up); a key or button is held, as the script event it is, until
-// the program polls or waits. Positions are already in the 640 × 480 picture; those on
-// the black bars are clamped to its edge.
+// buttons went down and up); a key or button is held. Positions are already in the
+// 640 × 480 picture; those on the black bars are clamped to its edge.
 void holdInput(const SDL_Event& event) {
   ScriptLine input;
   if (event.type == SDL_KEYDOWN) {
-    if (keystrokeOfKey(event.key, input.key)) host.heldInput.push_back(input);
+    if (keystrokeOfKey(event.key, input.key)) holdForProgram(input);
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
@@ -365,7 +382,7 @@ void holdInput(const SDL_Event& event) {
   input.x = x;
   input.y = y;
   input.button = driverButton(event.button.button);
-  if (input.button >= 0) host.heldInput.push_back(input);
+  if (input.button >= 0) holdForProgram(input);
 }
 
 // Hand the oldest held event to the keyboard buffer or the mouse driver. One event per
@@ -449,7 +466,7 @@ void pollWindow() {
 // The program waits for input, so the screen cannot change while it sleeps: a changed
 // picture is shown as soon as its frame is due, and then the sleep lasts until input
 // arrives. During playback the next event of the script is the input; once it is used
-// up, the user takes over, with what they did meanwhile.
+// up, or the user's own input ends it, the user takes over.
 void idleWindow() {
   bool unshown = renderChangedFrame();
   const int64_t now = clockNow();
@@ -460,8 +477,8 @@ void idleWindow() {
   }
   if (host.playing) {
     pumpEvents();
-    if (!playScriptAtWait(host.player)) host.playing = false;
-    return;
+    if (host.playing && playScriptAtWait(host.player)) return;
+    host.playing = false;
   }
   // Sleep until input, or until the next frame or the title's message are due.
   int64_t deadline = unshown ? host.nextFrame : -1;

@@ -430,3 +430,9 @@ bool playScriptAtWait(ScriptPlayer& player) {
 bool scriptFinished(const ScriptPlayer& player) {
   return !player.script || player.next >= player.script->lines.size();
 }
+
+const ScriptLine* nextScriptEvent(const ScriptPlayer& player) {
+  if (!player.script) return nullptr;
+  const size_t event = nextEvent(*player.script, player.next);
+  return event < player.script->lines.size() ? &player.script->lines[event] : nullptr;
+}

@@ -14,13 +14,19 @@
 #include "session/recorder.h"
 #include "session/script.h"
 #include "scenario.h"
+#include "session/playtime.h"
 #include "app/mainloop.h"
 
 namespace {
 
-// Polls without a delivery after which the program counts as hung. Every event of a fuzzed
-// script waits far fewer, so only a run that nothing can stop gets there.
-constexpr long hangPolls = 2'000'000;
+// The session's clock goes by its polls, so that a session ends the same way every time.
+// At this pace the program is told it is stuck after 2 million polls without taking the
+// event it holds (or with none left); an event behind a wait comes far sooner, so only a
+// run that nothing stops gets there, and the fuzzer then ends the session, as --timeout
+// would, with status 4. A session that runs for an hour of this clock without being told
+// so has hung where the player did not see it.
+constexpr int64_t nsPerPoll = stuckPlaybackNs / 2'000'000;
+constexpr int64_t longestSessionNs = int64_t(3600) * 1'000'000'000;
 
 // Thrown by the host to get out of the program, which never returns.
 struct SessionEnd {
@@ -31,6 +37,7 @@ struct SessionEnd {
 struct Session {
   Script script;         // the parsed script; the player points into it
   ScriptPlayer player;   // playback position
+  PlayTime time;         // the playback's clock
   SessionWatch watch;    // what the watched operations report
   SessionResult result;  // counts and the first failure
 };
@@ -74,10 +81,16 @@ void pollSession() {
   ++session.result.polls;
   const size_t before = session.player.next;
   countScriptPoll(session.player);
-  if (session.player.next != before) {
-    checkDelivery();
-  } else if (session.player.polls > hangPolls) {
-    failSession("no event delivered for " + std::to_string(hangPolls) + " polls: the program cannot be stopped");
+  if (session.player.next != before) checkDelivery();
+  std::string message;
+  switch (checkPlayTime(session.time, session.player, session.result.polls * nsPerPoll, message)) {
+    case PlayTimeCheck::going:
+      break;
+    case PlayTimeCheck::stuck:
+      session.result.stuck = message;
+      throw SessionEnd{4};
+    case PlayTimeCheck::timedOut:
+      failSession("the playback ran on without the player being told it is stuck: " + message);
   }
 }
 
@@ -167,6 +180,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   }
   resetProgramState();
   session.player = ScriptPlayer{&session.script, 0, 0};
+  startPlayTime(session.time, longestSessionNs, 0);
   installHost(Host{pollSession, idleSession, skipFrame, endSession});
   if (recordPath && !openRecording(recordPath, true, error)) {
     session.result.failure = "cannot record: " + error;
