@@ -285,7 +285,7 @@ void takeSnap(const Script& script, const ScriptLine& snap) {
   if (!script.folder.empty()) path = std::filesystem::path(script.folder) / path;
   std::string error;
   if (writePng(path.string(), frame, error)) return;
-  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, escapeForMessage(error).c_str());
+  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, error.c_str());
   endProgram(2);
 }
 

@@ -103,6 +103,8 @@ overlong-slash-button|1|press 1 1 \300\257\n
 recording-cut-mid-file|3|# efield recording\nkey Space\nke\nkey Space\n
 EOF
 expect 2 'unknown command "\xFF\xFE"' not-utf8-quoted -- --headless --script "$work/not-utf8-command.txt"
+printf 'key Space\nsnap \377\376/x.png\n' >"$work/snap-not-utf8.txt"
+expect 2 '/\xFF\xFE/x.png: No such file or directory' snap-not-utf8 -- --headless --script "$work/snap-not-utf8.txt"
 
 # Lines of a megabyte: a number, a command word and a key name.
 printf 'click %s 5\n' "$megabyte" >"$work/megabyte-number.txt"
