@@ -35,7 +35,7 @@ void runFieldLineCase(benchmark::State& state, int limit) {
     program.charges = charges;
     runFieldLines();
   }
-  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
 }
 
 // Polls made by the program; the tracer polls twice in every step.

@@ -1,15 +1,18 @@
-// The page around the program: the canvas and its scale, the pointer, the queue of input
-// events that the program drains, the picture downloads, and the program's start. The web
-// host (src/platform/web_host.cpp) calls the functions of efieldPage.
+// The page around the program: the canvas, the pointer, the queue of input events that the
+// program drains, the picture downloads, and the program's start. The web host
+// (src/platform/web_host.cpp) calls the functions of efieldPage; the page's own controls
+// (touch.js, keypad.js) give their input through efieldInput and follow the program through
+// the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
+// pointer) and "efield:awaits" (what its key reads wait for). layout.js sizes the canvas.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const room = document.getElementById('room');
-  const bar = document.getElementById('bar');
   const statusLine = document.getElementById('status');
   const saveLink = document.getElementById('save');
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   const pictureWidth = 640, pictureHeight = 480;  // the screen's 4:3 picture, in its pixels
 
   // The PC key at each KeyboardEvent.code: its scan code (set 1), and 1 for keypad keys.
@@ -48,7 +51,8 @@
   const scriptName = new URLSearchParams(location.search).get('script');
 
   const page = {
-    waiting: false,  // the program waits for input and has taken everything queued
+    waiting: false,   // the program waits for input and has taken everything queued
+    awaited: 'none',  // what the program's key reads wait for: 'none', 'key' or 'number'
 
     // Put width × height RGBA pixels on the canvas; the canvas holds exactly the screen.
     show(pixels, width, height) {
@@ -62,6 +66,14 @@
     // Show the page's pointer over the canvas, or hide it.
     showPointer(shown) {
       canvas.style.cursor = shown ? 'default' : 'none';
+      window.dispatchEvent(new CustomEvent('efield:pointer', { detail: shown }));
+    },
+
+    // What the program's key reads wait for from now on: 0 nothing in particular, 1 any
+    // key (the title screen), 2 a number (a prompt).
+    awaitKeys(kind) {
+      page.awaited = ['none', 'key', 'number'][kind];
+      window.dispatchEvent(new CustomEvent('efield:awaits', { detail: page.awaited }));
     },
 
     // Move the oldest queued event into fields; its kind, or 0 when the queue is empty.
@@ -117,10 +129,10 @@
     // The program has ended: say so, and offer a fresh start.
     ended(status) {
       page.waiting = false;
-      statusLine.textContent = status === 0 ? 'The program has ended. ' : `The program has ended (status ${status}). `;
+      statusLine.textContent = status === 0 ? texts.ended : texts.endedWithStatus(status);
       const again = document.createElement('a');
       again.href = location.href;
-      again.textContent = 'Start again';
+      again.textContent = texts.startAgain;
       statusLine.append(again);
     },
 
@@ -160,7 +172,7 @@
   }
 
   function fail(message) {
-    statusLine.textContent = `Cannot run: ${message}`;
+    statusLine.textContent = texts.cannotRun(message);
   }
 
   // Offer the picture on a canvas as a PNG download called name.
@@ -182,16 +194,6 @@
       `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
   }
 
-  // The largest whole scale of the 4:3 picture, in device pixels, that fits the window.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = room.clientWidth;
-    const height = window.innerHeight - bar.offsetHeight - 16;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight)));
-    canvas.style.width = `${pictureWidth * scale / ratio}px`;
-    canvas.style.height = `${pictureHeight * scale / ratio}px`;
-  }
-
   // The picture pixel under the mouse, clamped to the picture.
   function picturePosition(event) {
     const box = canvas.getBoundingClientRect();
@@ -211,6 +213,12 @@
       room.requestFullscreen();
     }
   }
+
+  // Full screen by a button too, for a tablet without Alt+Enter (where the browser allows it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  fullscreenButton.addEventListener('click', toggleFullscreen);
 
   // Keys go to the program wherever the focus is, except on the page's links.
   window.addEventListener('keydown', (event) => {
@@ -246,27 +254,40 @@
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // The way the page's own controls give input to the program: the queue the mouse and the
+  // keyboard fill, so their input reaches the program exactly as a mouse's or a keyboard's.
+  window.efieldInput = {
+    // The picture pixel under the window point (clientX, clientY), clamped to the picture.
+    pictureAt: (clientX, clientY) => picturePosition({ clientX, clientY }),
+    move: (x, y) => queueInput(moveInput, x, y, 0),
+    press: (x, y) => queueInput(pressInput, driverButtons[0], x, y),    // the left button
+    release: (x, y) => queueInput(releaseInput, driverButtons[0], x, y),
+    // The keystroke of the keyboard's key at this KeyboardEvent.code, with no modifier held.
+    key(code) {
+      const key = pcKeys[code];
+      queueInput(keyInput, key[0], key[1] || 0, 0);
+    },
+  };
+
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
     offerPng(canvas, pictureName());
   });
 
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
   canvas.focus();
 
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onRuntimeInitialized: () => { statusLine.textContent = ''; },
-    onAbort: (what) => fail(`the program stopped (${what})`),
+    onAbort: (what) => fail(texts.programStopped(what)),
   };
 
   // Start the program, after fetching the start script named by ?script= if there is one.
   function loadProgram() {
     const program = document.createElement('script');
     program.src = 'efield.js';
-    program.onerror = () => fail('efield.js could not be loaded');
+    program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }
   if (scriptName === null) {

@@ -2,6 +2,7 @@
 // menu command or to the placement of a charge.
 #include "app/mainloop.h"
 
+#include "app/placement.h"
 #include "app/title.h"
 #include "equipotential/command.h"
 #include "fieldlines/run.h"
@@ -11,7 +12,6 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
-#include "ui/prompt.h"
 #include "ui/screen.h"
 #include "ui/settingsdialog.h"
 
@@ -27,6 +27,16 @@ enum class LoopStep {
 // A menu command: carries out the command and tells where the loop goes on.
 using Command = LoopStep (*)();
 
+CommandObserver observer;  // told of the watched commands
+
+// Carry out a watched command, telling the observer before and after.
+template <typename Run>
+void runWatched(WatchedCommand command, Run run) {
+  if (observer.before) observer.before(command);
+  run();
+  if (observer.after) observer.after(command);
+}
+
 // Rebuild the screen when the table is empty, else poll on.
 LoopStep restartIfEmpty() { return program.charges.chargeCount == 0 ? LoopStep::restartMainScreen : LoopStep::poll; }
 
@@ -41,7 +51,7 @@ LoopStep runFieldLineCommand() {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
-  runFieldLines();
+  runWatched(WatchedCommand::fieldLineRun, runFieldLines);
   return LoopStep::reenterMainLoop;
 }
 
@@ -82,7 +92,7 @@ LoopStep handleClick(int x, int y) {
   for (int b = 0; b < menuButtonCount; ++b)
     if (hitsRect(menuCommandAreas[b], x, y)) return commands[b]();
   if (separatorRow < y && y <= screenHeight && 0 <= x && x <= screenWidth && program.charges.chargeCount < maxCharges)
-    placeCharge(x, y);
+    runWatched(WatchedCommand::placement, [x, y] { placeCharge(x, y); });
   return LoopStep::poll;
 }
 
@@ -97,7 +107,7 @@ LoopStep runPollingPass(ButtonReport& report) {
     if (next != LoopStep::poll) return next;
   }
   if (program.equipotentialRequested) {
-    runEquipotential();
+    runWatched(WatchedCommand::equipotentialRun, runEquipotential);
     return LoopStep::reenterMainLoop;
   }
   // Nothing happened: let the host sleep until input arrives.
@@ -106,6 +116,8 @@ LoopStep runPollingPass(ButtonReport& report) {
 }
 
 }  // namespace
+
+void observeCommands(const CommandObserver& watching) { observer = watching; }
 
 void runProgram() {
   runTitleStage();

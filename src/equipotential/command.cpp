@@ -33,17 +33,19 @@ void askPotential() {
 
 void runEquipotential() {
   showStopButton();
+  const ChargeTable& charges = program.charges;
+  const double v = program.targetPotential;
   bool oppositeFound = false;
-  for (int k = 1; k <= program.charges.chargeCount; ++k) {
-    if (oppositeToPotential(program.charges.slots[k], program.targetPotential)) oppositeFound = true;
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    if (oppositeToPotential(charges.slots[k], v)) oppositeFound = true;
   }
   if (oppositeFound) {
-    findSegmentStartPoints();
-    traceEquipotentials();
+    findSegmentStartPoints(charges, v);
+    traceEquipotentials(charges, v);
   }
   // A key that ended the first pass must not end the second as well.
   if (keyPressed()) readKey();
   resetForPass();
-  findColumnStartPoints();
-  traceEquipotentials();
+  findColumnStartPoints(charges, v);
+  traceEquipotentials(charges, v);
 }

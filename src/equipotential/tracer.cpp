@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 #include "equipotential/potential.h"
-#include "equipotential/potentiallanes.h"
+#include "equipotential/potentialfield.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "ui/messages.h"
@@ -64,14 +65,13 @@ static void testNearStarts(Trace& trace, Point16 p) {
   }
 }
 
-// The candidate of the window whose potential comes closest to V; the first wins a tie. Only
+// The candidate of the window whose potential of charges comes closest to v; the first wins a tie. Only
 // when every candidate sits on a charge does none beat the opening score; the walk then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
-// out together (potentiallanes.h); they are then compared in the window's order.
-static Point16 chooseNeighbour(Trace& trace) {
+// out together (potentialfield.h); they are then compared in the window's order.
+static Point16 chooseNeighbour(const ChargeTable& charges, double v, Trace& trace) {
   const EquipotentialState& state = equipotentialState;
   const SearchWindow& window = trace.window;
-  double v = program.targetPotential;
   Point16 c = state.currentPoint;
   Point16 candidates[9];
   bool seen[9];
@@ -92,7 +92,7 @@ static Point16 chooseNeighbour(Trace& trace) {
     }
   }
   double potentials[9];
-  potentialsAt(unseenX, unseenY, unseen, tracerEpsilon, potentials);
+  potentialsAt(charges, unseenX, unseenY, unseen, tracerEpsilon, potentials);
   Point16 chosen = c;
   double best = -10000.0;
   for (int k = 0, next = 0; k < count; ++k) {
@@ -138,11 +138,11 @@ static bool stopClicked() {
   return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
-// One step of a trace: choose the next pixel, plot it and hear the user.
-static void makeStep(Trace& trace) {
+// One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
+static void makeStep(const ChargeTable& charges, double v, Trace& trace) {
   EquipotentialState& state = equipotentialState;
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
-  Point16 next = chooseNeighbour(trace);
+  Point16 next = chooseNeighbour(charges, v, trace);
   ++trace.steps;
   Point16 a = state.TraceHistory[state.historyPos];
   Point16 b = state.TraceHistory[state.historyPos - 1];
@@ -165,7 +165,7 @@ static void makeStep(Trace& trace) {
   if (stopClicked()) state.stopRequested = true;
 }
 
-void traceEquipotentials() {
+void traceEquipotentials(const ChargeTable& charges, double v) {
   EquipotentialState& state = equipotentialState;
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;
@@ -176,7 +176,7 @@ void traceEquipotentials() {
     if (state.covered[m]) continue;
     bool ended = false;
     while (!ended) {
-      makeStep(trace);
+      makeStep(charges, v, trace);
       // The key test comes first so that the host is polled after every step.
       ended = keyPressed() || trace.closed || state.stopRequested;
     }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
 // The lines of one run traced ahead, handed out step by step in the order of the run.

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "fieldlines/lookahead.h"
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 
 FieldLineRun::FieldLineRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping)
     : charges_(charges), boundPx_(boundPx), state_(firstLine(charges)) {

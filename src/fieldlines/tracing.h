@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "fieldlines/stepping.h"
-#include "model/state.h"
+#include "model/charges.h"
 
 class LinesAhead;
 struct FieldKernel;

@@ -66,7 +66,7 @@ struct WindowHost {
   bool playing = false;            // the start script is still being played
   std::deque<ScriptLine> heldInput;  // the user's keys and buttons not yet handed to the program
   bool frameStats = false;         // developer switch: present every due frame and count
-  long framesPresented = 0;        // frames presented, for the developer switch
+  long framesPresented = 0;        // frames presented, for the developer switch and the benchmarks
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
   std::string shots;               // the folder for pictures; "": the user's pictures folder
   int64_t titleUntil = 0;          // clock time at which the title shows the name again; 0: it does
@@ -552,6 +552,8 @@ bool startVideoQuietly() {
 }
 
 }  // namespace
+
+long presentedFrames() { return host.framesPresented; }
 
 bool startWindowHost(const WindowOptions& options, std::string& error) {
   if (!startVideoQuietly()) return failWindow(error, noDisplay());

@@ -12,5 +12,7 @@ struct WindowOptions {
   std::string shots;              // the folder for pictures; "": the user's pictures folder
 };
 
+// Frames the window has presented since it opened (the benchmarks count them).
+long presentedFrames();
 // Open the window and install the window host; false with a one-line error (no display).
 bool startWindowHost(const WindowOptions& options, std::string& error);

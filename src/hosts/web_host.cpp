@@ -11,7 +11,8 @@
 // the program yields: the page queues its events, and the host drains the queue when the
 // program resumes.
 //
-// The page's side of every call below is in web/page.js (the object efieldPage).
+// The page's side of every call below is in web/page.js (the object efieldPage), and the
+// page's language in web/texts.js (efieldTexts).
 #include "hosts/web_host.h"
 
 #include <emscripten.h>
@@ -38,6 +39,8 @@ EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
 });
 // Show the page's own pointer over the canvas, or hide it.
 EM_JS(void, showPointer, (int shown), { efieldPage.showPointer(shown != 0); });
+// Tell the page what the program's key reads wait for: 0 nothing, 1 any key, 2 a number.
+EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
 // Take the oldest queued input event: its kind (0 when none is left) and three fields.
 EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
 // Sleep until the page queues an input event or ms milliseconds have passed.
@@ -66,6 +69,9 @@ EM_JS(char*, takeStartScript, (), {
   return copy;
 });
 
+// Copy the name of the page's language (web/texts.js) into name, size bytes at most.
+EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts.language, name, size); });
+
 namespace {
 
 constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
@@ -87,6 +93,7 @@ struct WebHost {
   Frame* onScreen = &frames[1];            // the frame the canvas shows
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
   bool pointerShown = true;                // the page's pointer shows over the canvas
+  KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   ScriptPlayer player;                     // playback of the start script
@@ -121,9 +128,17 @@ void updatePointer() {
   host.pointerShown = wanted;
 }
 
+// Tell the page when what the program's key reads wait for has changed (its keypad follows).
+void updateKeyWait() {
+  if (keyboard.awaited == host.keyWaitShown) return;
+  showKeyWait(static_cast<int>(keyboard.awaited));
+  host.keyWaitShown = keyboard.awaited;
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
+  updateKeyWait();
   renderFrame(*host.latest);
   if (sameFrame(*host.latest, *host.onScreen)) return;
   fillRgba(*host.latest);
@@ -224,4 +239,10 @@ bool startWebHost() {
   host.lastYield = emscripten_get_now();
   installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
   return true;
+}
+
+std::string pageLanguage() {
+  char name[8];
+  readPageLanguage(name, sizeof name);
+  return name;
 }

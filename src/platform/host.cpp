@@ -10,6 +10,7 @@ HostWatcher watcher{ignore, ignore};
 }  // namespace
 
 void installHost(const Host& host) { activeHost = host; }
+const Host& installedHost() { return activeHost; }
 void watchHost(const HostWatcher& watching) {
   watcher = HostWatcher{watching.poll ? watching.poll : ignore, watching.wait ? watching.wait : ignore};
 }

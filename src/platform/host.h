@@ -18,6 +18,8 @@ struct HostWatcher {
 
 // Make host the one the program talks to.
 void installHost(const Host& host);
+// The host the program talks to now (a benchmark puts it back after running on another).
+const Host& installedHost();
 // Make watcher the one told of polls and waits; a watcher of null functions is none.
 void watchHost(const HostWatcher& watcher);
 // Called by every mouse query and key test.

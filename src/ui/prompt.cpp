@@ -1,4 +1,4 @@
-// The numeric prompts on the prompt line of the menu strip, and the placement of a charge.
+// The numeric prompts on the prompt line of the menu strip.
 #include "ui/prompt.h"
 
 #include "model/state.h"
@@ -6,8 +6,6 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "ui/mouse.h"
-#include "ui/screen.h"
 
 PromptState promptState;
 
@@ -21,7 +19,8 @@ constexpr size_t maxDigits = 2;
 NumberPrompt numberPromptOf(const PlacedText& text) {
   const std::string promptText = toCp866(text.text);
   const std::string blanks(promptText.size(), ' ');
-  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', promptText.substr(0, promptText.size() - 1) + '-'};
+  const std::string lastBlankMinus = promptText.substr(0, promptText.size() - 1) + '-';
+  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', lastBlankMinus};
 }
 
 // Draw text, followed by the input digits, at the prompt's place in color.
@@ -44,6 +43,7 @@ NumberPrompt potentialPrompt() { return numberPromptOf(texts().prompts.potential
 void readSignedNumber(const NumberPrompt& prompt) {
   promptState = PromptState{};
   drawPromptText(prompt, prompt.promptText, 0);
+  keyboard.awaited = KeyWait::number;
   for (;;) {
     // A key without a character code gives 0, then its scan code, which is judged like a character.
     const uint8_t key = readKey();
@@ -62,8 +62,9 @@ void readSignedNumber(const NumberPrompt& prompt) {
       setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
       outtextxy(prompt.x, prompt.y, prompt.minusText);
     }
-    if (key == enterKey) return;
+    if (key == enterKey) break;
   }
+  keyboard.awaited = KeyWait::none;
 }
 
 int promptValue() {
@@ -73,25 +74,3 @@ int promptValue() {
 }
 
 void erasePrompt(const NumberPrompt& prompt) { drawPromptText(prompt, prompt.closingEraser, program.settings.backgroundColor); }
-
-void placeCharge(int x, int y) {
-  ++program.charges.chargeCount;
-  Charge& charge = program.charges.slots[program.charges.chargeCount];
-  charge.x = static_cast<int16_t>(x);
-  charge.y = static_cast<int16_t>(y);
-  hideMouse();
-  setcolor(15);  // a white provisional marker while the value is typed
-  drawChargeMarker(x, y);
-  const NumberPrompt prompt = chargePrompt();
-  readSignedNumber(prompt);
-  erasePrompt(prompt);
-  const int value = promptValue();
-  charge.q = value / 10.0;
-  const int color = charge.q == 0 ? program.settings.backgroundColor : markerColor(charge.q);
-  setcolor(color);
-  drawChargeMarker(x, y);
-  if (program.settings.hideChargeValue != 10) outtextxy(x + 3, y + 3, std::to_string(value));
-  showMouse();
-  // A value of 0 takes the charge away again; its marker was drawn in the background colour.
-  if (charge.q == 0) --program.charges.chargeCount;
-}

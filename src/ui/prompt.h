@@ -1,5 +1,5 @@
 #pragma once
-// The numeric prompts on the prompt line of the menu strip and the placement of a charge.
+// The numeric prompts on the prompt line of the menu strip.
 #include <string>
 
 // The texts and position of one numeric prompt, in code page 866.
@@ -29,5 +29,3 @@ void readSignedNumber(const NumberPrompt& prompt);
 int promptValue();
 // Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and digits.
 void erasePrompt(const NumberPrompt& prompt);
-// Place a new charge at (x, y): ask its value and draw its marker; a value of 0 removes it.
-void placeCharge(int x, int y);

@@ -1,14 +1,17 @@
 // The main loop driven through the whole program: hit areas of the commands, the work-area
 // click, and where the loop goes on after each command.
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "pixels.h"
-#include "scenario.h"
+#include "app/mainloop.h"
 #include "model/state.h"
+#include "model/texts.h"
+#include "scenario.h"
 
 namespace {
 
@@ -36,11 +39,13 @@ struct HitCase {
   Outcome outcome;
 };
 
-class HitAreas : public ::testing::TestWithParam<HitCase> {};
+// Every click in both languages: the texts differ, the hit areas do not.
+class HitAreas : public ::testing::TestWithParam<std::tuple<HitCase, Language>> {};
 
 TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
-  const ScenarioResult result = runScenario(std::string("key Space\n") + GetParam().events);
-  const Outcome expected = GetParam().outcome;
+  const auto& [hit, spoken] = GetParam();
+  const ScenarioResult result = runScenario(std::string("key Space\n") + hit.events, spoken);
+  const Outcome expected = hit.outcome;
   if (expected == Outcome::exits) {
     EXPECT_EQ(result.status, 0) << result.message;
     return;
@@ -54,13 +59,13 @@ TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
   EXPECT_EQ(program.charges.chargeCount, 0);
   EXPECT_STREQ(outcomeName(dialogShown()), outcomeName(expected));
   if (expected == Outcome::nothing) {
-    EXPECT_TRUE(matchesGolden("main_screen"));
+    EXPECT_TRUE(matchesGolden(spoken == Language::english ? "en/main_screen" : "main_screen"));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Clicks, HitAreas,
-    ::testing::Values(HitCase{"ClearGapRight", "click 428 30\n", Outcome::clearDialog},
+    ::testing::Combine(::testing::Values(HitCase{"ClearGapRight", "click 428 30\n", Outcome::clearDialog},
                       HitCase{"ClearLeftEdge", "click 325 30\n", Outcome::nothing},
                       HitCase{"ClearInside", "click 326 30\n", Outcome::clearDialog},
                       HitCase{"ClearRightEdge", "click 430 30\n", Outcome::nothing},
@@ -91,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ReleaseCountsNotPress", "press 300 200\nrelease 638 30\n", Outcome::exits},
                       HitCase{"ReleaseInWorkArea", "press 638 30\nrelease 300 200\n", Outcome::placesCharge},
                       HitCase{"RightButtonIgnored", "press 638 30 right\nrelease 638 30 right\n", Outcome::nothing}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Language::russian, Language::english)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
+    });
 
 constexpr const char* placeOneCharge = "click 300 210\ntype 5\nkey Enter\n";
 
@@ -164,6 +172,28 @@ TEST(MainLoop, TwoClicksBetweenPollsAreNone) {
       runScenario("key Space\nclick 300 200\nclick 638 30\nclick 638 30\nkey Enter\nclick 300 300\n");
   EXPECT_EQ(result.status, 3) << "Exit was not chosen: " << result.message;
   EXPECT_EQ(program.charges.chargeCount, 1) << "Enter alone removed the first; the later click placed one";
+}
+
+// What the observer of the commands was told, one entry per call: '<' before and '>' after a
+// command, then its letter (p placement, f field-line run, e equipotential run) and the
+// charge count at that moment.
+std::string toldCommands;
+
+void noteCommand(char when, WatchedCommand command) {
+  const char letters[] = {'p', 'f', 'e'};
+  toldCommands += std::string(1, when) + letters[static_cast<int>(command)] + std::to_string(program.charges.chargeCount) + " ";
+}
+
+TEST(MainLoop, TellsTheObserverOfEveryWatchedCommand) {
+  toldCommands.clear();
+  observeCommands(CommandObserver{[](WatchedCommand c) { noteCommand('<', c); }, [](WatchedCommand c) { noteCommand('>', c); }});
+  // A charge placed, one taken back by its 0, the field lines, a potential of 0 that starts
+  // no run, and one that does.
+  runScenario(std::string("key Space\n") + placeOneCharge +
+              "click 300 300\nkey Enter\nclick 160 30\nclick 270 30\nkey Enter\nclick 320 265\n"
+              "click 270 30\ntype 5\nkey Enter\n");
+  observeCommands(CommandObserver{});
+  EXPECT_EQ(toldCommands, "<p0 >p1 <p1 >p1 <f1 >f1 <e1 >e1 ");
 }
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
   runScripted("", [&] {
     drawMainScreen();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
-    findSegmentStartPoints();
-    traceEquipotentials();
+    findSegmentStartPoints(program.charges, program.targetPotential);
+    traceEquipotentials(program.charges, program.targetPotential);
     firstPass = linePixels();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
     drawMainScreen();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "equipotential/potentialfield.h"
 #include "fixture.h"
 #include "hosts/headless_host.h"
 #include "platform/display.h"
@@ -50,7 +51,7 @@ TEST(Tracer, SingleChargeGivesClosedRingAndReturns) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}});
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     ring = pixelsOfColor(program.settings.equipotentialColor);
     last = equipotentialState.currentPoint;
   });
@@ -102,10 +103,10 @@ TEST(Tracer, FirstCandidateInLoopOrderWinsATie) {
     std::set<std::pair<int, int>> plotted;
     runScripted("", [&] {
       setCharges(c.charges, 0);
-      program.targetPotential = c.charges.empty() ? 0.02 : potentialAt(start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
+      program.targetPotential = c.charges.empty() ? 0.02 : potentialAt(program.charges, start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
       setStartPoints({start});
       pressLetter();
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
       keyStillWaiting = keyPressed();
       plotted = pixelsOfColor(program.settings.equipotentialColor);
@@ -143,12 +144,12 @@ TEST(Tracer, ZeroEntryStartsFromCurrentPointAndCoveredEntryOnlyLoads) {
       setCharges(c.charges, 0.02);
       // The ring as an earlier trace far away left it.
       for (int slot = 3; slot <= 30; ++slot) equipotentialState.TraceHistory[slot] = Point16{600, 400};
-      if (!c.charges.empty()) program.targetPotential = potentialAt(0, 0, tracerEpsilon);
+      if (!c.charges.empty()) program.targetPotential = potentialAt(program.charges, 0, 0, tracerEpsilon);
       equipotentialState.currentPoint = c.currentBefore;
       setStartPoints(c.entries);
       if (c.coveredEntry) equipotentialState.covered[c.coveredEntry] = true;
       pressLetter();
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
@@ -165,7 +166,7 @@ TEST(Tracer, LaterStartPointOnTheLineIsCovered) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}, {320, 330}});
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     covered = equipotentialState.covered[2];
     after = equipotentialState.currentPoint;
   });
@@ -196,7 +197,7 @@ TEST(Tracer, SingleReleaseOnStopEndsTheTrace) {
     ScenarioResult result = runScripted(c.script, [&] {
       setCharges({}, 0.02);
       setStartPoints({{320, 300}});
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
       stopped = equipotentialState.stopRequested;
     });
@@ -215,7 +216,7 @@ TEST(Tracer, WaitingKeyLeavesOneStepPerRemainingEntry) {
     setStartPoints({{100, 100}, {200, 200}, {300, 300}});
     equipotentialState.covered[2] = true;
     pressLetter();
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     plotted = pixelsOfColor(program.settings.equipotentialColor);
   });
   EXPECT_EQ(plotted, (std::set<std::pair<int, int>>{{99, 99}, {299, 299}}));
@@ -235,7 +236,7 @@ TEST(Tracer, PlotsOnlyInsideTheWorkArea) {
     runScripted("wait 6\nclick 590 30\n", [&] {
       setCharges({}, 0.02);
       setStartPoints({c.start});
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(plotted, c.expectedPlotted) << c.name;
@@ -259,10 +260,10 @@ void runLevelTrace(LevelRun& run, int row, const std::string& script, const std:
     for (int y = 0; y <= 80; ++y) std::copy(surface.pixels[y], surface.pixels[y] + screenWidth, run.stripBefore[y]);
     showStopButton();
     setCharges({{320, static_cast<int16_t>(row - 20000), 9.9}, {320, static_cast<int16_t>(row + 20000), -9.9}}, 0);
-    program.targetPotential = potentialAt(320, row, tracerEpsilon);
+    program.targetPotential = potentialAt(program.charges, 320, row, tracerEpsilon);
     setStartPoints({{320, static_cast<int16_t>(row)}});
     setStartPoints(extraEntries);
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     run.after = equipotentialState.currentPoint;
     run.stopped = equipotentialState.stopRequested;
     run.horizontalRun = equipotentialState.horizontalRun;

@@ -36,9 +36,10 @@ Script playedScript;
 
 [[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
 
-// Reset the program, install the headless host playing script and run body until it
-// returns or the program ends.
-ScenarioResult runUnderScript(const std::string& script, bool startGraphics, const std::function<void()>& body) {
+// Reset the program, let it speak spoken, install the headless host playing script and
+// run body until it returns or the program ends.
+ScenarioResult runUnderScript(const std::string& script, Language spoken, bool startGraphics,
+                              const std::function<void()>& body) {
   std::string error;
   if (!parseScript(script, playedScript, error)) {
     ADD_FAILURE() << "bad scenario script: " << error;
@@ -46,6 +47,7 @@ ScenarioResult runUnderScript(const std::string& script, bool startGraphics, con
   }
   playedScript.folder.clear();  // snaps land in the current folder
   resetProgramState();
+  program.language = spoken;
   if (startGraphics) initgraph();
   startHeadlessHost(playedScript, throwEnd);
   try {
@@ -73,12 +75,12 @@ void resetProgramState() {
   std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
 }
 
-ScenarioResult runScenario(const std::string& script) {
-  return runUnderScript(script, false, [] { runProgram(); });
+ScenarioResult runScenario(const std::string& script, Language spoken) {
+  return runUnderScript(script, spoken, false, [] { runProgram(); });
 }
 
-ScenarioResult runScripted(const std::string& script, const std::function<void()>& body) {
-  return runUnderScript(script, true, body);
+ScenarioResult runScripted(const std::string& script, const std::function<void()>& body, Language spoken) {
+  return runUnderScript(script, spoken, true, body);
 }
 
 ::testing::AssertionResult matchesGolden(const std::string& name) {

@@ -1,14 +1,17 @@
 // The numeric prompts and the placement of a charge, driven by typed keys.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/texts.h"
 #include "platform/graphics.h"
 #include "platform/mousedriver.h"
 #include "pixels.h"
 #include "scenario.h"
 #include "model/state.h"
+#include "app/placement.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -47,11 +50,15 @@ struct KeyCase {
   int value;                      // the number read at Enter
 };
 
-class PromptKeys : public ::testing::TestWithParam<KeyCase> {};
+// Every entry in both languages: the prompts differ in their texts only.
+class PromptKeys : public ::testing::TestWithParam<std::tuple<KeyCase, Language>> {
+ protected:
+  const KeyCase& c = std::get<0>(GetParam());
+  const Language spoken = std::get<1>(GetParam());
+};
 
 TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
-  const KeyCase& c = GetParam();
-  const ScenarioResult result = runScenario(placementScript(c.keys));
+  const ScenarioResult result = runScenario(placementScript(c.keys), spoken);
   EXPECT_EQ(result.status, 3) << "still waiting for a key: " << result.message;
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()),
                                promptLine(chargePrompt(), c.minusShown, c.digitsShown), 0));
@@ -62,17 +69,15 @@ TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
 }
 
 TEST_P(PromptKeys, PotentialPromptShowsTheEntryWhileOpen) {
-  const KeyCase& c = GetParam();
   runScripted(keyLines(c.keys), [] {
     drawMainScreen();
     readSignedNumber(potentialPrompt());
-  });
+  }, spoken);
   EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()),
                                promptLine(potentialPrompt(), c.minusShown, c.digitsShown), 0));
 }
 
 TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
-  const KeyCase& c = GetParam();
   std::vector<const char*> keys = c.keys;
   keys.push_back("Enter");
   const ScenarioResult result = runScripted(keyLines(keys), [] {
@@ -80,17 +85,16 @@ TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
     readSignedNumber(potentialPrompt());
     EXPECT_EQ(getcolor(), 0);
     erasePrompt(potentialPrompt());
-  });
+  }, spoken);
   EXPECT_EQ(result.status, -1) << result.message;
   EXPECT_EQ(promptValue(), c.value);
   EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()), "", 0)) << "erased";
 }
 
 TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
-  const KeyCase& c = GetParam();
   std::vector<const char*> keys = c.keys;
   keys.push_back("Enter");
-  const ScenarioResult result = runScenario(placementScript(keys));
+  const ScenarioResult result = runScenario(placementScript(keys), spoken);
   EXPECT_EQ(result.status, 3) << "back in the main loop: " << result.message;
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()), "", 0)) << "prompt erased";
   EXPECT_TRUE(mouseCursorVisible());
@@ -111,7 +115,7 @@ TEST_P(PromptKeys, PlacementStoresTheValueOrRemovesTheCharge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PromptKeys,
-    ::testing::Values(KeyCase{"MinusFirst", {"-", "5"}, true, "5", -5}, KeyCase{"MinusAfter", {"5", "-"}, true, "5", -5},
+    ::testing::Combine(::testing::Values(KeyCase{"MinusFirst", {"-", "5"}, true, "5", -5}, KeyCase{"MinusAfter", {"5", "-"}, true, "5", -5},
                       KeyCase{"MinusTwice", {"-", "-", "5"}, false, "5", 5},
                       KeyCase{"MinusToggledBackLast", {"5", "-", "-"}, false, "5", 5},
                       KeyCase{"ThirdDigitIgnored", {"1", "2", "3"}, false, "12", 12},
@@ -127,7 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ScanCodesAsDigits", {"Alt+n", "Alt+m"}, false, "12", 12},
                       // Alt+X: scan code 2Dh, the code of "-".
                       KeyCase{"ScanCodeAsMinus", {"Alt+x", "5"}, true, "5", -5}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Values(Language::russian, Language::english)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
+    });
 
 TEST(Placement, ValueMovesRightAtTheNextRedraw) {
   runScenario(placementScript({"5", "Enter"}));
