@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
-    startHeadlessHost(script, endHeadless, int64_t(options.timeout) * 1'000'000'000);
+    startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
   } else {
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr,
                          options.shots ? options.shots : ""};

@@ -1,7 +1,7 @@
 #pragma once
 // The headless host: no window; plays a script deterministically. Its only clock watches
-// the playback: it says so on stderr when a run holds the script's next event for long,
-// and ends the program at a time limit.
+// the playback: it says so when a run holds the script's next event for long (or runs on
+// after the script), and ends the program at a time limit.
 #include <cstdint>
 
 #include "session/script.h"
@@ -9,8 +9,12 @@
 // How the headless host ends the program: with its status and a message ("script ended").
 using HeadlessEnd = void (*)(int status, const char* message);
 
-// Install the headless host playing script; end is called when the program ends. After
-// timeLimit nanoseconds (0: never) the playback ends with status 4.
-void startHeadlessHost(const Script& script, HeadlessEnd end, int64_t timeLimit = 0);
-// Polls counted since the last delivery (for tests of the delivery rules).
-long headlessPollsSinceDelivery();
+// How the headless host keeps time.
+struct HeadlessOptions {
+  int64_t timeLimit = 0;                         // end the playback after this many ns with status 4; 0: never
+  int64_t (*clock)() = nullptr;                  // the playback's clock in ns; null: the system's steady clock
+  void (*stuck)(const char* message) = nullptr;  // told that the playback is stuck; null: one line on stderr
+};
+
+// Install the headless host playing script; end is called when the program ends.
+void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});

@@ -19,6 +19,7 @@
 #include "session/png.h"
 #include "ui/mouse.h"
 #include "scenario.h"
+#include "session/route.h"
 #include "model/state.h"
 #include "ui/screen.h"
 
@@ -186,7 +187,7 @@ TEST(FieldLineRun, JoiningSegmentOnlyForTwoOppositeCharges) {
       showCharges(c.charges);
       pushKeystroke({'x', 0x2D});
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       drawn = pixelsOfColor(c.color, 81);
     });
     Pixels segment;
@@ -228,7 +229,7 @@ TEST(FieldLineRun, KeyDuringTheRunEndsThatPass) {
     runScripted(std::string(c.wait) + "key 3\n" + stopLater, [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       waiting = waitingKeystrokes();
       key = readKey();
     });
@@ -267,7 +268,7 @@ TEST(FieldLineRun, StopArea) {
     ScenarioResult result = runScripted(std::string("wait 1000\n") + c.clicks + "wait 1000\nclick 620 60\n", [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       lastX = mouseDriver.x;
       lastY = mouseDriver.y;
     });
@@ -303,7 +304,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      allPolls = headlessPollsSinceDelivery();
+      allPolls = pollsSinceDelivery();
     });
     EXPECT_EQ(allPolls, 2 * passes) << bound;
     ButtonReport afterwards;
@@ -311,7 +312,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      EXPECT_EQ(headlessPollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
+      EXPECT_EQ(pollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
       queryButtonRelease(0, afterwards);
     });
     EXPECT_EQ(afterwards.count, 0) << bound;
