@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Each first installs the
 # Debian packages the build needs (when it can: as root or through sudo).
 BUILD    := build
-PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
+PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool imagemagick python3 \
             dpkg-dev desktop-file-utils appstream man-db lintian
 

@@ -26,6 +26,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -260,8 +261,7 @@ void updateCursor() {
 
 // Switch between the window and desktop full screen.
 void toggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(host.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  toggleWindowFullscreen(host.window);
   host.repaint = true;
 }
 
@@ -529,9 +529,8 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const int scale = windowScale(options.scale);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                 screenHeight * scale, flags);
+                                 screenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
@@ -541,6 +540,7 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_RenderSetLogicalSize(host.renderer, screenWidth, screenHeight);
   SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);
   SDL_StopTextInput();
+  if (options.fullscreen) toggleFullscreen();
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.shots = options.shots;
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr}, options.script);

@@ -8,23 +8,8 @@
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
-  for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed"
-      exit 77
-    fi
-  done
-  efield=$(realpath "$1")
-  tools=$(realpath "$(dirname "$0")/../../tools")
-  work=$(mktemp -d)
-  timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$efield" "$work" "$tools"
-  status=$?
-  if [[ $status == 0 ]]; then
-    rm -rf "$work"
-  else
-    echo "pictures and output kept in $work"
-  fi
-  exit $status
+  source "$(dirname "$0")/lib/xvfb.bash"
+  run_on_virtual_display 1024x768 120 "xdotool import compare" "$1"
 fi
 
 efield=$2
@@ -145,4 +130,6 @@ fi
 wait "$program"
 status=$?
 [[ $status == 0 ]] || fail "closing the window ended the program with status $status, not 0"
+# Nothing from SDL or the libraries below it reached the terminal.
+[[ ! -s window.err ]] || fail "the program wrote on stderr"
 echo "passed: window shows the headless pictures (also resized, with a click on a bar), PrintScreen saved $saved, close ends with 0"

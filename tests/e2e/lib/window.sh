@@ -1,27 +1,17 @@
 # The pieces of the checks in a real window, sourced by them: the script runs itself again
 # on a virtual X display, starts the program there and drives it through the X server.
 
-# on_virtual_display SECONDS "$@": outside the display, skip unless xvfb-run, xdotool and
-# ImageMagick are there, run the script again inside one (for at most SECONDS) with the
-# program's full path and a fresh folder, keep the folder when it fails, and end with its
-# status. Inside, set efield and tools (the repository's tools/) and enter the folder.
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+
+# on_virtual_display SECONDS "$@": outside the display, run the script again inside one
+# (run_on_virtual_display) for at most SECONDS; inside, set efield and tools (the
+# repository's tools/) and enter the work folder.
 on_virtual_display() {
   local seconds=$1
   shift
-  if [[ "${1:-}" != --inside ]]; then
-    local tool
-    for tool in xvfb-run xdotool import compare; do
-      command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-    done
-    local work status
-    work=$(mktemp -d)
-    timeout "$seconds" xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$(realpath "$1")" "$work"
-    status=$?
-    if [[ $status == 0 ]]; then rm -rf "$work"; else echo "files kept in $work"; fi
-    exit $status
-  fi
+  [[ "${1:-}" != --inside ]] && run_on_virtual_display 1024x768 "$seconds" "xdotool import compare" "$1"
   efield=$2
-  tools=$(realpath "$(dirname "$0")/../../tools")
+  tools=$4
   cd "$3" || exit 1
 }
 
