@@ -199,8 +199,10 @@ int main(int argc, char** argv) {
   if (options.headless) {
     startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
   } else {
-    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr,
-                         options.shots ? options.shots : ""};
+    // The pictures' folder as a whole path, so that "saved <path>" says where they are.
+    std::error_code ignored;
+    const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
+    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

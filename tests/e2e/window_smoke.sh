@@ -76,7 +76,7 @@ headless_picture edge "key Space" "click $click_x $click_y" "type 5" "key Enter"
 
 echo "key Space" >start.txt
 mkdir shots
-"$efield" --scale 1 --script start.txt --shots "$work/shots" >window.out 2>window.err &
+"$efield" --scale 1 --script start.txt --shots shots >window.out 2>window.err &
 program=$!
 window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
@@ -90,8 +90,9 @@ xdotool type 5
 xdotool key Return
 await_picture placed.png
 
-# PrintScreen saves the screen into the folder of --shots, under a name not yet taken:
-# the names of the next few seconds are taken already, so it has to add "-2".
+# PrintScreen saves the screen into the folder of --shots (given relative, said whole),
+# under a name not yet taken: the names of the next few seconds are taken already, so it
+# has to add "-2".
 for second in $(seq 0 5); do
   echo keep >"shots/efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
 done
