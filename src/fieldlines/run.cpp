@@ -39,13 +39,15 @@ bool stopClicked() {
 
 }  // namespace
 
-void runFieldLines() {
+void runFieldLines() { runFieldLinesWith(fastestStepping()); }
+
+void runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines, leaving the charges.
   bool signsInverted = allNegative(program.charges);
   if (signsInverted) negateCharges(program.charges);
   showStopButton();
-  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx);
+  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx, stepping);
   setcolor(program.settings.fieldLineColor);
   if (oppositePair(program.charges)) {
     const Charge& first = program.charges.slots[1];

@@ -8,8 +8,9 @@
 // through a message rather than a timer, which Chromium delays by 4 ms a time. A wait for
 // input presents and sleeps until the page hands over an event or a frame is due; the
 // retrace wait sleeps until the browser's next animation frame. Input arrives only while
-// the program yields: the page queues its events, and the host drains the queue when the
-// program resumes.
+// the program yields: the page queues its events, and when the program resumes the host
+// moves them onto the input route, which hands the program one per poll or wait, as in
+// the window.
 //
 // The page's side of every call below is in web/page.js (the object efieldPage), and the
 // page's language in web/texts.js (efieldTexts).
@@ -26,11 +27,10 @@
 
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
-#include "session/png.h"
+#include "session/route.h"
 #include "session/script.h"
 
 // Put a picture of width × height RGBA pixels on the canvas.
@@ -78,7 +78,7 @@ constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about
 constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
 
 // Kinds of the input events the page queues, with their three fields.
-enum InputKind {
+enum PageInput {
   noInput = 0,
   keyInput = 1,      // scan code (set 1), keypad flag, modifiers (keyShift | keyCtrl | keyAlt)
   moveInput = 2,     // x, y in the 640 × 480 picture
@@ -96,8 +96,6 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
-  ScriptPlayer player;                     // playback of the start script
-  bool playing = false;                    // the start script is still being played
 };
 WebHost host;
 
@@ -146,27 +144,30 @@ void present() {
   std::swap(host.latest, host.onScreen);
 }
 
-// Hand one queued event to the keyboard buffer or the mouse driver.
-void deliverInput(int kind, const int fields[3]) {
+// Take one event the page queued: the pointer moves at once, a key or a button goes on
+// the input route.
+void takePageInput(int kind, const int fields[3]) {
+  InputEvent input;
   if (kind == keyInput) {
-    Keystroke keystroke{};
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
-    if (biosKeystroke(key, fields[2], keystroke)) pushKeystroke(keystroke);
+    if (biosKeystroke(key, fields[2], input.key)) queueInput(input);
     return;
   }
   const int x = kind == moveInput ? fields[0] : fields[1];
   const int y = kind == moveInput ? fields[1] : fields[2];
   moveMouse(x, y);
-  if (kind == pressInput) pressMouseButton(fields[0], x, y);
-  if (kind == releaseInput) releaseMouseButton(fields[0], x, y);
+  if (kind == moveInput) return;
+  input.kind = kind == pressInput ? InputKind::press : InputKind::release;
+  input.x = x;
+  input.y = y;
+  input.button = fields[0];
+  queueInput(input);
 }
 
-// Drain the page's queue of input. While the start script plays, the user's input waits
-// in the queue and follows the script.
+// Take everything the page has queued.
 void pumpInput() {
-  if (host.playing) return;
   int fields[3];
-  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) deliverInput(kind, fields);
+  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
 }
 
 // The program resumes after the page had its turn: note the time, take the input.
@@ -176,7 +177,6 @@ void resumeFromPage() {
 }
 
 void pollWeb() {
-  if (host.playing) countScriptPoll(host.player);
   if (++host.polls < pollsPerClockRead) return;
   host.polls = 0;
   if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
@@ -185,12 +185,9 @@ void pollWeb() {
   resumeFromPage();
 }
 
-void idleWeb() {
+void idleWeb(bool sleep) {
   present();
-  if (host.playing) {
-    if (!playScriptAtWait(host.player)) host.playing = false;
-    return;
-  }
+  if (!sleep) return;
   waitForInput(framePeriodMs);
   resumeFromPage();
 }
@@ -208,16 +205,16 @@ void endWeb(int status) {
   for (;;) sleepForever();
 }
 
-}  // namespace
-
 // In the browser a picture of the screen (a script's snap line) leaves as a download
 // named after the file; there is no file system to write it to.
-bool writePng(const std::string& path, const Frame& frame, std::string&) {
+bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
   fillRgba(frame);
   const std::string name = path.substr(path.find_last_of('/') + 1);
   downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
   return true;
 }
+
+}  // namespace
 
 bool startWebHost() {
   static Script script;
@@ -234,10 +231,8 @@ bool startWebHost() {
     if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
-  host.player = ScriptPlayer{scripted ? &script : nullptr, 0, 0};
-  host.playing = scripted;
   host.lastYield = emscripten_get_now();
-  installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
   return true;
 }
 
