@@ -1,6 +1,6 @@
 #pragma once
-// Scripts: the input of a session as a text file, one command per line, played by the
-// headless host (and by the window before it hands over to the user).
+// Scripts: the input of a session as a text file, one command per line, played on the
+// input route (session/route.h) as the start script of any host.
 #include <string>
 #include <string_view>
 #include <vector>
