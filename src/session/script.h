@@ -55,11 +55,11 @@ struct ScriptPlayer {
   long polls = 0;                       // input polls since the previous delivery
 };
 
-// Count one input poll; delivers the next event when its `wait N` has come.
-void countScriptPoll(ScriptPlayer& player);
-// The program waits for input: carry out the snaps before the next event and deliver it.
-// False when no event is left (the trailing snaps are carried out all the same).
-bool playScriptAtWait(ScriptPlayer& player);
+// Count one input poll; the next event when its `wait N` has come with this poll, else null.
+const InputEvent* countScriptPoll(ScriptPlayer& player);
+// The program waits for input: carry out the snaps before the next event and hand that
+// event out; null when no event is left (the trailing snaps are carried out all the same).
+const InputEvent* playScriptAtWait(ScriptPlayer& player);
 // Whether every line has been carried out.
 bool scriptFinished(const ScriptPlayer& player);
 // The next event to deliver (the snaps before it are passed over); null when none is left.
