@@ -41,22 +41,23 @@ bool stopClicked() {
 
 void runFieldLines() {
   // With only negative charges every line would run into its own charge before it is ever
-  // drawn; their magnitudes give the same lines, leaving the charges.
-  bool signsInverted = allNegative(chargeTable);
-  if (signsInverted) negateCharges(chargeTable);
+  // drawn; their magnitudes give the same lines. The lines are traced on a copy, so that
+  // the charges stay as they are for whoever looks at them during the run (the probe).
+  ChargeTable traced = chargeTable;
+  if (allNegative(traced)) negateCharges(traced);
   showStopButton();
   FieldLineState state;
-  startRun(state, chargeTable);
+  startRun(state, traced);
   setcolor(settings.fieldLineColor);
-  if (oppositePair(chargeTable)) {
-    const Charge& first = chargeTable.slots[1];
-    const Charge& second = chargeTable.slots[2];
+  if (oppositePair(traced)) {
+    const Charge& first = traced.slots[1];
+    const Charge& second = traced.slots[2];
     line(first.x, first.y, second.x, second.y);
   }
   bool finished = false;
   while (!finished) {
     Segment segment;
-    if (traceStep(state, chargeTable, settings.fieldLineLimitPx, segment))
+    if (traceStep(state, traced, settings.fieldLineLimitPx, segment))
       line(segment.fromX, segment.fromY, segment.toX, segment.toY);
     finished = state.done;
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
@@ -65,5 +66,4 @@ void runFieldLines() {
     if (stopClicked()) finished = true;
     if (keyPressed()) finished = true;
   }
-  if (signsInverted) negateCharges(chargeTable);
 }

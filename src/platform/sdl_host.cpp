@@ -7,6 +7,11 @@
 // part of what the GL renderers cost per frame, and since it has no vsync, frames are
 // paced by our own clock.
 //
+// With a pace (--pace), a poll holds the program until its step's time has come, sleeping
+// in the event wait so that the window, Stop and the keys stay as quick as ever; input that
+// arrives ends the hold at once. While the pointer moves over the work area, the title bar
+// shows the probe's line for the pixel under it.
+//
 // Developer switch: with EFIELD_FRAME_STATS set in the environment, every due frame is
 // presented even when nothing changed, and at the end the program prints on stderr how
 // many frames it presented and the CPU time each took (tools/measure-cpu.sh uses this).
@@ -23,6 +28,7 @@
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 #include "platform/display.h"
@@ -31,6 +37,7 @@
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/pace.h"
 #include "platform/png.h"
 
 namespace {
@@ -60,6 +67,10 @@ struct WindowHost {
   ScriptPlayer player;             // playback of the start script
   bool playing = false;            // the start script is still being played
   std::deque<ScriptLine> heldInput;  // the user's keys and buttons not yet handed to the program
+  Pace pace;                       // the pace of a busy program (--pace)
+  DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
+  int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
+  std::string title;               // the window's title now
   bool frameStats = false;         // developer switch: present every due frame and count
   long framesPresented = 0;        // frames presented, for the developer switch
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
@@ -331,6 +342,17 @@ int driverButton(Uint8 button) {
   }
 }
 
+// Show the probe's line for the pixel under the pointer in the title bar, or the plain
+// title when there is nothing to show.
+void showProbe() {
+  if (!host.describe) return;
+  const std::string probe = host.pointerX < 0 ? "" : host.describe(host.pointerX, host.pointerY);
+  const std::string title = probe.empty() ? "efield" : "efield   " + probe;
+  if (title == host.title) return;
+  SDL_SetWindowTitle(host.window, title.c_str());
+  host.title = title;
+}
+
 // Take an input event: a motion moves the pointer at once (the program asks only where
 // buttons went down and up); a key or button is held, as the script event it is, until
 // the program polls or waits. Positions are already in the 640 × 480 picture; those on
@@ -346,6 +368,9 @@ void holdInput(const SDL_Event& event) {
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
   if (motion) {
     moveMouse(x, y);
+    host.pointerX = x;
+    host.pointerY = y;
+    showProbe();
     return;
   }
   input.action = event.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::press : ScriptAction::release;
@@ -371,6 +396,10 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         host.repaint = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        host.pointerX = host.pointerY = -1;
+        showProbe();
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -423,12 +452,31 @@ void waitForEvent(int64_t deadline) {
   }
 }
 
+// Hold the program until the time of its step has come: events are handled and frames
+// presented meanwhile, and input waiting to be handed over ends the hold.
+void holdForPace() {
+  const auto due = static_cast<int64_t>(countPacedPoll(host.pace) * 1e6);
+  for (int64_t now = clockNow(); now < due && host.heldInput.empty(); now = clockNow()) {
+    if (now >= host.nextFrame) {
+      presentFrame();
+      scheduleNextFrame(now);
+    }
+    waitForEvent(std::min(due, host.nextFrame));
+  }
+}
+
+// The program goes on after a wait: a paced program counts its steps from now.
+void restartPaceNow() {
+  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, double(clockNow()) / 1e6);
+}
+
 void pollWindow() {
   if (host.playing) {
     countScriptPoll(host.player);
   } else if (!host.heldInput.empty()) {
     deliverHeldInput();
   }
+  if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls == pollsPerClockRead) pollClock();
 }
 
@@ -444,13 +492,15 @@ void idleWindow() {
     scheduleNextFrame(now);
     unshown = host.frameStats;  // the developer switch keeps presenting every frame
   }
+  showProbe();  // the charges may have changed under a pointer that stands still
   if (host.playing) {
     pumpEvents();
     if (!playScriptAtWait(host.player)) host.playing = false;
-    return;
+  } else {
+    if (host.heldInput.empty()) waitForEvent(unshown ? host.nextFrame : -1);
+    deliverHeldInput();
   }
-  if (host.heldInput.empty()) waitForEvent(unshown ? host.nextFrame : -1);
-  deliverHeldInput();
+  restartPaceNow();
 }
 
 void waitFrameWindow() {
@@ -459,6 +509,7 @@ void waitFrameWindow() {
   if (host.nextFrame <= now) host.nextFrame = now + framePeriodNs;
   while (clockNow() < host.nextFrame) waitForEvent(host.nextFrame);
   host.nextFrame += framePeriodNs;
+  restartPaceNow();
 }
 
 void endWindow(int status) {
@@ -519,6 +570,8 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.player = ScriptPlayer{options.script, 0, 0};
   host.playing = options.script != nullptr;
+  setPace(host.pace, options.pace, double(clockNow()) / 1e6);
+  host.describe = options.describe;
   installHost(Host{pollWindow, idleWindow, waitFrameWindow, endWindow});
   return true;
 }

@@ -2,6 +2,7 @@
 // The window host: a resizable SDL window showing the screen, with the mouse and keyboard.
 #include <string>
 
+#include "platform/host.h"
 #include "platform/script.h"
 
 // How the window opens.
@@ -9,6 +10,8 @@ struct WindowOptions {
   int scale = 0;                  // 1–8; 0: the largest that fits the display
   bool fullscreen = false;        // start in full screen
   const Script* script = nullptr; // played first, then the user takes over; may be null
+  double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
+  DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
 };
 
 // Open the window and install the window host; false with a one-line error (no display).

@@ -11,12 +11,18 @@
 // the program yields: the page queues its events, and the host drains the queue when the
 // program resumes.
 //
-// The page's side of every call below is in web/page.js (the object efieldPage).
+// With a pace chosen on the page, a poll holds the program until its step's time has come,
+// sleeping in the wait for input, which input that arrives ends at once. A pointer moving
+// over the canvas shows the probe's line for its pixel under the canvas.
+//
+// The page's side of every call below is in web/page.js (the object efieldPage), with
+// lessons.js (sessions, links) and watch.js (pace, probe).
 #include "platform/web_host.h"
 
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -28,8 +34,11 @@
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/pace.h"
 #include "platform/png.h"
+#include "platform/recorder.h"
 #include "shell/mainloop.h"
+#include "shell/probe.h"
 
 // Put a picture of width × height RGBA pixels on the canvas.
 EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
@@ -51,13 +60,19 @@ EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const
 });
 // Tell the page that the program has ended with status.
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
-// Tell the page that its start script has a bad line (the program does not start).
+// Tell the page that its start script has a bad line (the program starts without it).
 EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(UTF8ToString(message)); });
+// The pace chosen on the page: tracer steps a second, 0 for as fast as the machine goes.
+EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
+// Show the probe's line under the canvas.
+EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
+// Whether the start script's snap lines are carried out, as downloads.
+EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
 // Sleep for good: the ended program keeps its last picture and takes no more input.
 EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
-// The text of the start script the page fetched (malloc'ed, for the caller to free), or null.
-EM_JS(char*, takeStartScript, (), {
-  const text = efieldPage.takeStartScript();
+// A string of the page (malloc'ed, for the caller to free), or null.
+EM_JS(char*, copyPageText, (int which), {
+  const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
   if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
@@ -79,6 +94,12 @@ enum InputKind {
   releaseInput = 4,  // driver button, x, y
 };
 
+// The strings copyPageText hands over.
+enum PageText {
+  startScriptText = 0,  // the start script the page found
+  recordingPath = 1,    // where to record the session
+};
+
 // The page's picture and the host's pacing and playback.
 struct WebHost {
   Frame frames[2];                         // the two frame buffers behind latest and onScreen
@@ -90,6 +111,9 @@ struct WebHost {
   double lastYield = 0;                    // clock time the program last gave way, ms
   ScriptPlayer player;                     // playback of the start script
   bool playing = false;                    // the start script is still being played
+  bool snaps = false;                      // the start script's snap lines are downloaded
+  Pace pace;                               // the pace chosen on the page
+  int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
 };
 WebHost host;
 
@@ -130,6 +154,11 @@ void present() {
   std::swap(host.latest, host.onScreen);
 }
 
+// Show the probe's line for the pixel the pointer last moved to.
+void showProbe() {
+  if (host.pointerX >= 0) showProbeLine(describePoint(host.pointerX, host.pointerY).c_str());
+}
+
 // Hand one queued event to the keyboard buffer or the mouse driver.
 void deliverInput(int kind, const int fields[3]) {
   if (kind == keyInput) {
@@ -141,26 +170,49 @@ void deliverInput(int kind, const int fields[3]) {
   const int x = kind == moveInput ? fields[0] : fields[1];
   const int y = kind == moveInput ? fields[1] : fields[2];
   moveMouse(x, y);
+  host.pointerX = x;
+  host.pointerY = y;
+  if (kind == moveInput) showProbe();
   if (kind == pressInput) pressMouseButton(fields[0], x, y);
   if (kind == releaseInput) releaseMouseButton(fields[0], x, y);
 }
 
-// Drain the page's queue of input. While the start script plays, the user's input waits
-// in the queue and follows the script.
-void pumpInput() {
-  if (host.playing) return;
+// Drain the page's queue of input; whether a key or a button came. While the start script
+// plays, the user's input waits in the queue and follows the script.
+bool pumpInput() {
+  if (host.playing) return false;
+  bool came = false;
   int fields[3];
-  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) deliverInput(kind, fields);
+  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) {
+    deliverInput(kind, fields);
+    came = came || kind != moveInput;
+  }
+  return came;
 }
 
-// The program resumes after the page had its turn: note the time, take the input.
-void resumeFromPage() {
+// The program resumes after the page had its turn: note the time and the pace, take the
+// input; whether a key or a button came.
+bool resumeFromPage() {
   host.lastYield = emscripten_get_now();
-  pumpInput();
+  const double pace = pagePace();
+  if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace, host.lastYield);
+  return pumpInput();
+}
+
+// Hold the program until the time of its step has come, presenting and giving the page its
+// turn meanwhile; a key or a button ends the hold.
+void holdForPace() {
+  const double due = countPacedPoll(host.pace);
+  for (double now = emscripten_get_now(); now < due; now = emscripten_get_now()) {
+    present();
+    waitForInput(due - now);
+    if (resumeFromPage()) return;
+  }
 }
 
 void pollWeb() {
   if (host.playing) countScriptPoll(host.player);
+  if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls < pollsPerClockRead) return;
   host.polls = 0;
   if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
@@ -169,20 +221,28 @@ void pollWeb() {
   resumeFromPage();
 }
 
+// The program waits: a paced program counts its steps from now on.
+void restartPaceNow() {
+  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, emscripten_get_now());
+}
+
 void idleWeb() {
   present();
+  showProbe();  // the charges may have changed under a pointer that stands still
   if (host.playing) {
     if (!playScriptAtWait(host.player)) host.playing = false;
-    return;
+  } else {
+    waitForInput(framePeriodMs);
+    resumeFromPage();
   }
-  waitForInput(framePeriodMs);
-  resumeFromPage();
+  restartPaceNow();
 }
 
 void waitFrameWeb() {
   present();
   waitForAnimationFrame();
   resumeFromPage();
+  restartPaceNow();
 }
 
 void endWeb(int status) {
@@ -195,8 +255,10 @@ void endWeb(int status) {
 }  // namespace
 
 // In the browser a picture of the screen (a script's snap line) leaves as a download
-// named after the file; there is no file system to write it to.
+// named after the file; there is no file system to write it to. A session opened in the
+// page or from a link downloads nothing the user did not ask for: its snaps are skipped.
 bool writePng(const std::string& path, const Frame& frame, std::string&) {
+  if (!host.snaps) return true;
   fillRgba(frame);
   const std::string name = path.substr(path.find_last_of('/') + 1);
   downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
@@ -207,24 +269,37 @@ void startWebHost(const Script* script) {
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.player = ScriptPlayer{script, 0, 0};
   host.playing = script != nullptr;
+  host.snaps = script != nullptr && startScriptSnaps();
   host.lastYield = emscripten_get_now();
+  setPace(host.pace, pagePace(), host.lastYield);
   installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
 }
 
-// The page's program: the start script the page fetched, if any, then the program itself.
+// The page switched recording off: the recording ends here.
+extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
+
+// The page's program: the start script the page found, if any, then the program itself,
+// recorded from its start when the page asks for it. A start script with a bad line is
+// reported and left out.
 int main() {
   static Script script;
-  char* text = takeStartScript();
-  const bool scripted = text != nullptr;
+  char* text = copyPageText(startScriptText);
+  bool scripted = text != nullptr;
   if (scripted) {
     std::string error;
-    const bool parsed = parseScript(text, script, error);
+    scripted = parseScript(text, script, error);
     std::free(text);
-    if (!parsed) {
-      reportScriptError(error.c_str());
-      return 2;
-    }
+    if (!scripted) reportScriptError(error.c_str());
   }
   startWebHost(scripted ? &script : nullptr);
+  if (char* path = copyPageText(recordingPath)) {
+    std::string error;
+    if (openRecording(path, true, error)) {
+      startRecording();
+    } else {
+      std::fprintf(stderr, "efield: %s\n", error.c_str());
+    }
+    std::free(path);
+  }
   runProgram();
 }
