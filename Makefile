@@ -18,8 +18,10 @@ configure: deps
 run: all
 	./$(BUILD)/efield
 
+# The suite prints the output of failed tests, the skipped ones with their reasons and a
+# summary; ctest's whole output stays in build/test.log.
 test: all
-	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+	@tools/run-tests.py $(BUILD) --test-dir $(BUILD) -j $$(nproc)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(WEB_BUILD)
@@ -32,7 +34,7 @@ sanitize-build: deps
 	cmake --build $(SANITIZE)
 
 test-sanitize: sanitize-build
-	ctest --preset sanitize -j $$(nproc)
+	@tools/run-tests.py $(SANITIZE) --preset sanitize -j $$(nproc)
 
 # Fuzzed sessions under the sanitizers from fresh random seeds: `make fuzz SECONDS=600`.
 SECONDS ?= 60

@@ -1,7 +1,7 @@
 #pragma once
 // The charges the benchmarks run on: drawn from a fixed seed, so that every run of the
 // benchmarks measures the same work.
-#include "shell/state.h"
+#include "model/charges.h"
 
 // The seed of every arrangement. Its 20 charges sum to +35.8: most lines of a field-line
 // run leave the screen and run out to the bound, the case that makes a user wait.

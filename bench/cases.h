@@ -3,7 +3,10 @@
 // what it measured through two counters and its label:
 //   "per_step": seconds per step (a line step, a tracer step, a poll, a frame);
 //   "per_term": seconds per charge-term (one charge's part of one evaluation);
-//   label: the machine limit its terms compare with, limitOneDivision or limitThreeDivisions.
+//   label: the machine limit its terms compare with: limitOf(limitOneDivision or
+//          limitThreeDivisions, a width of lanes).
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/host.h"
@@ -16,8 +19,12 @@ inline constexpr const char* limitThreeDivisions = "sqrt+3div";
 // The host of the runs without a window: a poll, a wait and a frame do nothing.
 extern const Host hostWithoutWindow;
 
+// The widest vector lanes of this processor: 8, 4 or 2 reals.
+int widestLanes();
+// The name of the limit of a term in width lanes, as "sqrt+3div x8".
+std::string limitOf(const char* term, int width);
 // Give a case its figures: steps and terms made per iteration, and the limit its terms compare with.
-void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const char* limit);
+void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit);
 // The machine's limit: independent exact square roots and divisions over a batch.
 void registerLimitCases();
 // The whole runs of the two tracers.

@@ -1,8 +1,6 @@
 // The window host's costs, measured in a real window (under Xvfb when there is no display):
 // the poll on the tracers' hot path, the CPU that presenting one frame takes, and a whole
 // field-line run in the window against the same run without one.
-#include <SDL.h>
-
 #include <chrono>
 #include <ctime>
 #include <string>
@@ -11,35 +9,11 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
-#include "platform/sdl_host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
-
-namespace {
-
-long framesPresented = 0;  // frames the window has presented so far
-bool catchingHost = false; // the window host is being started
-Host windowHost;           // the host the window installed
-
-}  // namespace
-
-// The window host's present call, counted on its way to SDL (the link wraps it).
-extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
-extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
-  ++framesPresented;
-  __real_SDL_RenderPresent(renderer);
-}
-
-// The installation of a host, kept when it is the window's, so that the run in the window
-// can be compared with the same run on a host that does nothing, run by run. The link wraps
-// installHost under its C++ name.
-extern "C" void __real__Z11installHostRK4Host(const Host& host);
-extern "C" void __wrap__Z11installHostRK4Host(const Host& host) {
-  if (catchingHost) windowHost = host;
-  __real__Z11installHostRK4Host(host);
-}
+#include "ui/screen.h"
 
 namespace {
 
@@ -48,15 +22,16 @@ constexpr int runLimit = 98;
 
 bool windowTried = false;  // the window was asked for
 std::string windowError;   // why it did not open, when it did not
+Host windowHost;           // the host the window installed
 
 // The CPU seconds of one field-line run of the bench charges on host, on a freshly drawn
 // work area, so that every run draws its lines anew.
 double timeRun(const Host& host) {
   installHost(host);
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  settings.fieldLineLimit = runLimit;
-  settings.fieldLineLimitPx = 1000 * runLimit;
+  program.settings.fieldLineLimit = runLimit;
+  program.settings.fieldLineLimitPx = 1000 * runLimit;
   const std::clock_t start = std::clock();
   runFieldLines();
   const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
@@ -70,9 +45,7 @@ bool openWindow(benchmark::State& state) {
     windowTried = true;
     WindowOptions options;
     options.scale = 1;
-    catchingHost = true;
-    startWindowHost(options, windowError);
-    catchingHost = false;
+    if (startWindowHost(options, windowError)) windowHost = installedHost();
   }
   if (!windowError.empty()) state.SkipWithError(windowError.c_str());
   return windowError.empty();
@@ -108,7 +81,7 @@ void runPollUnchanged(benchmark::State& state) {
 // The poll while the screen changes all the time: frames at the display's rate included.
 void runPollChanging(benchmark::State& state) {
   if (!openWindow(state)) return;
-  const long framesBefore = framesPresented;
+  const long framesBefore = presentedFrames();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     changeScreen();
@@ -116,21 +89,21 @@ void runPollChanging(benchmark::State& state) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   countWork(state, 1, 0, "");
-  state.counters["frames_per_s"] = static_cast<double>(framesPresented - framesBefore) / seconds;
+  state.counters["frames_per_s"] = static_cast<double>(presentedFrames() - framesBefore) / seconds;
 }
 
 // One presented frame, and the wait for the next one: the CPU time is what a frame costs.
 // The pixel changes on every call, so that every call has a frame to present.
 void runPresentFrame(benchmark::State& state) {
   if (!openWindow(state)) return;
-  const long framesBefore = framesPresented;
+  const long framesBefore = presentedFrames();
   for (auto _ : state) {
     surface.pixels[470][630] ^= 1;
     waitFrame();
   }
   countWork(state, 1, 0, "");
   state.counters["frames_presented_per_call"] =
-      static_cast<double>(framesPresented - framesBefore) / static_cast<double>(state.iterations());
+      static_cast<double>(presentedFrames() - framesBefore) / static_cast<double>(state.iterations());
 }
 
 // The whole run in the window: how often it repaints, and the share of the run's time
@@ -138,8 +111,7 @@ void runPresentFrame(benchmark::State& state) {
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  FieldLineState line;
-  startRun(line, charges);
+  FieldLineState line = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
@@ -150,13 +122,13 @@ void runInWindow(benchmark::State& state) {
     state.PauseTiming();
     withoutWindow += timeRun(hostWithoutWindow);
     state.ResumeTiming();
-    const long framesBefore = framesPresented;
+    const long framesBefore = presentedFrames();
     const auto start = std::chrono::steady_clock::now();
     inWindow += timeRun(windowHost);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    frames += framesPresented - framesBefore;
+    frames += presentedFrames() - framesBefore;
   }
-  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
   state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
   state.counters["host_share"] = 1 - withoutWindow / inWindow;
 }

@@ -6,7 +6,7 @@
 #include "cases.h"
 #include "equipotential/potential.h"
 #include "equipotential/potentiallanes.h"
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
 namespace {
@@ -30,36 +30,32 @@ void runSampleField(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < heads; ++i) benchmark::DoNotOptimize(sampleField(charges, x[i], y[i]));
   }
-  countWork(state, heads, static_cast<double>(heads) * count, limitThreeDivisions);
+  countWork(state, heads, static_cast<double>(heads) * count, limitOf(limitThreeDivisions, widestLanes()));
 }
 
-#ifdef EFIELD_STEP_LANES
-// Lines stepped in the lanes as the lines traced ahead are: four heads, 64 steps a call.
-void runStepLanes(benchmark::State& state) {
-  if (!stepLanesAvailable()) {
-    state.SkipWithError("this processor has no AVX2");
-    return;
-  }
+// Lines stepped by a kernel as the lines traced ahead are: a kernel's width of heads, 64
+// steps a call.
+void runFieldKernel(benchmark::State& state, const FieldKernel* kernel) {
   const int count = static_cast<int>(state.range(0));
   LaneCharges charges;
   layOutCharges(makeBenchCharges(count), charges);
   constexpr int steps = 64;
-  std::vector<LineStep> made(stepLaneCount * steps);
-  LineStep* out[stepLaneCount];
-  for (int k = 0; k < stepLaneCount; ++k) out[k] = &made[k * steps];
-  double x[stepLaneCount], y[stepLaneCount];
+  const int width = kernel->width;
+  std::vector<LineStep> made(width * steps);
+  LineStep* out[widestKernel];
+  for (int k = 0; k < width; ++k) out[k] = &made[k * steps];
+  double x[widestKernel], y[widestKernel];
   for (auto _ : state) {
     // Every call starts from the same heads, so every pass does the same work.
-    for (int k = 0; k < stepLaneCount; ++k) {
-      x[k] = 100.5 + 130 * k;
-      y[k] = 300.25 - 40 * k;
+    for (int k = 0; k < width; ++k) {
+      x[k] = 100.5 + 65 * k;
+      y[k] = 300.25 - 20 * k;
     }
-    stepLanes(charges, x, y, 98000, steps, out);
+    kernel->stepHeads(charges, x, y, 98000, steps, out);
     benchmark::DoNotOptimize(made.data());
   }
-  countWork(state, stepLaneCount * steps, static_cast<double>(stepLaneCount) * steps * count, limitThreeDivisions);
+  countWork(state, width * steps, static_cast<double>(width) * steps * count, limitOf(limitThreeDivisions, width));
 }
-#endif
 
 // The offset the tracer measures its candidates with.
 constexpr double tracerEpsilon = 0.000001;
@@ -75,11 +71,11 @@ void columnPixels(std::vector<int>& x, std::vector<int>& y) {
 // potentialAt at every pixel of a column.
 void runPotentialAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  chargeTable = makeBenchCharges(count);
+  const ChargeTable charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   for (auto _ : state) {
-    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(x[i], y[i], tracerEpsilon));
+    for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(charges, x[i], y[i], tracerEpsilon));
   }
   countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
 }
@@ -87,12 +83,12 @@ void runPotentialAt(benchmark::State& state) {
 // The same column through potentialsAt, as the column pass asks for it.
 void runPotentialsAt(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  chargeTable = makeBenchCharges(count);
+  const ChargeTable charges = makeBenchCharges(count);
   std::vector<int> x, y;
   columnPixels(x, y);
   std::vector<double> phi(x.size());
   for (auto _ : state) {
-    potentialsAt(x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
+    potentialsAt(charges, x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
     benchmark::DoNotOptimize(phi.data());
   }
   countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
@@ -101,7 +97,7 @@ void runPotentialsAt(benchmark::State& state) {
 // The nine candidates of a tracer step, all unvisited, through potentialsAt; steps are
 // tracer steps here.
 void runCandidates(benchmark::State& state) {
-  chargeTable = makeBenchCharges(maxCharges);
+  const ChargeTable charges = makeBenchCharges(maxCharges);
   int x[9], y[9];
   for (int k = 0; k < 9; ++k) {
     x[k] = 300 + k / 3 - 1;
@@ -109,7 +105,7 @@ void runCandidates(benchmark::State& state) {
   }
   double phi[9];
   for (auto _ : state) {
-    potentialsAt(x, y, 9, tracerEpsilon, phi);
+    potentialsAt(charges, x, y, 9, tracerEpsilon, phi);
     benchmark::DoNotOptimize(phi);
   }
   countWork(state, 1, 9.0 * maxCharges, limitOneDivision);
@@ -120,9 +116,11 @@ void runCandidates(benchmark::State& state) {
 void registerKernelCases() {
   for (int count : {1, 4, 20}) {
     benchmark::RegisterBenchmark(("sampleField/" + std::to_string(count) + " charges").c_str(), runSampleField)->Arg(count)->Repetitions(3);
-#ifdef EFIELD_STEP_LANES
-    benchmark::RegisterBenchmark(("field step in lanes/" + std::to_string(count) + " charges").c_str(), runStepLanes)->Arg(count)->Repetitions(3);
-#endif
+    for (const FieldKernel* kernel : runnableFieldKernels())
+      benchmark::RegisterBenchmark(("field step in lanes/" + std::string(kernel->name) + "/" + std::to_string(count) + " charges").c_str(),
+                                   runFieldKernel, kernel)
+          ->Arg(count)
+          ->Repetitions(3);
   }
   for (int count : {1, 4, 20}) {
     benchmark::RegisterBenchmark(("potentialAt/" + std::to_string(count) + " charges").c_str(), runPotentialAt)->Arg(count)->Repetitions(3);

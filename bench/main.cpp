@@ -14,8 +14,8 @@
 #include "cases.h"
 #include "platform/graphics.h"
 #include "report.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "model/state.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   initgraph();
-  resetSettings();
+  program.settings = Settings{};
   drawMainScreen();
   registerLimitCases();
 #ifndef EFIELD_SCALAR_KERNELS

@@ -6,14 +6,20 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "cases.h"
 
-void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const char* limit) {
+void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit) {
   using Counter = benchmark::Counter;
   state.counters["per_step"] = Counter(stepsPerIteration, Counter::kIsIterationInvariantRate | Counter::kInvert);
   if (termsPerIteration > 0)
     state.counters["per_term"] = Counter(termsPerIteration, Counter::kIsIterationInvariantRate | Counter::kInvert);
   state.SetLabel(limit);
+}
+
+benchmark::ConsoleReporter::OutputOptions SummaryReporter::consoleOptions() {
+  return isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular;
 }
 
 void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
@@ -100,23 +106,23 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
 #ifdef EFIELD_SCALAR_KERNELS
               "the straightforward build (-O2, scalar kernels, no vector lanes)");
 #else
-              "the program's build (vector lanes where the processor has AVX2)");
+              "the program's build (the widest vector lanes of the processor)");
 #endif
-  std::printf("machine: %s, %u hardware threads\n", processorName().c_str(), std::thread::hardware_concurrency());
-  std::printf("\n%-44s %12s %12s %9s %9s %14s %9s\n", "case", "per step", "per term", "x limit", "x sqrt+div",
+  std::printf("machine: %s, %u hardware threads, vector lanes of up to %d reals\n", processorName().c_str(),
+              std::thread::hardware_concurrency(), widestLanes());
+  std::printf("\n%-52s %12s %12s %14s %9s %14s %9s\n", "case", "per step", "per term", "limit", "x limit",
               baseline.empty() ? "" : "baseline/step", baseline.empty() ? "" : "speed-up");
   for (const std::string& name : order) {
     const CaseFigures& f = figures.at(name);
     const double own = limits.count(f.limit) ? limits.at(f.limit) : 0;
-    const double oneDivision = limits.count(limitOneDivision) ? limits.at(limitOneDivision) : 0;
     const bool hasTerm = f.perTerm > 0;
     const auto found = before.find(name);
-    std::printf("%-44s %12s %12s %9s %9s %14s %9s\n", name.c_str(), formatTime(f.perStep).c_str(),
-                hasTerm ? formatTime(f.perTerm).c_str() : "", formatRatio(hasTerm && own > 0 ? f.perTerm / own : 0).c_str(),
-                formatRatio(hasTerm && oneDivision > 0 ? f.perTerm / oneDivision : 0).c_str(),
+    std::printf("%-52s %12s %12s %14s %9s %14s %9s\n", name.c_str(), formatTime(f.perStep).c_str(),
+                hasTerm ? formatTime(f.perTerm).c_str() : "", hasTerm ? f.limit.c_str() : "",
+                formatRatio(hasTerm && own > 0 ? f.perTerm / own : 0).c_str(),
                 found == before.end() ? "" : formatTime(found->second).c_str(),
                 formatRatio(found == before.end() ? 0 : found->second / f.perStep).c_str());
-    for (const auto& [counter, value] : f.others) std::printf("%-44s %s = %.4g\n", "", counter.c_str(), value);
+    for (const auto& [counter, value] : f.others) std::printf("%-52s %s = %.4g\n", "", counter.c_str(), value);
   }
   if (save.empty()) return;
   std::ofstream out(save);

@@ -16,14 +16,17 @@ struct CaseFigures {
 };
 
 // Google Benchmark's console output, then the summary. The reporter only collects; the
-// summary is printed by printSummary.
+// summary is printed by printSummary. Colours go only to a terminal, never into a file or pipe.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  SummaryReporter(std::string save, std::string baseline) : save_(std::move(save)), baseline_(std::move(baseline)) {}
+  SummaryReporter(std::string save, std::string baseline)
+      : ConsoleReporter(consoleOptions()), save_(std::move(save)), baseline_(std::move(baseline)) {}
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
  private:
+  // Tabular output, in colour when standard output is a terminal.
+  static OutputOptions consoleOptions();
   std::string save_, baseline_;                 // the files of --save and --baseline
   std::vector<std::string> order_;              // case names in the order they ran
   std::map<std::string, CaseFigures> figures_;  // by case name

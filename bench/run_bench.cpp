@@ -9,16 +9,15 @@
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "model/state.h"
 #include "platform/host.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/screen.h"
 
 namespace {
 
 // The steps of a whole field-line run over charges out to the bound.
 long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
-  FieldLineState state;
-  startRun(state, charges);
+  FieldLineState state = firstLine(charges);
   Segment segment;
   long steps = 0;
   for (; !state.done; ++steps) traceStep(state, charges, boundPx, segment);
@@ -28,15 +27,15 @@ long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
 // The field-line run of the 20 charges with the limit in thousands of pixels.
 void runFieldLineCase(benchmark::State& state, int limit) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
-  settings.fieldLineLimit = static_cast<int16_t>(limit);
-  settings.fieldLineLimitPx = 1000 * limit;
-  const long steps = countLineSteps(charges, settings.fieldLineLimitPx);
+  program.settings.fieldLineLimit = static_cast<int16_t>(limit);
+  program.settings.fieldLineLimitPx = 1000 * limit;
+  const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
   installHost(hostWithoutWindow);
   for (auto _ : state) {
-    chargeTable = charges;
+    program.charges = charges;
     runFieldLines();
   }
-  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitThreeDivisions);
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
 }
 
 // Polls made by the program; the tracer polls twice in every step.
@@ -49,9 +48,9 @@ void ignoreEnd(int) {}
 
 // The equipotential run of the 20 charges for the closed lines' potential: both passes.
 void runEquipotentialCase(benchmark::State& state) {
-  chargeTable = makeBenchCharges(maxCharges);
+  program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  targetPotential = closedLinePotential * 2 / 1000.0;
+  program.targetPotential = closedLinePotential * 2 / 1000.0;
   polls = 0;
   installHost(Host{countPoll, ignore, ignore, ignoreEnd});
   resetForRun();

@@ -1,15 +1,23 @@
 // The command line: which host the program runs on, and the script it plays.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
-#include "platform/headless_host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
-#include "platform/sdl_host.h"
-#include "shell/mainloop.h"
-#include "shell/probe.h"
+#include <unistd.h>
+
+#include "app/mainloop.h"
+#include "app/probe.h"
+#include "version/commit.h"
+#include "hosts/headless_host.h"
+#include "hosts/sdl_host.h"
+#include "model/state.h"
+#include "model/texts.h"
+#include "session/recorder.h"
+#include "session/script.h"
 
 namespace {
 
@@ -25,10 +33,34 @@ const char usage[] =
     "  --record FILE      write the session's input to FILE as a script, to play it back\n"
     "                     with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
+    "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default: the\n"
+    "                     pictures folder of the desktop, else ~/Pictures)\n"
+    "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
+    "                     en English\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit\n"
-    "  --help             show this text\n"
-    "  --version          show the version\n";
+    "  -h, --help         show this text\n"
+    "  -V, --version      show the version and the commit it was built from\n"
+    "\n"
+    "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12 saves the\n"
+    "screen as a PNG file.\n"
+    "\n"
+    "A script has one command per line; # starts a comment:\n"
+    "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
+    "  type TEXT          each character of TEXT as one keystroke\n"
+    "  click X Y          left click at X 0-639, Y 0-479\n"
+    "  press X Y [BUTTON], release X Y [BUTTON]\n"
+    "                     one button event; BUTTON is left (the default), right or middle\n"
+    "  wait N             deliver the next event at the N-th input poll after the one before\n"
+    "  snap FILE          write the screen to FILE (PNG), relative to the script's folder\n"
+    "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
+    "F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the PC keyboard gives\n"
+    "a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4, Ctrl+Left).\n"
+    "A script holds at most 500000 events (a character of a type line and a snap count as\n"
+    "one) in at most 64 MB, lines of at most 4 MB; a recording stops at 500000 events.\n"
+    "\n"
+    "Exit status: 0 on Exit or when the window is closed, 1 when no window can be opened,\n"
+    "2 for a bad command line or script, 3 when a headless script is used up.\n";
 
 // What the command line asks for.
 struct CommandLine {
@@ -38,7 +70,9 @@ struct CommandLine {
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
+  const char* shots = nullptr;   // --shots DIR, or none
   bool force = false;            // --force: the recording may overwrite a file
+  Language language = Language::russian;  // --lang
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -61,10 +95,19 @@ void setOnce(bool& seen, const char* option) {
   seen = true;
 }
 
+// The folder of --shots must be there and writable before the window opens.
+void checkPicturesFolder(const char* folder) {
+  const std::string shown = "--shots " + escapeForMessage(folder);
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) failWith(shown + ": no such folder");
+  if (access(folder, W_OK | X_OK) != 0) failWith(shown + ": " + std::strerror(errno));
+}
+
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
-  bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false;
+  bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
+       languageSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -85,15 +128,24 @@ CommandLine parseCommandLine(int argc, char** argv) {
     } else if (arg == "--record") {
       setOnce(recordSeen, argv[i]);
       options.record = takeValue(argc, argv, i);
+    } else if (arg == "--shots") {
+      setOnce(shotsSeen, argv[i]);
+      options.shots = takeValue(argc, argv, i);
+    } else if (arg == "--lang") {
+      setOnce(languageSeen, argv[i]);
+      const char* value = takeValue(argc, argv, i);
+      if (!parseLanguage(value, options.language)) {
+        failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
+      }
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
       setOnce(options.fullscreen, argv[i]);
     } else if (arg == "--headless") {
       setOnce(options.headless, argv[i]);
-    } else if (arg == "--help") {
+    } else if (arg == "--help" || arg == "-h") {
       options.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       options.version = true;
     } else if (arg.substr(0, 1) == "-") {
       failWith("unknown option " + escapeForMessage(arg) + " (see --help)");
@@ -105,6 +157,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (options.force && !options.record) failWith("--force goes with --record FILE");
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
+  if (options.headless && options.shots) failWith("--headless has no window for --shots");
+  if (options.shots) checkPicturesFolder(options.shots);
   return options;
 }
 
@@ -123,25 +177,31 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.version) {
-    std::printf("efield %s\n", EFIELD_VERSION);
+    if (*EFIELD_COMMIT) {
+      std::printf("efield %s (commit %s)\n", EFIELD_VERSION, EFIELD_COMMIT);
+    } else {
+      std::printf("efield %s\n", EFIELD_VERSION);
+    }
     return 0;
   }
   static Script script;
   std::string error;
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
     startHeadlessHost(script, endHeadless);
   } else {
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr,
-                         double(options.pace), describePoint};
+                         options.shots ? options.shots : "", double(options.pace), describePoint};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());
       return 1;
     }
   }
+  program.language = options.language;
   startRecording();
   runProgram();
 }

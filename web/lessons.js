@@ -11,7 +11,7 @@
   const recordingPath = '/session.txt';  // the recording in the program's memory file system
   const linkMark = 's=';                 // a link's fragment: s=, then the session
   const longestLink = 2097152;           // the longest address Chromium opens, in characters
-  const largestSession = 8 << 20;        // the longest script the program reads, in bytes
+  const largestSession = 64 << 20;       // the longest script the program reads, in bytes
   const openedKey = 'efield.opened';     // session storage: a session opened, to play after the restart
   const recordKey = 'efield.record';     // local storage: 'off' once the user switched recording off
 

@@ -1,15 +1,16 @@
 // The page around the program: the canvas and its scale, the pointer, the queue of input
 // events that the program drains, the picture downloads, and the program's start. The web
-// host (src/platform/web_host.cpp) calls the functions of efieldPage; lessons.js (sessions
-// and links) and watch.js (pace and probe) add theirs to it.
+// host (src/platform/web_host.cpp) calls the functions of efieldPage.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const room = document.getElementById('room');
+  const bar = document.getElementById('bar');
   const statusLine = document.getElementById('status');
   const saveLink = document.getElementById('save');
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   const pictureWidth = 640, pictureHeight = 480;  // the screen's 4:3 picture, in its pixels
 
   // The PC key at each KeyboardEvent.code: its scan code (set 1), and 1 for keypad keys.
@@ -44,8 +45,8 @@
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // the start script { name, text, snaps }, until the program takes it
-  let loading = true;       // the status line still says that the program loads
+  let startScript = null;   // text of the start script, until the program takes it
+  const scriptName = new URLSearchParams(location.search).get('script');
 
   const page = {
     waiting: false,  // the program waits for input and has taken everything queued
@@ -117,57 +118,23 @@
     // The program has ended: say so, and offer a fresh start.
     ended(status) {
       page.waiting = false;
-      statusLine.textContent = status === 0 ? 'The program has ended. ' : `The program has ended (status ${status}). `;
+      statusLine.textContent = status === 0 ? texts.ended : texts.endedWithStatus(status);
       const again = document.createElement('a');
       again.href = location.href;
-      again.textContent = 'Start again';
+      again.textContent = texts.startAgain;
       statusLine.append(again);
     },
 
-    // The start script has a bad line: the program starts without it.
+    // The start script has a bad line: the program does not start.
     scriptFailed(message) {
-      page.say(`${startScript.name} cannot be played: ${message}`);
+      fail(`${scriptName}: ${message}`);
     },
 
-    // The start script's text (null when the page has none).
-    startScriptText() {
-      return startScript ? startScript.text : null;
-    },
-
-    // Whether the start script's snap lines are carried out (as downloads).
-    startScriptSnaps() {
-      return startScript !== null && startScript.snaps;
-    },
-
-    // One line in the status line, as text.
-    say(text) {
-      loading = false;
-      statusLine.textContent = text;
-    },
-
-    // Offer blob as a download called name.
-    offer(blob, name) {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    },
-
-    // A name for a saved file: efield-YYYYMMDD-HHMMSS.extension.
-    stampedName(extension) {
-      const now = new Date();
-      const two = (n) => String(n).padStart(2, '0');
-      return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
-        `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
-    },
-
-    // The start script { name, text, snaps } or null; lessons.js finds it.
-    findStartScript: () => Promise.resolve(null),
-
-    // Give the keyboard back to the program.
-    focusScreen() {
-      canvas.focus();
+    // The start script's text once (null when the page has none).
+    takeStartScript() {
+      const text = startScript;
+      startScript = null;
+      return text;
     },
   };
   window.efieldPage = page;
@@ -194,22 +161,33 @@
   }
 
   function fail(message) {
-    page.say(`Cannot run: ${message}`);
+    statusLine.textContent = texts.cannotRun(message);
   }
 
   // Offer the picture on a canvas as a PNG download called name.
   function offerPng(source, name) {
-    source.toBlob((blob) => page.offer(blob, name), 'image/png');
+    source.toBlob((blob) => {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    }, 'image/png');
   }
 
-  // The largest whole scale of the 4:3 picture, in device pixels, that fits the window
-  // beside the lines under it.
+  // A file name for a saved picture: efield-YYYYMMDD-HHMMSS.png.
+  function pictureName() {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, '0');
+    return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
+      `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
+  }
+
+  // The largest whole scale of the 4:3 picture, in device pixels, that fits the window.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const width = room.clientWidth;
-    let bottom = 0;
-    for (const line of room.children) bottom = Math.max(bottom, line.getBoundingClientRect().bottom);
-    const height = window.innerHeight - (bottom - canvas.getBoundingClientRect().bottom) - 16;
+    const height = window.innerHeight - bar.offsetHeight - 16;
     const scale = Math.max(1, Math.floor(Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight)));
     canvas.style.width = `${pictureWidth * scale / ratio}px`;
     canvas.style.height = `${pictureHeight * scale / ratio}px`;
@@ -235,9 +213,9 @@
     }
   }
 
-  // Keys go to the program wherever the focus is, except on the page's links and controls.
+  // Keys go to the program wherever the focus is, except on the page's links.
   window.addEventListener('keydown', (event) => {
-    if (event.target.closest('a, button, input, select') || event.isComposing) return;
+    if (event.target instanceof HTMLAnchorElement || event.isComposing) return;
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -271,7 +249,7 @@
 
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
-    offerPng(canvas, page.stampedName('png'));
+    offerPng(canvas, pictureName());
   });
 
   window.addEventListener('resize', fitCanvas);
@@ -281,24 +259,28 @@
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => { if (loading) page.say(''); },
-    onAbort: (what) => fail(`the program stopped (${what})`),
+    onRuntimeInitialized: () => { statusLine.textContent = ''; },
+    onAbort: (what) => fail(texts.programStopped(what)),
   };
 
-  // Start the program once every script of the page is in, after finding its start script.
+  // Start the program, after fetching the start script named by ?script= if there is one.
   function loadProgram() {
     const program = document.createElement('script');
     program.src = 'efield.js';
-    program.onerror = () => fail('efield.js could not be loaded');
+    program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }
-  document.addEventListener('DOMContentLoaded', () => {
-    page.findStartScript().then((script) => {
-      startScript = script;
-      loadProgram();
-    }, (error) => {
-      page.say(error.message);
-      loadProgram();
-    });
-  });
+  if (scriptName === null) {
+    loadProgram();
+  } else {
+    fetch(scriptName)
+      .then((response) => {
+        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+        return response.text();
+      })
+      .then((text) => {
+        startScript = text;
+        loadProgram();
+      }, (error) => fail(`${scriptName}: ${error.message}`));
+  }
 })();

@@ -1,23 +1,24 @@
 #include "equipotential/command.h"
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/tracer.h"
-#include "mouse/mouse.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/prompt.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/prompt.h"
+#include "ui/screen.h"
 
 void askPotential() {
   hideMouse();
-  setfillstyle(1, settings.backgroundColor);
+  setfillstyle(1, program.settings.backgroundColor);
   setcolor(0);
-  readSignedNumber(potentialPrompt);
-  erasePrompt(potentialPrompt);
+  const NumberPrompt prompt = potentialPrompt();
+  readSignedNumber(prompt);
+  erasePrompt(prompt);
   double typed = promptValue();
-  targetPotential = typed * 2 / 1000;
+  program.targetPotential = typed * 2 / 1000;
   bar(200, 60, 400, 79);
   showMouse();
   if (typed == 0) {
@@ -27,22 +28,24 @@ void askPotential() {
     return;
   }
   resetForRun();
-  equipotentialRequested = true;
+  program.equipotentialRequested = true;
 }
 
 void runEquipotential() {
   showStopButton();
+  const ChargeTable& charges = program.charges;
+  const double v = program.targetPotential;
   bool oppositeFound = false;
-  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
-    if (oppositeToPotential(chargeTable.slots[k], targetPotential)) oppositeFound = true;
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    if (oppositeToPotential(charges.slots[k], v)) oppositeFound = true;
   }
   if (oppositeFound) {
-    findSegmentStartPoints();
-    traceEquipotentials();
+    findSegmentStartPoints(charges, v);
+    traceEquipotentials(charges, v);
   }
   // A key that ended the first pass must not end the second as well.
   if (keyPressed()) readKey();
   resetForPass();
-  findColumnStartPoints();
-  traceEquipotentials();
+  findColumnStartPoints(charges, v);
+  traceEquipotentials(charges, v);
 }

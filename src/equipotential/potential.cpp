@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "equipotential/potentiallanes.h"
-#include "platform/graphics.h"
+#include "platform/screen.h"
 
 EquipotentialState equipotentialState;
 
@@ -27,10 +27,10 @@ void resetForPass() {
   std::copy(std::begin(kept.TraceHistory), std::end(kept.TraceHistory), equipotentialState.TraceHistory);
 }
 
-double potentialAt(int x, int y, double epsilon) {
+double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
   double sum = 0;
-  for (int k = 1; k <= chargeTable.chargeCount; ++k) {
-    const Charge& charge = chargeTable.slots[k];
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    const Charge& charge = charges.slots[k];
     double dx = (charge.x - x) + epsilon;
     double dy = (charge.y - y) + epsilon;
     sum += charge.q / std::sqrt(dx * dx + dy * dy);
@@ -55,13 +55,13 @@ static int nearestInteger(double t) { return static_cast<int>(std::nearbyint(t))
 
 // Table index of the opposite charge nearest to charge i. Without any (the run never asks then)
 // it is i itself, whose walk examines no pixel.
-static int findPartner(int i, double v) {
-  const Charge& charge = chargeTable.slots[i];
+static int findPartner(const ChargeTable& charges, int i, double v) {
+  const Charge& charge = charges.slots[i];
   double offset = v >= 0 ? 0.0001 : 0.0000001;
   double nearest = 100000.0;
   int partner = i;
-  for (int j = 1; j <= chargeTable.chargeCount; ++j) {
-    const Charge& other = chargeTable.slots[j];
+  for (int j = 1; j <= charges.chargeCount; ++j) {
+    const Charge& other = charges.slots[j];
     if (j == i || !oppositeToPotential(other, v)) continue;
     double dx = (other.x - charge.x) + offset;
     double dy = (other.y - charge.y) + offset;
@@ -85,7 +85,7 @@ static void examineSegmentPixel(int x, int y, double phi, double v, double& best
 
 // Walk the pixels from one charge to its partner along the longer axis, filling the entry.
 // The pixels of the walk are listed first and their potentials worked out together.
-static void walkSegment(const Charge& from, const Charge& to, double v, Point16& entry) {
+static void walkSegment(const ChargeTable& charges, const Charge& from, const Charge& to, double v, Point16& entry) {
   int xmin = std::min(from.x, to.x), xmax = std::max(from.x, to.x);
   int ymin = std::min(from.y, to.y), ymax = std::max(from.y, to.y);
   int w = xmax - xmin, h = ymax - ymin;
@@ -107,42 +107,44 @@ static void walkSegment(const Charge& from, const Charge& to, double v, Point16&
     }
   }
   std::vector<double> phi(xs.size());
-  potentialsAt(xs.data(), ys.data(), static_cast<int>(xs.size()), startPointEpsilon, phi.data());
+  potentialsAt(charges, xs.data(), ys.data(), static_cast<int>(xs.size()), startPointEpsilon, phi.data());
   double best = noCandidate;
   for (size_t i = 0; i < xs.size(); ++i) examineSegmentPixel(xs[i], ys[i], phi[i], v, best, entry);
 }
 
-// Give each charge on V's side, in table order, the next entry of the list and let fill
+// The way an entry of the start list is filled for charge i of charges and potential v.
+using FillEntry = void (*)(const ChargeTable& charges, double v, int i, Point16& entry);
+
+// Give each charge on v's side, in table order, the next entry of the list and let fill
 // write it.
-static void fillEntries(void (*fill)(int i, Point16& entry)) {
+static void fillEntries(const ChargeTable& charges, double v, FillEntry fill) {
   EquipotentialState& state = equipotentialState;
-  for (int i = 1; i <= chargeTable.chargeCount; ++i) {
-    if (!onPotentialSide(chargeTable.slots[i], targetPotential)) continue;
+  for (int i = 1; i <= charges.chargeCount; ++i) {
+    if (!onPotentialSide(charges.slots[i], v)) continue;
     ++state.startCount;
-    fill(i, state.StartPointList[state.startCount]);
+    fill(charges, v, i, state.StartPointList[state.startCount]);
   }
 }
 
 // The segment entry of charge i: the best pixel on the way to its partner.
-static void fillSegmentEntry(int i, Point16& entry) {
-  const Charge& charge = chargeTable.slots[i];
-  walkSegment(charge, chargeTable.slots[findPartner(i, targetPotential)], targetPotential, entry);
+static void fillSegmentEntry(const ChargeTable& charges, double v, int i, Point16& entry) {
+  const Charge& charge = charges.slots[i];
+  walkSegment(charges, charge, charges.slots[findPartner(charges, i, v)], v, entry);
   // A start point this close to its own charge is useless; its entry goes to the next charge.
   if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --equipotentialState.startCount;
 }
 
 // The column entry of charge i: the best pixel of its column with V's strict sign. The
 // potentials of the whole column are worked out together, then compared from the top.
-static void fillColumnEntry(int i, Point16& entry) {
-  const Charge& charge = chargeTable.slots[i];
-  double v = targetPotential;
+static void fillColumnEntry(const ChargeTable& charges, double v, int i, Point16& entry) {
+  const Charge& charge = charges.slots[i];
   int xs[screenHeight], ys[screenHeight];
   double phis[screenHeight];
   for (int row = 0; row < screenHeight; ++row) {
     xs[row] = charge.x;
     ys[row] = row + 1;
   }
-  potentialsAt(xs, ys, screenHeight, startPointEpsilon, phis);
+  potentialsAt(charges, xs, ys, screenHeight, startPointEpsilon, phis);
   double best = noCandidate;
   for (int row = 0; row < screenHeight; ++row) {
     double phi = phis[row];
@@ -154,6 +156,6 @@ static void fillColumnEntry(int i, Point16& entry) {
   }
 }
 
-void findSegmentStartPoints() { fillEntries(fillSegmentEntry); }
+void findSegmentStartPoints(const ChargeTable& charges, double v) { fillEntries(charges, v, fillSegmentEntry); }
 
-void findColumnStartPoints() { fillEntries(fillColumnEntry); }
+void findColumnStartPoints(const ChargeTable& charges, double v) { fillEntries(charges, v, fillColumnEntry); }

@@ -3,7 +3,8 @@
 // equipotential line.
 #include <cstdint>
 
-#include "shell/state.h"
+#include "model/charges.h"
+#include "model/layout.h"
 
 // The working state of the equipotential run, shared by the start-point passes and the tracer.
 struct EquipotentialState {
@@ -27,10 +28,10 @@ void resetForRun();
 // Clear everything but currentPoint and TraceHistory, between the two passes of a run.
 void resetForPass();
 // Sum over the charges of q / d, d measured from (x + ε, y + ε) offsets as the passes and the tracer use it.
-double potentialAt(int x, int y, double epsilon);
+double potentialAt(const ChargeTable& charges, int x, int y, double epsilon);
 // Whether a charge has the sign opposite to the potential v (v ≥ 0 counts as positive).
 bool oppositeToPotential(const Charge& charge, double v);
 // Start pixels on the way from each charge on V's side to its nearest opposite charge.
-void findSegmentStartPoints();
+void findSegmentStartPoints(const ChargeTable& charges, double v);
 // Start pixels on the pixel column through each charge on V's side.
-void findColumnStartPoints();
+void findColumnStartPoints(const ChargeTable& charges, double v);

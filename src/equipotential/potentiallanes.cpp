@@ -3,7 +3,7 @@
 #include "equipotential/potentiallanes.h"
 
 #include "equipotential/potential.h"
-#include "shell/state.h"
+#include "model/charges.h"
 
 // The lanes exist on x86-64, unless the build asks for the straightforward kernels alone,
 // as the reference build of the benchmarks does.
@@ -26,11 +26,11 @@ struct ChargeLanes {
   int count;                            // charges in the table
 };
 
-void layOut(ChargeLanes& c) {
-  c.count = chargeTable.chargeCount;
+void layOut(const ChargeTable& charges, ChargeLanes& c) {
+  c.count = charges.chargeCount;
   const int padded = (c.count + lanes - 1) / lanes * lanes;
   for (int k = 0; k < padded; ++k) {
-    const Charge& charge = chargeTable.slots[k < c.count ? k + 1 : 0];
+    const Charge& charge = charges.slots[k < c.count ? k + 1 : 0];
     c.x[k] = k < c.count ? charge.x : 0;
     c.y[k] = k < c.count ? charge.y : 0;
     c.q[k] = k < c.count ? charge.q : 0;
@@ -74,10 +74,10 @@ __attribute__((target("avx2"))) double onePixel(const ChargeLanes& c, int x, int
 }
 
 // The potentials at count pixels: four pixels at a time, the last one to three one by one.
-__attribute__((target("avx2"))) void potentialsInLanes(const int x[], const int y[], int count, double epsilon,
+__attribute__((target("avx2"))) void potentialsInLanes(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon,
                                                       double phi[]) {
   ChargeLanes c;
-  layOut(c);
+  layOut(charges, c);
   const __m256d offset = _mm256_set1_pd(epsilon);
   int i = 0;
   for (; i + lanes <= count; i += lanes) fourPixels(c, &x[i], &y[i], offset, &phi[i]);
@@ -95,12 +95,12 @@ bool potentialLanesAvailable() {
 #endif
 }
 
-void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) {
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
 #ifdef EFIELD_POTENTIAL_LANES
   if (potentialLanesAvailable()) {
-    potentialsInLanes(x, y, count, epsilon, phi);
+    potentialsInLanes(charges, x, y, count, epsilon, phi);
     return;
   }
 #endif
-  for (int i = 0; i < count; ++i) phi[i] = potentialAt(x[i], y[i], epsilon);
+  for (int i = 0; i < count; ++i) phi[i] = potentialAt(charges, x[i], y[i], epsilon);
 }

@@ -4,7 +4,10 @@
 // every pixel's potential is bit for bit potentialAt's. Used where the tracer's candidates,
 // the column pass's rows and the segment pass's pixels are known before they are compared.
 
+#include "model/charges.h"
+
 // Whether the potentials are worked out in vector lanes here (x86-64 with AVX2).
 bool potentialLanesAvailable();
-// The potentials at the count pixels (x[i], y[i]), measured as potentialAt(x[i], y[i], epsilon) is, into phi[i].
-void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]);
+// The potentials of charges at the count pixels (x[i], y[i]), measured as
+// potentialAt(charges, x[i], y[i], epsilon) is, into phi[i].
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]);

@@ -3,21 +3,20 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "dialogs/messages.h"
 #include "equipotential/potential.h"
 #include "equipotential/potentiallanes.h"
-#include "mouse/mouse.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
+#include "ui/messages.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 // Slots 3 to 30 of the history form the ring; historyPos 2 means "nothing written yet".
 constexpr int16_t historyStart = 2;
 constexpr int16_t historyEnd = 30;
 // Level steps in a row after which the line is given up as inaccurate.
 constexpr int16_t levelRunLimit = 1000;
-// The separator row: the tracer plots only below it.
-constexpr int workAreaTop = 80;
 // Steps a trace makes before it may close or cover later start points.
 constexpr int16_t stepsBeforeClosing = 10;
 
@@ -64,14 +63,13 @@ static void testNearStarts(Trace& trace, Point16 p) {
   }
 }
 
-// The candidate of the window whose potential comes closest to V; the first wins a tie. Only
+// The candidate of the window whose potential of charges comes closest to v; the first wins a tie. Only
 // when every candidate sits on a charge does none beat the opening score; the walk then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
 // out together (potentiallanes.h); they are then compared in the window's order.
-static Point16 chooseNeighbour(Trace& trace) {
+static Point16 chooseNeighbour(const ChargeTable& charges, double v, Trace& trace) {
   const EquipotentialState& state = equipotentialState;
   const SearchWindow& window = trace.window;
-  double v = targetPotential;
   Point16 c = state.currentPoint;
   Point16 candidates[9];
   bool seen[9];
@@ -92,7 +90,7 @@ static Point16 chooseNeighbour(Trace& trace) {
     }
   }
   double potentials[9];
-  potentialsAt(unseenX, unseenY, unseen, tracerEpsilon, potentials);
+  potentialsAt(charges, unseenX, unseenY, unseen, tracerEpsilon, potentials);
   Point16 chosen = c;
   double best = -10000.0;
   for (int k = 0, next = 0; k < count; ++k) {
@@ -122,11 +120,11 @@ static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) 
 // wipe across the button frames would let the next fill of the Exit button leak out.
 static void reportAccuracyError(int row) {
   EquipotentialState& state = equipotentialState;
-  setcolor(settings.backgroundColor);
-  if (row > workAreaTop) line(0, row, screenWidth, row);
+  setcolor(program.settings.backgroundColor);
+  if (row >= workAreaTop) line(0, row, screenWidth, row);
   state.stopRequested = true;
   state.horizontalRun = 0;
-  setcolor(settings.equipotentialColor);
+  setcolor(program.settings.equipotentialColor);
   showAccuracyErrorBox();
   redrawWorkArea();
 }
@@ -135,14 +133,14 @@ static void reportAccuracyError(int row) {
 static bool stopClicked() {
   ButtonReport report;
   queryButtonRelease(0, report);
-  return report.count == 1 && report.x > 540 && report.x < 640 && report.y > 0 && report.y < 100;
+  return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
-// One step of a trace: choose the next pixel, plot it and hear the user.
-static void makeStep(Trace& trace) {
+// One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
+static void makeStep(const ChargeTable& charges, double v, Trace& trace) {
   EquipotentialState& state = equipotentialState;
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
-  Point16 next = chooseNeighbour(trace);
+  Point16 next = chooseNeighbour(charges, v, trace);
   ++trace.steps;
   Point16 a = state.TraceHistory[state.historyPos];
   Point16 b = state.TraceHistory[state.historyPos - 1];
@@ -156,8 +154,8 @@ static void makeStep(Trace& trace) {
       next.y = 0;
     }
   }
-  if (next.y > workAreaTop && next.y < screenHeight && next.x > 0 && next.x < screenWidth) {
-    putpixel(next.x, next.y, settings.equipotentialColor);
+  if (next.y >= workAreaTop && next.y < screenHeight && next.x > 0 && next.x < screenWidth) {
+    putpixel(next.x, next.y, program.settings.equipotentialColor);
   }
   ++state.historyPos;
   state.TraceHistory[state.historyPos] = next;
@@ -165,7 +163,7 @@ static void makeStep(Trace& trace) {
   if (stopClicked()) state.stopRequested = true;
 }
 
-void traceEquipotentials() {
+void traceEquipotentials(const ChargeTable& charges, double v) {
   EquipotentialState& state = equipotentialState;
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;
@@ -176,7 +174,7 @@ void traceEquipotentials() {
     if (state.covered[m]) continue;
     bool ended = false;
     while (!ended) {
-      makeStep(trace);
+      makeStep(charges, v, trace);
       // The key test comes first so that the host is polled after every step.
       ended = keyPressed() || trace.closed || state.stopRequested;
     }

@@ -4,16 +4,37 @@
 // comes. A line's path depends only on its start, the charges and the bound, so the steps
 // handed out are exactly those the line would make traced on its own.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
-#ifdef EFIELD_STEP_LANES
-// Trace ahead afresh: state's own line from its head, then the lines starting in the states of following, in order.
-void startLinesAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, const std::vector<FieldLineState>& following);
-// The next step of state's line (valid until lines are traced afresh or dropped); null when the lines traced ahead do not continue from state, charges and boundPx.
-const LineStep* takeStepAhead(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx);
-// Let go of every line traced ahead and the memory it holds.
-void dropLinesAhead();
-#endif
+// The lines of one run traced ahead, handed out step by step in the order of the run.
+class LinesAhead {
+ public:
+  // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx with kernel.
+  LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts, const FieldKernel& kernel);
+  ~LinesAhead();
+  LinesAhead(const LinesAhead&) = delete;
+  LinesAhead& operator=(const LinesAhead&) = delete;
+
+  // The current line's next step; after the step that ends it, the next line is current.
+  const LineStep& nextStep() {
+    if (next_ == end_) findNextSteps();
+    const LineStep* step = next_++;
+    if (step->ends) moveToNextLine();
+    return *step;
+  }
+
+ private:
+  struct Tracing;
+  // Point next_ and end_ at the current line's steps after those handed out, tracing more when there are none.
+  void findNextSteps();
+  // Hand the steps of the next line out from now on.
+  void moveToNextLine();
+
+  std::unique_ptr<Tracing> tracing_;  // the lines, their steps and the lanes
+  const LineStep* next_ = nullptr;    // the current line's next step to hand out
+  const LineStep* end_ = nullptr;     // the end of its steps traced so far in the same block
+};

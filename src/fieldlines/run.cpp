@@ -2,12 +2,12 @@
 // button, polling the mouse and the keyboard after every step.
 #include "fieldlines/run.h"
 
-#include "fieldlines/stepping.h"
-#include "mouse/mouse.h"
+#include "fieldlines/tracing.h"
+#include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -34,21 +34,20 @@ bool oppositePair(const ChargeTable& charges) {
 bool stopClicked() {
   ButtonReport report;
   queryButtonRelease(0, report);
-  return report.count == 1 && 540 < report.x && report.x < 640 && 0 < report.y && report.y < 100;
+  return report.count == 1 && hitsRect(stopArea, report.x, report.y);
 }
 
 }  // namespace
 
 void runFieldLines() {
   // With only negative charges every line would run into its own charge before it is ever
-  // drawn; their magnitudes give the same lines. The lines are traced on a copy, so that
+  // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
-  ChargeTable traced = chargeTable;
+  ChargeTable traced = program.charges;
   if (allNegative(traced)) negateCharges(traced);
   showStopButton();
-  FieldLineState state;
-  startRun(state, traced);
-  setcolor(settings.fieldLineColor);
+  FieldLineRun run = startRun(traced, program.settings.fieldLineLimitPx);
+  setcolor(program.settings.fieldLineColor);
   if (oppositePair(traced)) {
     const Charge& first = traced.slots[1];
     const Charge& second = traced.slots[2];
@@ -57,9 +56,8 @@ void runFieldLines() {
   bool finished = false;
   while (!finished) {
     Segment segment;
-    if (traceStep(state, traced, settings.fieldLineLimitPx, segment))
-      line(segment.fromX, segment.fromY, segment.toX, segment.toY);
-    finished = state.done;
+    if (run.traceStep(segment)) line(segment.fromX, segment.fromY, segment.toX, segment.toY);
+    finished = run.done();
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
     // used up here and not taken by the main loop for a click on Exit. A waiting key is
     // only looked at: it stays for the next prompt.

@@ -1,14 +1,9 @@
 // The computing core of the field-line tracer. Every real is a double; the sums run over
 // the charges in table order and nothing is fused or reordered, so that the same charges
-// always give the same picture. Where the processor has vector lanes, the steps come from
-// lines traced ahead in them (lookahead.h), bit for bit the steps made here one by one.
+// always give the same picture.
 #include "fieldlines/stepping.h"
 
 #include <cmath>
-#include <vector>
-
-#include "fieldlines/lookahead.h"
-#include "fieldlines/steplanes.h"
 
 // Opposite directions follow each other, so that every prefix a charge uses (4, 8, 10, 12
 // or 16 entries) is symmetric about the charge.
@@ -56,45 +51,6 @@ void startNextLine(FieldLineState& state, const ChargeTable& charges) {
   state.nextOffset = 2;
 }
 
-// The step of the head at (x, y) made on its own.
-LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundPx) {
-  const FieldSample sample = sampleField(charges, x, y);
-  const double newX = x - sample.stepX, newY = y - sample.stepY;
-  const int32_t pixelX = roundToPixel(newX), pixelY = roundToPixel(newY);
-  const bool drawn = !sample.nearCharge && 0 < x && x < 640 && 82 < y && y < 480;
-  return LineStep{newX, newY, pixelX, pixelY, drawn, sample.captured || outsideBound(pixelX, pixelY, boundPx)};
-}
-
-#ifdef EFIELD_STEP_LANES
-// Lines a run can have at most: 16 for each charge.
-constexpr size_t longestRun = 16 * maxCharges;
-
-// The states in which the lines after state's line start, in the order of the run.
-std::vector<FieldLineState> followingLines(FieldLineState state, const ChargeTable& charges) {
-  std::vector<FieldLineState> starts;
-  for (startNextLine(state, charges); !state.done && starts.size() < longestRun; startNextLine(state, charges))
-    starts.push_back(state);
-  return starts;
-}
-#endif
-
-// The step state's line makes next: from the lines traced ahead where the processor has
-// vector lanes, else made here into made.
-const LineStep& nextStep(const FieldLineState& state, const ChargeTable& charges, int32_t boundPx, LineStep& made) {
-#ifdef EFIELD_STEP_LANES
-  if (stepLanesAvailable()) {
-    const LineStep* step = takeStepAhead(state, charges, boundPx);
-    if (!step) {
-      startLinesAhead(state, charges, boundPx, followingLines(state, charges));
-      step = takeStepAhead(state, charges, boundPx);
-    }
-    return *step;
-  }
-#endif
-  made = stepHead(charges, state.headX, state.headY, boundPx);
-  return made;
-}
-
 }  // namespace
 
 int linesPerCharge(double q) {
@@ -130,28 +86,38 @@ FieldSample sampleField(const ChargeTable& charges, double x, double y) {
   return sample;
 }
 
-void startRun(FieldLineState& state, const ChargeTable& charges) {
-  state.sourceIndex = 1;
-  state.lineCount = linesPerCharge(charges.slots[1].q);
-  startLine(state, charges, 1, 1);
-  state.nextOffset = 2;
-  state.done = false;
+LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundPx) {
+  const FieldSample sample = sampleField(charges, x, y);
+  const double newX = x - sample.stepX, newY = y - sample.stepY;
+  const int32_t pixelX = roundToPixel(newX), pixelY = roundToPixel(newY);
+  const bool drawn = !sample.nearCharge && 0 < x && x < 640 && 82 < y && y < 480;
+  return LineStep{newX, newY, pixelX, pixelY, drawn, sample.captured || outsideBound(pixelX, pixelY, boundPx)};
 }
 
-bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
-  if (state.done) return false;
-  LineStep made;
-  const LineStep& step = nextStep(state, charges, boundPx, made);
-  const bool drawn = step.drawn;
-  if (drawn) segment = Segment{state.pixelX, state.pixelY, step.pixelX, step.pixelY};
+FieldLineState firstLine(const ChargeTable& charges) {
+  FieldLineState state;
+  state.lineCount = linesPerCharge(charges.slots[1].q);
+  startLine(state, charges, 1, 1);
+  return state;
+}
+
+std::vector<FieldLineState> lineStarts(const ChargeTable& charges) {
+  std::vector<FieldLineState> starts;
+  for (FieldLineState state = firstLine(charges); !state.done; startNextLine(state, charges)) starts.push_back(state);
+  return starts;
+}
+
+bool takeStep(FieldLineState& state, const ChargeTable& charges, const LineStep& step, Segment& segment) {
+  if (step.drawn) segment = Segment{state.pixelX, state.pixelY, step.pixelX, step.pixelY};
   state.pixelX = step.pixelX;
   state.pixelY = step.pixelY;
   state.headX = step.headX;
   state.headY = step.headY;
   if (step.ends) startNextLine(state, charges);
-#ifdef EFIELD_STEP_LANES
-  // The run is over: the memory of the lines traced ahead goes back (step with it).
-  if (state.done) dropLinesAhead();
-#endif
-  return drawn;
+  return step.drawn;
+}
+
+bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
+  if (state.done) return false;
+  return takeStep(state, charges, stepHead(charges, state.headX, state.headY, boundPx), segment);
 }

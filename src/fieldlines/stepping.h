@@ -3,8 +3,9 @@
 // one-pixel step, and the order in which the lines of every charge are traced.
 // Draws nothing and reads no input.
 #include <cstdint>
+#include <vector>
 
-#include "shell/state.h"
+#include "model/charges.h"
 
 // Offset of a line's start from its charge.
 struct StartOffset {
@@ -39,11 +40,25 @@ struct Segment {
   int32_t fromX, fromY, toX, toY;
 };
 
+// One step of a line: where its head goes and what the step means for the picture.
+struct LineStep {
+  double headX, headY;      // the head after the step
+  int32_t pixelX, pixelY;   // that head rounded to pixels
+  bool drawn;               // the segment from the previous pixel is drawn
+  bool ends;                // the line ends: captured, or its pixel beyond the bound
+};
+
 // Lines started at a charge of value q: 4, 8, 10, 12 or 16.
 int linesPerCharge(double q);
 // The field at (x, y).
 FieldSample sampleField(const ChargeTable& charges, double x, double y);
-// Start the first line of charge 1 (chargeCount ≥ 1).
-void startRun(FieldLineState& state, const ChargeTable& charges);
-// One step of the current line; true when segment is to be drawn.
+// The step of a head at (x, y) on its own: sampleField, the move, the drawing and the end test.
+LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundPx);
+// The state at the first line of charge 1 (chargeCount ≥ 1).
+FieldLineState firstLine(const ChargeTable& charges);
+// The states in which the lines of a run start, in the order of the run.
+std::vector<FieldLineState> lineStarts(const ChargeTable& charges);
+// Move state by step, and start the next line when step ends this one; true when segment is to be drawn.
+bool takeStep(FieldLineState& state, const ChargeTable& charges, const LineStep& step, Segment& segment);
+// One step of the current line made on its own; true when segment is to be drawn.
 bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment);

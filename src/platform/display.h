@@ -3,14 +3,16 @@
 // palette indices that the hosts present and write to PNG files.
 #include <cstdint>
 
+#include "platform/screen.h"
+
 enum class VideoMode { text, graphics };
 extern VideoMode videoMode;  // the screen the monitor shows; set by textmode and initgraph
 
 // A picture of palette indices: 640 × 480 for graphics, 640 × 400 (8 × 16 cells) for text.
 struct Frame {
-  int width = 640;
-  int height = 480;
-  uint8_t pixels[480][640] = {};
+  int width = screenWidth;
+  int height = screenHeight;
+  uint8_t pixels[screenHeight][screenWidth] = {};
 };
 
 // Render what the monitor shows now into frame.

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-constexpr int screenWidth = 640;
-constexpr int screenHeight = 480;
+#include "platform/screen.h"
 
 // The graphics surface and its drawing state.
 struct Surface {

@@ -2,23 +2,26 @@
 
 #include <cstdlib>
 
-#include "platform/recorder.h"
-
 namespace {
 void ignore() {}
 [[noreturn]] void exitWith(int status) { std::exit(status); }
 Host activeHost{ignore, ignore, ignore, exitWith};
+HostWatcher watcher{ignore, ignore};
 }  // namespace
 
 void installHost(const Host& host) { activeHost = host; }
-// A recording counts the polls and waits here, where every host sees them, exactly as the
+const Host& installedHost() { return activeHost; }
+void watchHost(const HostWatcher& watching) {
+  watcher = HostWatcher{watching.poll ? watching.poll : ignore, watching.wait ? watching.wait : ignore};
+}
+// The watcher counts the polls and waits here, where every host sees them, exactly as the
 // script player counts them.
 void pollHost() {
-  countRecordedPoll();
+  watcher.poll();
   activeHost.poll();
 }
 void idleHost() {
-  countRecordedWait();
+  watcher.wait();
   activeHost.idle();
 }
 void waitFrame() { activeHost.frame(); }

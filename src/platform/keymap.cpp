@@ -1,5 +1,10 @@
 #include "platform/keymap.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // One key of the PC keyboard and what the BIOS keyboard read (function 0) hands out for
@@ -162,6 +167,57 @@ bool stripModifier(std::string_view& name, int& modifiers) {
   return false;
 }
 
+// The modifier prefixes of key names, without their "+".
+constexpr std::string_view modifierNames[] = {"Shift", "Ctrl", "Alt"};
+
+// What other programs and keyboards call keys whose names here are not near those names.
+constexpr std::pair<std::string_view, std::string_view> otherKeyNames[] = {
+    {"return", "Enter"}, {"pageup", "PgUp"}, {"pagedown", "PgDn"}, {"control", "Ctrl"}, {"ctl", "Ctrl"}};
+
+// text in lower case.
+std::string lowered(std::string_view text) {
+  std::string low(text);
+  for (char& c : low) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return low;
+}
+
+// The edits (insert, delete, replace, swap two neighbours) that turn a into b.
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    for (size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+// The name among names that word most likely means, ignoring case: the same name, a name
+// of another program for it, a name the word starts with ("Esc" for "Escape"), else the
+// one a few edits away; "" when none is near.
+std::string_view nearestName(std::string_view word, const std::vector<std::string_view>& names) {
+  const std::string low = lowered(word);
+  for (std::string_view name : names)
+    if (lowered(name) == low) return name;
+  for (const auto& [other, name] : otherKeyNames)
+    if (other == low && std::find(names.begin(), names.end(), name) != names.end()) return name;
+  for (std::string_view name : names)
+    if (name.size() >= 3 && low.compare(0, name.size(), lowered(name)) == 0) return name;
+  std::string_view nearest;
+  size_t best = low.size() / 3 + 1;  // this many edits or more make a different word
+  for (std::string_view name : names) {
+    const size_t distance = editDistance(low, lowered(name));
+    if (distance < best) {
+      best = distance;
+      nearest = name;
+    }
+  }
+  return nearest;
+}
+
 }  // namespace
 
 bool biosKeystroke(PcKey key, int modifiers, Keystroke& out) {
@@ -215,4 +271,34 @@ bool nameForKeystroke(Keystroke key, std::string& name) {
     }
   }
   return false;
+}
+
+std::string nearestKeyName(std::string_view name) {
+  // The modifiers up to the last "+" that is not the key itself ("Ctrl++" is Ctrl and "+").
+  const size_t split = name.size() > 1 ? name.rfind('+', name.size() - 2) : std::string_view::npos;
+  std::string_view key = split == std::string_view::npos ? name : name.substr(split + 1);
+  std::string nearest;
+  if (split != std::string_view::npos) {
+    const std::vector<std::string_view> modifiers(std::begin(modifierNames), std::end(modifierNames));
+    std::string_view rest = name.substr(0, split + 1);
+    while (!rest.empty()) {
+      const size_t plus = rest.find('+');
+      const std::string_view modifier = nearestName(rest.substr(0, plus), modifiers);
+      if (modifier.empty()) return "";
+      nearest += std::string(modifier) + "+";
+      rest.remove_prefix(plus + 1);
+    }
+  }
+  if (key.size() == 1) {
+    nearest += key;
+  } else {
+    std::vector<std::string_view> keys;
+    for (const KeyRow& row : keyRows)
+      if (row.name) keys.push_back(row.name);
+    const std::string_view named = nearestName(key, keys);
+    if (named.empty()) return "";
+    nearest += named;
+  }
+  Keystroke keystroke{};
+  return nearest == name || keystrokeForName(nearest, keystroke) ? nearest : "";
 }

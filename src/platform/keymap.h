@@ -19,6 +19,10 @@ struct PcKey {
 bool biosKeystroke(PcKey key, int modifiers, Keystroke& out);
 // The keystroke of a script key name: "5", "a", "Enter", "F1", "Shift+Tab", "Alt+x", …; false if unknown.
 bool keystrokeForName(std::string_view name, Keystroke& out);
+// The accepted key name nearest to a refused one: "Esc" for "Escape", "Ctrl+a" for
+// "ctrl+a", "PgDn" for "PageDown"; name itself when it names a key whose combination the
+// keyboard gives no keystroke for ("Ctrl+Up"); "" when no name is near.
+std::string nearestKeyName(std::string_view name);
 // The keystroke of a printable ASCII character typed on a US keyboard; false for others.
 bool keystrokeForCharacter(char c, Keystroke& out);
 // The script key name whose keystroke is exactly key ("a", "A", "Ctrl+a", "Shift+Tab", "F5", …); false if none.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/screen.h"
+
 MouseDriver mouseDriver;
 
 namespace {
@@ -75,8 +77,8 @@ void callMouseDriver(MouseRegisters& regs) {
 bool mouseCursorVisible() { return mouseDriver.cursorLevel == 0; }
 
 void moveMouse(int x, int y) {
-  mouseDriver.x = static_cast<int16_t>(std::clamp(x, 0, 639));
-  mouseDriver.y = static_cast<int16_t>(std::clamp(y, 0, 479));
+  mouseDriver.x = static_cast<int16_t>(std::clamp(x, 0, screenWidth - 1));
+  mouseDriver.y = static_cast<int16_t>(std::clamp(y, 0, screenHeight - 1));
 }
 
 void pressMouseButton(int button, int x, int y) { countButtonEvent(button, x, y, true); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the built program: bad options and scripts are refused with one line
-# on stderr and status 2 before any window opens; --help and --version; a headless run.
+# on stderr and status 2 before any window opens; a missing display is one line and
+# status 1; --help and --version; a headless run.
 # Usage: bash command_line.sh /path/to/efield
 set -u
 efield=$1
@@ -54,6 +55,11 @@ refused "--scale" -- --scale ""
 refused "--scale" -- --scale
 refused "--scale" -- --scale 2 --scale 3
 refused "--script" -- --script
+refused "--lang needs ru or en, not \"fr\"" -- --lang fr
+refused "--lang needs ru or en, not \"EN\"" -- --lang EN
+refused "--lang needs ru or en" -- --lang ""
+refused "--lang needs a value" -- --lang
+refused "--lang is given twice" -- --lang en --lang ru
 refused "--headless" -- --headless
 refused "--headless" -- --headless --headless --script "$work/scripts/space.txt"
 refused "--scale" -- --headless --scale 2 --script "$work/scripts/space.txt"
@@ -69,15 +75,59 @@ if [ "$(id -u)" -ne 0 ]; then  # root reads the file all the same
   refused "$work/scripts/locked.txt" -- --headless --script "$work/scripts/locked.txt"
 fi
 
-run --help
-[ "$status" -eq 0 ] || fail "--help exited with $status"
-grep -q -- "--headless" "$work/out" || fail "--help does not list --headless: $(cat "$work/out")"
-[ ! -s "$work/err" ] || fail "--help wrote on stderr: $(cat "$work/err")"
+# A key name the script format does not know: the name meant, when one is near.
+printf 'key Space\nkey Escape\n' >"$work/scripts/escape.txt"
+printf 'key Space\nkey Alt+Enter\n' >"$work/scripts/altenter.txt"
+printf 'key Space\nkey Hyper+x\n' >"$work/scripts/hyper.txt"
+refused 'line 2: unknown key "Escape", did you mean "Esc"?' -- --headless --script "$work/scripts/escape.txt"
+refused 'line 2: the keyboard gives no keystroke for "Alt+Enter"' -- --headless --script "$work/scripts/altenter.txt"
+refused 'line 2: unknown key "Hyper+x" (efield --help lists the key names)' -- --headless --script "$work/scripts/hyper.txt"
 
-run --version
-[ "$status" -eq 0 ] || fail "--version exited with $status"
-[ "$(cat "$work/out")" = "efield 1.0.0" ] || fail "--version said: $(cat "$work/out")"
-[ ! -s "$work/err" ] || fail "--version wrote on stderr: $(cat "$work/err")"
+# No window can open: one line in the user's words naming the display that was tried
+# (nothing from the libraries below), the way to run without one, and status 1.
+# no_window WORDS-OF-THE-MESSAGE -- ENV-ARGUMENTS...
+no_window() {
+  local expected=$1
+  shift 2
+  timeout 60 env "$@" "$efield" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  local said
+  said=$(cat "$work/err")
+  [ "$status" -eq 1 ] || fail "efield with env $* exited with $status, not 1 (stderr: $said)"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "efield with env $* wrote $(wc -l <"$work/err") lines on stderr: $said"
+  [[ $said == "efield: $expected; to run without a window, use --headless --script FILE" ]] ||
+    fail "efield with env $* said: $said"
+  [ ! -s "$work/out" ] || fail "efield with env $* wrote on stdout: $(cat "$work/out")"
+}
+no_window "no display to open a window on" -- -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR
+no_window "cannot open a window on the display :987" -- -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:987
+
+# -h is --help and -V is --version, on stdout with status 0. The help lists the options,
+# the script commands and the key names.
+for option in --help -h; do
+  run "$option"
+  [ "$status" -eq 0 ] || fail "$option exited with $status"
+  for word in --headless --record --shots "--lang ru|en" "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
+    grep -q -- "$word" "$work/out" || fail "$option does not mention $word: $(cat "$work/out")"
+  done
+  [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
+done
+
+# The version, and the commit when the program was built from a git checkout: one that
+# exists in the checkout the program comes from.
+for option in --version -V; do
+  run "$option"
+  said=$(cat "$work/out")
+  [ "$status" -eq 0 ] || fail "$option exited with $status"
+  [[ $said =~ ^efield\ [0-9]+\.[0-9]+\.[0-9]+(\ \(commit\ ([0-9a-f]{12})(\ with\ local\ changes)?\))?$ ]] ||
+    fail "$option said: $said"
+  commit=${BASH_REMATCH[2]:-}
+  if git rev-parse --git-dir >/dev/null 2>&1; then
+    [ -n "$commit" ] || fail "$option names no commit, though built from git: $said"
+    [ -z "$commit" ] || git cat-file -e "$commit^{commit}" 2>/dev/null || fail "$option names an unknown commit: $said"
+  fi
+  [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
+done
 
 # A headless run uses up its script and ends with status 3; snaps land beside the script
 # whatever the current folder.
@@ -87,6 +137,18 @@ status=$?
 [ "$status" -eq 3 ] || fail "headless run exited with $status, not 3 (stderr: $(cat "$work/err"))"
 [ "$(cat "$work/err")" = "efield: script ended" ] || fail "headless run said: $(cat "$work/err")"
 [ -s "$work/scripts/title.png" ] || fail "the snap was not written beside the script"
+
+# --lang ru is the default; --lang en changes what the screen says.
+printf 'key Space\nsnap main.png\n' >"$work/scripts/main.txt"
+for lang in default ru en; do
+  options=()
+  [ "$lang" = default ] || options=(--lang "$lang")
+  run "${options[@]}" --headless --script "$work/scripts/main.txt"
+  [ "$status" -eq 3 ] || fail "headless run with --lang $lang exited with $status (stderr: $(cat "$work/err"))"
+  mv "$work/scripts/main.png" "$work/main-$lang.png"
+done
+cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws another screen than no --lang"
+! cmp -s "$work/main-ru.png" "$work/main-en.png" || fail "--lang en draws the same screen as --lang ru"
 
 # A snap that cannot be written ends the run with status 2 and one line.
 printf 'key Space\nsnap no/such/folder/x.png\n' >"$work/scripts/badsnap.txt"

@@ -17,7 +17,7 @@ fail() {
 
 # expect STATUS WORDS NAME -- ARGS...: the program run with ARGS (for at most 30 s, no
 # input) ends with STATUS and says exactly one line on stderr: "efield: ...", containing
-# WORDS, at most 600 bytes, without control characters; stdout stays empty.
+# WORDS, at most 600 bytes, in UTF-8 without control characters; stdout stays empty.
 expect() {
   local status=$1 words=$2 name=$3
   shift 4
@@ -29,6 +29,7 @@ expect() {
   [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name: $(wc -l <"$work/err") lines on stderr: $said"
   [ "$(wc -c <"$work/err")" -le 601 ] || fail "$name: a message of $(wc -c <"$work/err") bytes"
   ! head -n 1 "$work/err" | LC_ALL=C grep -q '[[:cntrl:]]' || fail "$name: control characters in: $said"
+  iconv -f UTF-8 -t UTF-8 "$work/err" >/dev/null 2>&1 || fail "$name: the message is not UTF-8: $said"
   [[ $said == "efield: "* ]] || fail "$name: the message does not start with 'efield: ': $said"
   [[ $said == *"$words"* ]] || fail "$name: the message lacks '$words': $said"
   [ ! -s "$work/out" ] || fail "$name: wrote on stdout"
@@ -83,7 +84,13 @@ snap-without-file|1|snap\n
 wait-without-number|1|wait\n
 wait-word|1|wait soon\n
 bom-then-garbage|1|\357\273\277garbage\n
+not-utf8-command|1|\377\376 5 5\n
+not-utf8-key|1|key \376\377\n
+half-utf8-key|1|key \320\n
+overlong-slash-button|1|press 1 1 \300\257\n
+recording-cut-mid-file|3|# efield recording\nkey Space\nke\nkey Space\n
 EOF
+expect 2 'unknown command "\xFF\xFE"' not-utf8-quoted -- --headless --script "$work/not-utf8-command.txt"
 
 # Lines of a megabyte: a number, a command word and a key name.
 printf 'click %s 5\n' "$megabyte" >"$work/megabyte-number.txt"
@@ -101,6 +108,19 @@ yes 'key Space' | timeout 30 "$efield" --headless --script /dev/stdin >"$work/ou
 status=$?
 [ "$status" -eq 2 ] || fail "endless-stream: status $status, not 2 (stderr: $(head -c 300 "$work/err"))"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "endless-stream: $(wc -l <"$work/err") lines on stderr"
+
+# Targets that are no regular file, refused at once (a FIFO nothing reads would block the
+# opening for ever), and left as they were.
+mkfifo "$work/fifo"
+if [ "$(id -u)" = 0 ]; then mknod "$work/full" c 1 7; else ln -s /dev/full "$work/full"; fi
+: >"$work/nothing.txt"
+for target in fifo full; do
+  printf 'key Space\nsnap %s\n' "$target" >"$work/snap-$target.txt"
+  expect 2 "line 2: cannot write $work/$target: not a regular file" "snap-$target" -- --headless --script "$work/snap-$target.txt"
+  expect 2 "$work/$target: not a regular file" "record-$target" -- --headless --script "$work/nothing.txt" --record "$work/$target" --force
+done
+[ -p "$work/fifo" ] || fail "the FIFO is gone"
+[ -c "$work/full" ] || [ -L "$work/full" ] || fail "the device is gone"
 
 # Bad arguments.
 long_argument=$(head -c 100000 /dev/zero | tr '\0' x)
@@ -133,6 +153,24 @@ expect 3 "efield: script ended" megabyte-comment -- --headless --script "$work/m
 printf 'type %s\n' "$(head -c 100000 /dev/zero | tr '\0' 5)" >"$work/long-type.txt"
 expect 3 "efield: script ended" long-type -- --headless --script "$work/long-type.txt"
 expect 3 "efield: script ended" dev-null -- --headless --script /dev/null
+
+# Recordings cut off while they were written play up to their last whole event, with one
+# line saying so before "script ended": CASE-NAME | PRINTF FORMAT OF THE FILE.
+while IFS='|' read -r name format; do
+  script "$name" "$format"
+  timeout 30 "$efield" --headless --script "$work/$name.txt" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  [ "$status" -eq 3 ] || fail "$name: status $status, not 3 ($(head -c 300 "$work/err"))"
+  [ "$(wc -l <"$work/err")" -eq 2 ] || fail "$name: $(wc -l <"$work/err") lines on stderr: $(head -c 300 "$work/err")"
+  grep -qx "efield: $work/$name.txt: the recording was cut off (line 3 is .*); it plays up to the line before" "$work/err" ||
+    fail "$name: no note of the cut: $(head -c 300 "$work/err")"
+  [ "$(sed -n 2p "$work/err")" = "efield: script ended" ] || fail "$name: it does not end with the script: $(head -c 300 "$work/err")"
+done <<'EOF'
+cut-after-wait|# efield recording\nkey Space\nwait 1234\n
+cut-in-event|# efield recording\nkey Space\nwait 1234\nkey E
+cut-zeros|# efield recording\nkey Space\n\0\0\0\0\0\0
+cut-garbage|# efield recording\nkey Space\n\377\376garbage
+EOF
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed"

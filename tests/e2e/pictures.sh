@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! command -v compare >/dev/null; then
   echo "skipped: compare (ImageMagick) is not installed"
-  exit 0
+  exit 77
 fi
 
 timeout 300 "$here/../../tools/render-pictures.sh" "$efield" "$work/pictures" >"$work/out" 2>"$work/err"

@@ -3,14 +3,15 @@
 # recorded with --record, played back headless: the snapshot at the end of the playback
 # is the window's last picture. The session stops two runs that never end by themselves,
 # one with a click on "Стоп", one with a key, and the program is killed at the end: the
-# recording holds every line all the same.
+# recording holds every line all the same. F12 and PrintScreen on the title screen save
+# pictures into the pictures folder of a home of its own, and the program never sees them.
 #
 #   bash record_window.sh /path/to/efield
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
   for tool in xvfb-run xdotool import compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   work=$(mktemp -d)
   timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$(realpath "$1")" "$work"
@@ -46,11 +47,42 @@ settled_picture() {
   fail "the window kept changing for 15 s"
 }
 
-"$efield" --scale 1 --record session.txt >window.out 2>window.err &
+# The title screen, as the pictures of F12 and PrintScreen must show it.
+echo "snap title.png" >title.txt
+timeout 30 "$efield" --headless --script title.txt 2>title.err
+[[ -s title.png ]] || fail "the headless run wrote no title.png: $(cat title.err)"
+
+# A home of its own whose desktop keeps pictures in ~/Bilder.
+mkdir -p home/.config
+echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
+HOME=$PWD/home XDG_CONFIG_HOME= "$efield" --scale 1 --record session.txt >window.out 2>window.err &
 program=$!
 window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
 xdotool mousemove --window "$window" 320 240  # the keys go to the window under the pointer
+
+# F12 and PrintScreen save the title screen into the pictures folder and never reach the
+# program: any key of its own would end the title screen. The window's title says where.
+# saved_picture N: the path of the N-th "saved" line, once it is there.
+saved_picture() {
+  for _ in $(seq 50); do
+    [[ $(grep -c '^saved ' window.out) -ge $1 ]] && break
+    sleep 0.1
+  done
+  sed -n "s/^saved //p" window.out | sed -n "${1}p"
+}
+keys F12
+first=$(saved_picture 1)
+[[ "$first" =~ ^$PWD/home/Bilder/efield-[0-9]{8}-[0-9]{6}(-[0-9]+)?\.png$ ]] ||
+  fail "F12 said \"$(cat window.out)\", not \"saved $PWD/home/Bilder/efield-….png\""
+title=$(xdotool getwindowname "$window")
+[[ "$title" == "saved $first" ]] || fail "after F12 the window's title is \"$title\", not \"saved $first\""
+keys Print
+second=$(saved_picture 2)
+[[ -n "$second" && "$second" != "$first" ]] || fail "PrintScreen said \"$(cat window.out)\", no second picture"
+for picture in "$first" "$second"; do
+  [[ "$(compare -metric AE "$picture" title.png null: 2>&1)" == 0 ]] || fail "$picture is not the title screen"
+done
 
 keys space  # the title screen
 # Two charges of +31 and -31 on one row: a line of the second stays between them
@@ -70,8 +102,16 @@ sleep 0.5
 click 320 400
 keys 7 Return
 settled_picture
+# A few seconds on, the title names the program again.
+for _ in $(seq 60); do
+  [[ "$(xdotool getwindowname "$window")" == efield ]] && break
+  sleep 0.1
+done
+title=$(xdotool getwindowname "$window")
+[[ "$title" == efield ]] || fail "the window's title still reads \"$title\""
 kill -9 "$program"
 wait "$program" 2>/dev/null
+! grep -q 'F12' session.txt || fail "F12 reached the program: $(cat session.txt)"
 
 # Both stops came while a run was busy: each has its count of polls.
 stops=$(grep -c '^wait ' session.txt)

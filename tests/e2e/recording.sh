@@ -48,10 +48,21 @@ expect 2 "missing.txt" -- --script missing.txt --record new.txt
 [ ! -e new.txt ] || fail "a refused script left new.txt behind"
 
 # No display: the window does not open and the recording leaves the files as they were.
-expect 1 "no display available" -- --record new.txt
+expect 1 "no display to open a window on" -- --record new.txt
 [ ! -e new.txt ] || fail "a recording that never started left new.txt behind"
-expect 1 "no display available" -- --record old.txt --force
+expect 1 "no display to open a window on" -- --record old.txt --force
 [ "$(cat old.txt)" = "an old recording" ] || fail "a recording that never started emptied old.txt"
+
+# A link to a file not there yet: the program removes only what it made, never the link.
+mkdir lessons
+ln -s lessons/monday.txt lesson.txt
+expect 1 "no display to open a window on" -- --record lesson.txt --force
+[ -L lesson.txt ] || fail "a recording that never started removed the link lesson.txt"
+[ ! -e lessons/monday.txt ] || fail "a recording that never started left lessons/monday.txt behind"
+run --headless --script session.txt --record lesson.txt
+[ "$status" -eq 3 ] || fail "recording through a link ended with $status, not 3 ($(cat err))"
+[ -L lesson.txt ] && [[ $(head -n 1 lessons/monday.txt) == "# efield recording"* ]] ||
+  fail "the recording did not go where the link points"
 
 # A headless run recorded, then played back: the same picture.
 run --headless --script session.txt --record recorded.txt

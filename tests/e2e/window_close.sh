@@ -7,7 +7,7 @@ set -u
 
 if [[ "${1:-}" != --inside ]]; then
   for tool in xvfb-run xdotool import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
   done
   work=$(mktemp -d)
   timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program in a real window on a virtual X display: it starts from a script, takes a
 # click and typed keys from the X server, shows the same picture as the headless host
-# for the same input, saves a screenshot on PrintScreen, and ends with status 0 when its
-# window is closed.
+# for the same input, saves a screenshot on PrintScreen into the folder of --shots, and
+# ends with status 0 when its window is closed.
 #
 #   bash window_smoke.sh /path/to/efield
 set -u
@@ -11,7 +11,7 @@ if [[ "${1:-}" != --inside ]]; then
   for tool in xvfb-run xdotool; do
     if ! command -v "$tool" >/dev/null; then
       echo "skipped: $tool is not installed"
-      exit 0
+      exit 77
     fi
   done
   efield=$(realpath "$1")
@@ -90,7 +90,8 @@ headless_picture placed "key Space" "click $click_x $click_y" "type 5" "key Ente
 headless_picture edge "key Space" "click $click_x $click_y" "type 5" "key Enter" "click $click_x 479" "type 7" "key Enter"
 
 echo "key Space" >start.txt
-"$efield" --scale 1 --script start.txt >window.out 2>window.err &
+mkdir shots
+"$efield" --scale 1 --script start.txt --shots "$work/shots" >window.out 2>window.err &
 program=$!
 window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
@@ -104,10 +105,10 @@ xdotool type 5
 xdotool key Return
 await_picture placed.png
 
-# PrintScreen saves the screen into the current folder, under a name not yet taken: the
-# names of the next few seconds are taken already, so it has to add "-2".
+# PrintScreen saves the screen into the folder of --shots, under a name not yet taken:
+# the names of the next few seconds are taken already, so it has to add "-2".
 for second in $(seq 0 5); do
-  echo keep >"efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
+  echo keep >"shots/efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
 done
 xdotool key Print
 for _ in $(seq 50); do
@@ -115,7 +116,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 saved=$(sed -n 's/^saved //p' window.out)
-[[ "$saved" =~ ^efield-[0-9]{8}-[0-9]{6}-2\.png$ ]] || fail "PrintScreen said \"$(cat window.out)\", not \"saved efield-YYYYMMDD-HHMMSS-2.png\""
+[[ "$saved" =~ ^$work/shots/efield-[0-9]{8}-[0-9]{6}-2\.png$ ]] ||
+  fail "PrintScreen said \"$(cat window.out)\", not \"saved $work/shots/efield-YYYYMMDD-HHMMSS-2.png\""
 [[ "$(cat "${saved%-2.png}.png")" == keep ]] || fail "PrintScreen overwrote ${saved%-2.png}.png"
 [[ "$(difference "$saved" placed.png)" == 0 ]] || fail "$saved is not the screen"
 

@@ -15,9 +15,9 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
-#include "platform/png.h"
+#include "session/png.h"
 #include "scenario.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ PixelSet linePixels() {
   PixelSet found;
   for (int y = 81; y < screenHeight; ++y) {
     for (int x = 0; x < screenWidth; ++x) {
-      if (surface.pixels[y][x] == settings.equipotentialColor) found.insert({x, y});
+      if (surface.pixels[y][x] == program.settings.equipotentialColor) found.insert({x, y});
     }
   }
   return found;
@@ -88,8 +88,8 @@ TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
   runScripted("", [&] {
     drawMainScreen();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
-    findSegmentStartPoints();
-    traceEquipotentials();
+    findSegmentStartPoints(program.charges, program.targetPotential);
+    traceEquipotentials(program.charges, program.targetPotential);
     firstPass = linePixels();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
     drawMainScreen();
@@ -136,7 +136,7 @@ TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
   ScenarioResult result = runScenario(placeAndAsk({{{320, 280}, "10"}}, "10"));
   EXPECT_EQ(result.status, 3) << result.message;
   EXPECT_EQ(result.message, "script ended");
-  EXPECT_DOUBLE_EQ(targetPotential, 0.02);
+  EXPECT_DOUBLE_EQ(program.targetPotential, 0.02);
   PixelSet ring = linePixels();
   ASSERT_GT(ring.size(), 250u);
   for (const auto& [x, y] : ring) {
@@ -144,7 +144,7 @@ TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
     EXPECT_TRUE(distance >= 49 && distance <= 51) << x << "," << y << " at " << distance;
   }
   EXPECT_TRUE(exitButtonRestored());
-  EXPECT_FALSE(equipotentialRequested);
+  EXPECT_FALSE(program.equipotentialRequested);
 }
 
 TEST(EquipotentialCommand, DipoleDrawsTheLoopAroundThePositiveChargeAndReturns) {
@@ -220,8 +220,8 @@ TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
     std::string script = placeAndAsk({{{320, 280}, "10"}}, typed) + "snap " + snapPath + "\nclick 320 265\n";
     ScenarioResult result = runScenario(script);
     EXPECT_EQ(result.status, 3) << typed << ": " << result.message;
-    EXPECT_FALSE(equipotentialRequested) << typed;
-    EXPECT_EQ(targetPotential, 0.0) << typed;
+    EXPECT_FALSE(program.equipotentialRequested) << typed;
+    EXPECT_EQ(program.targetPotential, 0.0) << typed;
     EXPECT_TRUE(linePixels().empty()) << typed;
     Frame shown;
     std::string error;
@@ -229,7 +229,7 @@ TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
     EXPECT_EQ(shown.pixels[190][190], 2) << typed << ": the box's outer frame while it waits";
     EXPECT_EQ(shown.pixels[192][300], 2) << typed << ": its inner frame";
     // The box is gone: its frame corner is work area again, and the marker is redrawn.
-    EXPECT_EQ(getpixel(190, 190), settings.backgroundColor) << typed;
+    EXPECT_EQ(getpixel(190, 190), program.settings.backgroundColor) << typed;
     EXPECT_EQ(getpixel(321, 280), 13) << typed;
     EXPECT_TRUE(exitButtonRestored());
   }

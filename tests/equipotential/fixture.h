@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "equipotential/potential.h"
-#include "shell/state.h"
+#include "model/state.h"
 
 // Fill the charge table with the given charges (slots 1 onwards), set the potential sought
 // and start from a fresh equipotential state.
 inline void setCharges(const std::vector<Charge>& charges, double potential) {
-  chargeTable = ChargeTable{};
-  for (const Charge& charge : charges) chargeTable.slots[++chargeTable.chargeCount] = charge;
-  targetPotential = potential;
+  program.charges = ChargeTable{};
+  for (const Charge& charge : charges) program.charges.slots[++program.charges.chargeCount] = charge;
+  program.targetPotential = potential;
   equipotentialState = EquipotentialState{};
 }

@@ -27,7 +27,7 @@ struct LanesCase {
 
 // A pixel of the given kind for the charges in the table.
 void placePixel(std::mt19937& random, PixelKind kind, int& x, int& y) {
-  const Charge& c = chargeTable.slots[1 + random() % chargeTable.chargeCount];
+  const Charge& c = program.charges.slots[1 + random() % program.charges.chargeCount];
   switch (kind) {
     case PixelKind::anywhere:
       x = static_cast<int>(random() % 700) - 30;
@@ -70,9 +70,9 @@ TEST_P(PotentialLanes, AreThePlainPotentialsToTheLastBit) {
     std::vector<int> x(pixels), y(pixels);
     for (int i = 0; i < pixels; ++i) placePixel(random, c.kind, x[i], y[i]);
     std::vector<double> phi(pixels + 1, -1.0);
-    potentialsAt(x.data(), y.data(), pixels, c.epsilon, phi.data());
+    potentialsAt(program.charges, x.data(), y.data(), pixels, c.epsilon, phi.data());
     for (int i = 0; i < pixels; ++i)
-      ASSERT_EQ(std::bit_cast<uint64_t>(phi[i]), std::bit_cast<uint64_t>(potentialAt(x[i], y[i], c.epsilon)))
+      ASSERT_EQ(std::bit_cast<uint64_t>(phi[i]), std::bit_cast<uint64_t>(potentialAt(program.charges, x[i], y[i], c.epsilon)))
           << "arrangement " << arrangement << ", pixel " << i << " at " << x[i] << ", " << y[i];
     EXPECT_EQ(phi[pixels], -1.0) << "nothing is written past the last pixel";
   }
@@ -95,7 +95,7 @@ TEST(PotentialLanes, EmptyTableGivesZero) {
   setCharges({}, 0.02);
   const int x[5] = {0, 1, 2, 3, 4}, y[5] = {5, 6, 7, 8, 9};
   double phi[5] = {1, 1, 1, 1, 1};
-  potentialsAt(x, y, 5, 1e-6, phi);
+  potentialsAt(program.charges, x, y, 5, 1e-6, phi);
   for (double value : phi) EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(0.0));
 }
 

@@ -27,7 +27,7 @@ class PotentialAt : public testing::TestWithParam<PotentialCase> {};
 TEST_P(PotentialAt, SumsChargeOverDistance) {
   const PotentialCase& c = GetParam();
   setCharges(c.charges, 0.02);
-  EXPECT_NEAR(potentialAt(c.x, c.y, c.epsilon), c.expected, std::fabs(c.expected) * 1e-9 + 1e-15);
+  EXPECT_NEAR(potentialAt(program.charges, c.x, c.y, c.epsilon), c.expected, std::fabs(c.expected) * 1e-9 + 1e-15);
 }
 
 // The offset is added to charge minus point in both axes, so it shortens the distance on one
@@ -71,7 +71,7 @@ TEST_P(SegmentPass, FindsStartPoints) {
   const PassCase& c = GetParam();
   setCharges(c.charges, c.potential);
   equipotentialState.StartPointList[1] = c.firstEntryBefore;
-  findSegmentStartPoints();
+  findSegmentStartPoints(program.charges, program.targetPotential);
   expectEntries(c);
 }
 
@@ -137,7 +137,7 @@ class ColumnPass : public testing::TestWithParam<PassCase> {};
 TEST_P(ColumnPass, FindsStartPoints) {
   const PassCase& c = GetParam();
   setCharges(c.charges, c.potential);
-  findColumnStartPoints();
+  findColumnStartPoints(program.charges, program.targetPotential);
   expectEntries(c);
 }
 
@@ -163,21 +163,21 @@ INSTANTIATE_TEST_SUITE_P(
 // V exactly halfway between the potentials of two pixels. The pixels below are chosen so
 // that the two potentials add up without rounding, which makes both exactly as close to V.
 double midpoint(Point16 a, Point16 b) {
-  return (potentialAt(a.x, a.y, 1e-7) + potentialAt(b.x, b.y, 1e-7)) / 2;
+  return (potentialAt(program.charges, a.x, a.y, 1e-7) + potentialAt(program.charges, b.x, b.y, 1e-7)) / 2;
 }
 
 // Whether a and b are exactly as close to V.
 bool tied(Point16 a, Point16 b) {
-  return std::fabs(targetPotential - potentialAt(a.x, a.y, 1e-7)) ==
-         std::fabs(targetPotential - potentialAt(b.x, b.y, 1e-7));
+  return std::fabs(program.targetPotential - potentialAt(program.charges, a.x, a.y, 1e-7)) ==
+         std::fabs(program.targetPotential - potentialAt(program.charges, b.x, b.y, 1e-7));
 }
 
 TEST(ColumnPassTie, UpperPixelWins) {
   setCharges({{320, 240, 1.0}}, 0);
   Point16 upper{320, 210}, lower{320, 270};
-  targetPotential = midpoint(upper, lower);
+  program.targetPotential = midpoint(upper, lower);
   ASSERT_TRUE(tied(upper, lower));
-  findColumnStartPoints();
+  findColumnStartPoints(program.charges, program.targetPotential);
   EXPECT_EQ(equipotentialState.StartPointList[1].y, 210);
 }
 
@@ -192,9 +192,9 @@ TEST(SegmentPassTie, PixelNearerWalkStartWins) {
                            TieCase{{{300, 300, 1.0}, {200, 300, -1.0}}, 274}}) {
     setCharges(c.charges, 0);
     Point16 left{c.left, 300}, right{static_cast<int16_t>(c.left + 1), 300};
-    targetPotential = midpoint(left, right);
+    program.targetPotential = midpoint(left, right);
     ASSERT_TRUE(tied(left, right)) << "charge at " << c.charges[0].x;
-    findSegmentStartPoints();
+    findSegmentStartPoints(program.charges, program.targetPotential);
     EXPECT_EQ(equipotentialState.startCount, 1);
     EXPECT_EQ(equipotentialState.StartPointList[1].x, c.left) << "charge at " << c.charges[0].x;
   }

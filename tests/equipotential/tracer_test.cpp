@@ -12,13 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "hosts/headless_host.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
-#include "platform/png.h"
+#include "session/png.h"
 #include "scenario.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST(Tracer, SingleChargeGivesClosedRingAndReturns) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}});
-    traceEquipotentials();
-    ring = pixelsOfColor(settings.equipotentialColor);
+    traceEquipotentials(program.charges, program.targetPotential);
+    ring = pixelsOfColor(program.settings.equipotentialColor);
     last = equipotentialState.currentPoint;
   });
   EXPECT_EQ(result.status, -1) << "the trace must end by itself, without waiting";
@@ -102,13 +102,13 @@ TEST(Tracer, FirstCandidateInLoopOrderWinsATie) {
     std::set<std::pair<int, int>> plotted;
     runScripted("", [&] {
       setCharges(c.charges, 0);
-      targetPotential = c.charges.empty() ? 0.02 : potentialAt(start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
+      program.targetPotential = c.charges.empty() ? 0.02 : potentialAt(program.charges, start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
       setStartPoints({start});
       pressLetter();
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
       keyStillWaiting = keyPressed();
-      plotted = pixelsOfColor(settings.equipotentialColor);
+      plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(after.x, start.x + c.expectedDx) << c.name;
     EXPECT_EQ(after.y, start.y + c.expectedDy) << c.name;
@@ -143,14 +143,14 @@ TEST(Tracer, ZeroEntryStartsFromCurrentPointAndCoveredEntryOnlyLoads) {
       setCharges(c.charges, 0.02);
       // The ring as an earlier trace far away left it.
       for (int slot = 3; slot <= 30; ++slot) equipotentialState.TraceHistory[slot] = Point16{600, 400};
-      if (!c.charges.empty()) targetPotential = potentialAt(0, 0, tracerEpsilon);
+      if (!c.charges.empty()) program.targetPotential = potentialAt(program.charges, 0, 0, tracerEpsilon);
       equipotentialState.currentPoint = c.currentBefore;
       setStartPoints(c.entries);
       if (c.coveredEntry) equipotentialState.covered[c.coveredEntry] = true;
       pressLetter();
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
-      plotted = pixelsOfColor(settings.equipotentialColor);
+      plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(after.x, c.expectedCurrent.x) << c.name;
     EXPECT_EQ(after.y, c.expectedCurrent.y) << c.name;
@@ -165,7 +165,7 @@ TEST(Tracer, LaterStartPointOnTheLineIsCovered) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}, {320, 330}});
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     covered = equipotentialState.covered[2];
     after = equipotentialState.currentPoint;
   });
@@ -196,7 +196,7 @@ TEST(Tracer, SingleReleaseOnStopEndsTheTrace) {
     ScenarioResult result = runScripted(c.script, [&] {
       setCharges({}, 0.02);
       setStartPoints({{320, 300}});
-      traceEquipotentials();
+      traceEquipotentials(program.charges, program.targetPotential);
       after = equipotentialState.currentPoint;
       stopped = equipotentialState.stopRequested;
     });
@@ -215,8 +215,8 @@ TEST(Tracer, WaitingKeyLeavesOneStepPerRemainingEntry) {
     setStartPoints({{100, 100}, {200, 200}, {300, 300}});
     equipotentialState.covered[2] = true;
     pressLetter();
-    traceEquipotentials();
-    plotted = pixelsOfColor(settings.equipotentialColor);
+    traceEquipotentials(program.charges, program.targetPotential);
+    plotted = pixelsOfColor(program.settings.equipotentialColor);
   });
   EXPECT_EQ(plotted, (std::set<std::pair<int, int>>{{99, 99}, {299, 299}}));
 }
@@ -235,8 +235,8 @@ TEST(Tracer, PlotsOnlyInsideTheWorkArea) {
     runScripted("wait 6\nclick 590 30\n", [&] {
       setCharges({}, 0.02);
       setStartPoints({c.start});
-      traceEquipotentials();
-      plotted = pixelsOfColor(settings.equipotentialColor);
+      traceEquipotentials(program.charges, program.targetPotential);
+      plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(plotted, c.expectedPlotted) << c.name;
   }
@@ -259,10 +259,10 @@ void runLevelTrace(LevelRun& run, int row, const std::string& script, const std:
     for (int y = 0; y <= 80; ++y) std::copy(surface.pixels[y], surface.pixels[y] + screenWidth, run.stripBefore[y]);
     showStopButton();
     setCharges({{320, static_cast<int16_t>(row - 20000), 9.9}, {320, static_cast<int16_t>(row + 20000), -9.9}}, 0);
-    targetPotential = potentialAt(320, row, tracerEpsilon);
+    program.targetPotential = potentialAt(program.charges, 320, row, tracerEpsilon);
     setStartPoints({{320, static_cast<int16_t>(row)}});
     setStartPoints(extraEntries);
-    traceEquipotentials();
+    traceEquipotentials(program.charges, program.targetPotential);
     run.after = equipotentialState.currentPoint;
     run.stopped = equipotentialState.stopRequested;
     run.horizontalRun = equipotentialState.horizontalRun;
@@ -279,8 +279,8 @@ TEST(TracerAccuracyError, LevelRunWipesItsRowShowsTheBoxOnceAndEndsThePass) {
   EXPECT_EQ(run.result.status, -1) << run.result.message;
   EXPECT_TRUE(run.stopped);
   EXPECT_EQ(run.horizontalRun, 0);
-  EXPECT_EQ(lastClick.x, 0);
-  EXPECT_EQ(lastClick.y, 0);
+  EXPECT_EQ(program.lastClick.x, 0);
+  EXPECT_EQ(program.lastClick.y, 0);
   // The second entry made its one step.
   EXPECT_LE(std::abs(run.after.x - 100), 1);
   EXPECT_LE(std::abs(run.after.y - 400), 1);
@@ -291,10 +291,10 @@ TEST(TracerAccuracyError, LevelRunWipesItsRowShowsTheBoxOnceAndEndsThePass) {
   // While the box is up, row 250 is background outside the box: grid and line are wiped.
   for (int x = 0; x < screenWidth; ++x) {
     if (x >= 190 && x <= 450) continue;
-    EXPECT_EQ(shown.pixels[250][x], settings.backgroundColor) << "x " << x;
+    EXPECT_EQ(shown.pixels[250][x], program.settings.backgroundColor) << "x " << x;
   }
   // Afterwards the work area is drawn afresh: no pixel of the line is left.
-  for (int x = 1; x < 320; ++x) EXPECT_NE(surface.pixels[250][x], settings.equipotentialColor) << "x " << x;
+  for (int x = 1; x < 320; ++x) EXPECT_NE(surface.pixels[250][x], program.settings.equipotentialColor) << "x " << x;
 }
 
 // The level run ends with its last pixel moved to row 0, where the next trace goes on from.

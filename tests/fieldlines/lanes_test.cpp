@@ -1,6 +1,6 @@
-// The field-line steps made fast are the steps made straightforwardly, bit for bit: the
-// step of four heads in vector lanes against sampleField, and whole runs of traceStep
-// (whose steps come from lines traced ahead) against the run written out plainly here.
+// The field-line steps made fast are the steps made straightforwardly, bit for bit: every
+// kernel this processor runs against sampleField, and whole runs whose lines are traced
+// ahead against runs stepped one by one with traceStep.
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,8 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "fieldlines/steplanes.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 
 namespace {
 
@@ -26,36 +27,6 @@ LineStep plainStep(const ChargeTable& charges, double x, double y, int32_t bound
   const bool outside = pixelX < -boundPx || pixelX > 640 + boundPx || pixelY < -boundPx || pixelY > 480 + boundPx;
   return LineStep{newX,   newY, pixelX, pixelY, !sample.nearCharge && 0 < x && x < 640 && 82 < y && y < 480,
                   sample.captured || outside};
-}
-
-// Put the head of s on the start of line k of charge c.
-void startPlainLine(FieldLineState& s, const ChargeTable& charges, int c, int k) {
-  s.pixelX = charges.slots[c].x + StartOffsetTable[k].dx;
-  s.pixelY = charges.slots[c].y + StartOffsetTable[k].dy;
-  s.headX = s.pixelX;
-  s.headY = s.pixelY;
-}
-
-// traceStep written out plainly: one sampleField per step, the lines in their order.
-bool plainTraceStep(FieldLineState& s, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
-  if (s.done) return false;
-  const LineStep step = plainStep(charges, s.headX, s.headY, boundPx);
-  if (step.drawn) segment = Segment{s.pixelX, s.pixelY, step.pixelX, step.pixelY};
-  s.pixelX = step.pixelX;
-  s.pixelY = step.pixelY;
-  s.headX = step.headX;
-  s.headY = step.headY;
-  if (!step.ends) return step.drawn;
-  if (s.nextOffset <= s.lineCount) {
-    startPlainLine(s, charges, s.sourceIndex, s.nextOffset++);
-  } else if (++s.sourceIndex > charges.chargeCount) {
-    s.done = true;
-  } else {
-    s.lineCount = linesPerCharge(charges.slots[s.sourceIndex].q);
-    startPlainLine(s, charges, s.sourceIndex, 1);
-    s.nextOffset = 2;
-  }
-  return step.drawn;
 }
 
 // Whether two steps are the same to the last bit; the message names the first difference.
@@ -104,14 +75,15 @@ double uniform(std::mt19937& random, double lo, double hi) {
 // ---------------------------------------------------------------------------------------
 // Whole runs
 
-// A run of traceStep and the plain run side by side, step by step: the same segments, the
-// same state after every step.
-void expectSameRun(const ChargeTable& charges, int32_t boundPx, FieldLineState fast, long maxSteps) {
-  FieldLineState plain = fast;
+// A run traced ahead and the same run stepped one by one with traceStep, side by side: the
+// same segments, the same state after every step, for at most maxSteps steps.
+void expectSameRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping, long maxSteps) {
+  FieldLineRun fast = startRun(charges, boundPx, stepping);
+  FieldLineState plain = firstLine(charges);
   for (long step = 0; step < maxSteps && !plain.done; ++step) {
     Segment fastSegment{}, plainSegment{};
-    const bool fastDrawn = traceStep(fast, charges, boundPx, fastSegment);
-    const bool plainDrawn = plainTraceStep(plain, charges, boundPx, plainSegment);
+    const bool fastDrawn = fast.traceStep(fastSegment);
+    const bool plainDrawn = traceStep(plain, charges, boundPx, plainSegment);
     ASSERT_EQ(fastDrawn, plainDrawn) << "step " << step;
     if (plainDrawn) {
       ASSERT_EQ(fastSegment.fromX, plainSegment.fromX) << "step " << step;
@@ -119,15 +91,15 @@ void expectSameRun(const ChargeTable& charges, int32_t boundPx, FieldLineState f
       ASSERT_EQ(fastSegment.toX, plainSegment.toX) << "step " << step;
       ASSERT_EQ(fastSegment.toY, plainSegment.toY) << "step " << step;
     }
-    ASSERT_TRUE(sameState(fast, plain)) << "step " << step;
+    ASSERT_TRUE(sameState(fast.state(), plain)) << "step " << step;
   }
 }
 
-// A run from its start.
-FieldLineState startedRun(const ChargeTable& charges) {
-  FieldLineState state;
-  startRun(state, charges);
-  return state;
+// The ways of stepping that trace lines ahead on this processor: every kernel it runs.
+std::vector<Stepping> steppingsAhead() {
+  std::vector<Stepping> steppings;
+  for (const FieldKernel* kernel : runnableFieldKernels()) steppings.push_back(Stepping{kernel});
+  return steppings;
 }
 
 struct RunCase {
@@ -144,11 +116,13 @@ class WholeRunsMatch : public testing::TestWithParam<RunCase> {};
 // neighbour's capture radius, many lines of few charges and few of many.
 TEST_P(WholeRunsMatch, StepByStep) {
   const RunCase& c = GetParam();
-  std::mt19937 random(c.seed);
-  for (int arrangement = 0; arrangement < 3; ++arrangement) {
-    const ChargeTable charges = randomCharges(random, c.count, c.spread);
-    expectSameRun(charges, c.boundPx, startedRun(charges), 3'000'000);
-    if (HasFatalFailure()) return;
+  for (const Stepping& stepping : steppingsAhead()) {
+    std::mt19937 random(c.seed);
+    for (int arrangement = 0; arrangement < 3; ++arrangement) {
+      const ChargeTable charges = randomCharges(random, c.count, c.spread);
+      expectSameRun(charges, c.boundPx, stepping, 3'000'000);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
@@ -161,38 +135,24 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, WholeRunsMatch,
                                          RunCase{"ThreeFarBound", 7, 3, 300, 6000}),
                          [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
-// The caller may change what the next step starts from at any time: the charges, the bound,
-// the head, the pixel, the line. The steps follow whatever it changed, as the plain run does.
-TEST(WholeRunsMatch, AfterTheCallerChangesCourse) {
+// Two runs at once, stepped in turn, over different charges and bounds: each hands out its
+// own lines, as it would alone; nothing of one run reaches the other.
+TEST(WholeRunsMatch, TwoRunsAtOnce) {
   std::mt19937 random(11);
-  const ChargeTable first = randomCharges(random, 6, 400);
-  ChargeTable moved = first;
-  moved.slots[3].x = static_cast<int16_t>(moved.slots[3].x + 1);
-  ChargeTable revalued = first;
-  revalued.slots[6].q = -revalued.slots[6].q;
-
-  FieldLineState state = startedRun(first);
-  Segment segment;
-  for (int i = 0; i < 3000; ++i) traceStep(state, first, 1000, segment);
-  const FieldLineState midway = state;
-  expectSameRun(moved, 1000, state, 2000);
-  expectSameRun(revalued, 1000, state, 2000);
-  expectSameRun(first, 1500, state, 2000);
-
-  // Back to an earlier state, then to a head set apart, then to the next charge's lines.
-  for (int i = 0; i < 3000; ++i) traceStep(state, first, 1000, segment);
-  expectSameRun(first, 1000, midway, 2000);
-  state = midway;
-  state.headX += 0.25;
-  expectSameRun(first, 1000, state, 2000);
-  state = midway;
-  state.pixelX += 5;  // only where the next segment starts
-  expectSameRun(first, 1000, state, 2000);
-  state = midway;
-  state.sourceIndex = 4;
-  state.nextOffset = 2;
-  state.lineCount = linesPerCharge(first.slots[4].q);
-  expectSameRun(first, 1000, state, 20000);
+  const ChargeTable first = randomCharges(random, 6, 400), second = randomCharges(random, 3, 300);
+  for (const Stepping& stepping : steppingsAhead()) {
+    FieldLineRun a = startRun(first, 1000, stepping), b = startRun(second, 1500, stepping);
+    FieldLineState plainA = firstLine(first), plainB = firstLine(second);
+    Segment segment;
+    for (long step = 0; step < 200'000 && !(plainA.done && plainB.done); ++step) {
+      a.traceStep(segment);
+      traceStep(plainA, first, 1000, segment);
+      ASSERT_TRUE(sameState(a.state(), plainA)) << "step " << step;
+      b.traceStep(segment);
+      traceStep(plainB, second, 1500, segment);
+      ASSERT_TRUE(sameState(b.state(), plainB)) << "step " << step;
+    }
+  }
 }
 
 // A line held at a point of zero field never ends, while the lines after it run out to the
@@ -203,16 +163,14 @@ TEST(WholeRunsMatch, LineThatNeverEnds) {
   charges.slots[1] = Charge{200, 250, 5.0};
   charges.slots[2] = Charge{300, 250, 5.0};
   charges.chargeCount = 2;
-  FieldLineState state = startedRun(charges);
-  Segment segment;
-  while (state.nextOffset != 6) traceStep(state, charges, 98000, segment);  // to the held fifth line
-  expectSameRun(charges, 98000, state, 800'000);
+  for (const Stepping& stepping : steppingsAhead()) {
+    expectSameRun(charges, 98000, stepping, 1'200'000);
+    if (HasFatalFailure()) return;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
 // The lanes themselves
-
-#ifdef EFIELD_STEP_LANES
 
 // Heads of the kinds the lanes must treat exactly as sampleField does.
 enum class HeadKind { anywhere, farAway, nearCharge, onCharge, twoFromCharge, sixFromCharge, halfPixel, boxEdge };
@@ -266,29 +224,29 @@ struct HeadCase {
 
 class LaneStep : public testing::TestWithParam<HeadCase> {};
 
-// Four heads of one kind per call, over many random arrangements of 1 to 20 charges (some
-// crowded, so that charges share pixels and pull against each other), each stepped a few
-// times in its lane and compared with sampleField step by step.
-TEST_P(LaneStep, IsThePlainStepToTheLastBit) {
-  if (!stepLanesAvailable()) GTEST_SKIP() << "this processor has no AVX2";
-  std::mt19937 random(static_cast<unsigned>(GetParam().kind) + 100);
+// The steps of one kernel over random arrangements and heads of the kind.
+void expectPlainSteps(const FieldKernel& kernel, HeadKind kind) {
+  SCOPED_TRACE(kernel.name);
+  const int width = kernel.width;
+  std::mt19937 random(static_cast<unsigned>(kind) + 100);
   for (int arrangement = 0; arrangement < 2000; ++arrangement) {
     const int count = 1 + arrangement % maxCharges;
     const ChargeTable charges = randomCharges(random, count, arrangement % 3 == 0 ? 12 : 600);
     LaneCharges lanes;
     layOutCharges(charges, lanes);
     const int32_t boundPx = 1000 * (1 + static_cast<int32_t>(random() % 98));
-    double x[stepLaneCount], y[stepLaneCount], plainX[stepLaneCount], plainY[stepLaneCount];
-    for (int k = 0; k < stepLaneCount; ++k) {
-      placeHead(random, charges, GetParam().kind, x[k], y[k]);
+    double x[widestKernel], y[widestKernel], plainX[widestKernel], plainY[widestKernel];
+    for (int k = 0; k < width; ++k) {
+      placeHead(random, charges, kind, x[k], y[k]);
       plainX[k] = x[k];
       plainY[k] = y[k];
     }
     constexpr int steps = 5;
-    LineStep made[stepLaneCount][steps];
-    LineStep* out[stepLaneCount] = {made[0], made[1], made[2], made[3]};
-    stepLanes(lanes, x, y, boundPx, steps, out);
-    for (int k = 0; k < stepLaneCount; ++k) {
+    LineStep made[widestKernel][steps];
+    LineStep* out[widestKernel];
+    for (int k = 0; k < width; ++k) out[k] = made[k];
+    kernel.stepHeads(lanes, x, y, boundPx, steps, out);
+    for (int k = 0; k < width; ++k) {
       for (int s = 0; s < steps; ++s) {
         const LineStep plain = plainStep(charges, plainX[k], plainY[k], boundPx);
         ASSERT_TRUE(sameStep(made[k][s], plain)) << "arrangement " << arrangement << ", lane " << k << ", step " << s;
@@ -298,6 +256,13 @@ TEST_P(LaneStep, IsThePlainStepToTheLastBit) {
       EXPECT_EQ(bitsOf(x[k]), bitsOf(plainX[k])) << "the head is left where its last step took it";
     }
   }
+}
+
+// Heads of one kind, a kernel's width of them per call, over many random arrangements of 1
+// to 20 charges (some crowded, so that charges share pixels and pull against each other),
+// each stepped a few times in its lane and compared with sampleField step by step.
+TEST_P(LaneStep, IsThePlainStepToTheLastBit) {
+  for (const FieldKernel* kernel : runnableFieldKernels()) expectPlainSteps(*kernel, GetParam().kind);
 }
 
 INSTANTIATE_TEST_SUITE_P(Heads, LaneStep,
@@ -312,24 +277,27 @@ INSTANTIATE_TEST_SUITE_P(Heads, LaneStep,
 
 // Where the pulls cancel exactly, the step is (0, 0) in every lane, as it is alone.
 TEST(LaneStep, ZeroFieldStaysPut) {
-  if (!stepLanesAvailable()) GTEST_SKIP() << "this processor has no AVX2";
   ChargeTable charges;
   charges.slots[1] = Charge{200, 250, 5.0};
   charges.slots[2] = Charge{300, 250, 5.0};
   charges.chargeCount = 2;
   LaneCharges lanes;
   layOutCharges(charges, lanes);
-  double x[stepLaneCount] = {250, 250, 250, 250}, y[stepLaneCount] = {250, 250, 250, 250};
-  LineStep made[stepLaneCount][1];
-  LineStep* out[stepLaneCount] = {made[0], made[1], made[2], made[3]};
-  stepLanes(lanes, x, y, 2000, 1, out);
-  for (int k = 0; k < stepLaneCount; ++k) {
-    EXPECT_TRUE(sameStep(made[k][0], plainStep(charges, 250, 250, 2000)));
-    EXPECT_EQ(made[k][0].headX, 250);
-    EXPECT_FALSE(made[k][0].ends);
+  for (const FieldKernel* kernel : runnableFieldKernels()) {
+    double x[widestKernel], y[widestKernel];
+    LineStep made[widestKernel][1];
+    LineStep* out[widestKernel];
+    for (int k = 0; k < kernel->width; ++k) {
+      x[k] = y[k] = 250;
+      out[k] = made[k];
+    }
+    kernel->stepHeads(lanes, x, y, 2000, 1, out);
+    for (int k = 0; k < kernel->width; ++k) {
+      EXPECT_TRUE(sameStep(made[k][0], plainStep(charges, 250, 250, 2000))) << kernel->name;
+      EXPECT_EQ(made[k][0].headX, 250) << kernel->name;
+      EXPECT_FALSE(made[k][0].ends) << kernel->name;
+    }
   }
 }
-
-#endif
 
 }  // namespace

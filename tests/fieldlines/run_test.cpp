@@ -12,15 +12,15 @@
 
 #include <gtest/gtest.h>
 
-#include "mouse/mouse.h"
+#include "hosts/headless_host.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "platform/png.h"
+#include "session/png.h"
+#include "ui/mouse.h"
 #include "scenario.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "model/state.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ const std::string fieldLinesButton = "click 165 30\n";
 // The main screen with charges in the table, markers and values drawn.
 void showCharges(const std::vector<Charge>& charges) {
   drawMainScreen();
-  for (const Charge& charge : charges) chargeTable.slots[++chargeTable.chargeCount] = charge;
+  for (const Charge& charge : charges) program.charges.slots[++program.charges.chargeCount] = charge;
   redrawWorkArea();
 }
 
@@ -73,7 +73,7 @@ const std::string stopLater = "wait 1000\nclick 590 30\n";
 // The values of the charge table, slots 1 to chargeCount.
 std::vector<double> chargeValues() {
   std::vector<double> values;
-  for (int i = 1; i <= chargeTable.chargeCount; ++i) values.push_back(chargeTable.slots[i].q);
+  for (int i = 1; i <= program.charges.chargeCount; ++i) values.push_back(program.charges.slots[i].q);
   return values;
 }
 
@@ -85,7 +85,7 @@ TEST(FieldLineRun, OneChargeDrawsItsFourDiagonals) {
   ScenarioResult result = runScenario(placed({{{300, 200}, 5}}) + fieldLinesButton + "wait 2000\nsnap " + midRun +
                                       "\nclick 300 400\n");
   EXPECT_EQ(result.status, 3) << result.message;
-  EXPECT_EQ(chargeTable.chargeCount, 1) << "the click during the run placed no charge";
+  EXPECT_EQ(program.charges.chargeCount, 1) << "the click during the run placed no charge";
   EXPECT_TRUE(exitButtonShown());
   EXPECT_EQ(getpixel(550, 15), 1);
 
@@ -182,7 +182,7 @@ TEST(FieldLineRun, JoiningSegmentOnlyForTwoOppositeCharges) {
     Pixels drawn;
     long polls = -1;
     runScripted("", [&] {
-      settings.fieldLineColor = static_cast<int16_t>(c.color);
+      program.settings.fieldLineColor = static_cast<int16_t>(c.color);
       showCharges(c.charges);
       pushKeystroke({'x', 0x2D});
       runFieldLines();
@@ -209,8 +209,8 @@ TEST(FieldLineRun, KeyTypedBeforeTheRunReachesTheNextPrompt) {
       runScenario(placed({{{300, 200}, 5}}) + "key 7\n" + fieldLinesButton + "click 400 300\nkey Enter\n");
   EXPECT_EQ(result.status, 3) << result.message;
   EXPECT_TRUE(pixelsOfColor(11).empty());
-  ASSERT_EQ(chargeTable.chargeCount, 2);
-  EXPECT_EQ(chargeTable.slots[2].q, 0.7);
+  ASSERT_EQ(program.charges.chargeCount, 2);
+  EXPECT_EQ(program.charges.slots[2].q, 0.7);
 }
 
 // A key pressed during a run ends it at the end of the pass in which the key test sees it;
@@ -284,8 +284,7 @@ TEST(FieldLineRun, StopArea) {
 long stepsToDone(const std::vector<Charge>& charges, int32_t boundPx) {
   ChargeTable table;
   for (const Charge& charge : charges) table.slots[++table.chargeCount] = charge;
-  FieldLineState state;
-  startRun(state, table);
+  FieldLineState state = firstLine(table);
   long steps = 0;
   for (Segment segment; !state.done; ++steps) traceStep(state, table, boundPx, segment);
   return steps;
@@ -301,7 +300,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
     const long passes = stepsToDone(charges, bound);
     long allPolls = 0;
     runScripted("", [&] {
-      settings.fieldLineLimitPx = bound;
+      program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
       allPolls = headlessPollsSinceDelivery();
@@ -309,7 +308,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
     EXPECT_EQ(allPolls, 2 * passes) << bound;
     ButtonReport afterwards;
     runScripted("wait " + std::to_string(2 * passes - 2) + "\nclick 590 30\n", [&] {
-      settings.fieldLineLimitPx = bound;
+      program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
       EXPECT_EQ(headlessPollsSinceDelivery(), 2) << bound << ": the click came before the last pass";

@@ -1,6 +1,7 @@
 // The field-line core on small charge tables: lines per charge, the field at a head, one
 // step, and the order in which whole runs start and end their lines.
 #include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 
 #include <cmath>
 #include <string>
@@ -61,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Bands, LinesPerCharge,
                          testing::Values(LinesCase{0.1, 4}, LinesCase{1.0, 4}, LinesCase{3.0, 4}, LinesCase{3.1, 8},
                                          LinesCase{5.0, 8}, LinesCase{5.1, 10}, LinesCase{7.0, 10},
                                          LinesCase{7.1, 12}, LinesCase{9.0, 12}, LinesCase{9.1, 16},
-                                         LinesCase{9.9, 16}));
+                                         LinesCase{9.9, 16}),
+                         [](const auto& info) { return "Tenths" + std::to_string(std::lround(info.param.q * 10)); });
 
 // Every value that can be typed, stored as a tenth of it, falls into its band.
 TEST(LinesPerCharge, TypedMagnitudes) {
@@ -328,7 +330,7 @@ TracedLine startedLine(const FieldLineState& state) {
 TracedRun traceRun(const ChargeTable& charges, int32_t bound, long maxSteps) {
   TracedRun run;
   FieldLineState& state = run.state;
-  startRun(state, charges);
+  state = firstLine(charges);
   TracedLine line = startedLine(state);
   for (long i = 0; i < maxSteps && !state.done; ++i) {
     int source = state.sourceIndex, next = state.nextOffset;
@@ -484,14 +486,14 @@ TEST(WholeRun, HeldLinesNeverEnd) {
   }
 }
 
-// A run starts afresh at line 1 of charge 1, whatever the state held before.
-TEST(WholeRun, StartRunStartsAfresh) {
+// A run starts at line 1 of charge 1, however it steps.
+TEST(WholeRun, StartRunStartsAtTheFirstLine) {
   ChargeTable charges = makeCharges({{50, 300, -9.5}, {500, 300, 1.0}});
-  FieldLineState state = headAt(-4000, 17, 3, 4, 17);
-  state.done = true;
-  startRun(state, charges);
-  EXPECT_EQ(sequenceOf(state), Sequence(1, 16, 2, false));
-  EXPECT_EQ(positionOf(state), startedAt(46, 296));
+  for (Stepping stepping : {Stepping{}, fastestStepping()}) {
+    const FieldLineRun run = startRun(charges, 2000, stepping);
+    EXPECT_EQ(sequenceOf(run.state()), Sequence(1, 16, 2, false));
+    EXPECT_EQ(positionOf(run.state()), startedAt(46, 296));
+  }
 }
 
 }  // namespace

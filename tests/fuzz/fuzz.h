@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/state.h"
+#include "model/state.h"
 
 // A random session for seed, as the text of a script; the same seed gives the same text.
 std::string generateSession(uint64_t seed);

@@ -78,8 +78,8 @@ struct FinalState {
 
 void takeFinalState(FinalState& state) {
   renderFrame(state.screen);
-  state.charges = chargeTable;
-  state.settings = settings;
+  state.charges = program.charges;
+  state.settings = program.settings;
 }
 
 // Whether two sessions left the same state.

@@ -1,20 +1,20 @@
 // Playing a fuzzed session: a host of the fuzzer's own plays the script with the headless
 // host's delivery rules and checks the shared state after every event it delivers.
 //
-// Three program operations are watched through the linker (tests/CMakeLists.txt wraps them
-// for this test program only): the placement, during whose prompt the newest charge has no
-// value yet; the field-line run, which must hand the charge table back as it found it; and
-// the equipotential run, which must never start with a potential of 0.
+// Three commands of the main loop are watched through its observer: the placement, during
+// whose prompt the newest charge has no value yet; the field-line run, which must hand the
+// charge table back as it found it; and the equipotential run, which must never start with
+// a potential of 0.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "fuzz.h"
 #include "platform/host.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
+#include "session/recorder.h"
+#include "session/script.h"
 #include "scenario.h"
-#include "shell/mainloop.h"
+#include "app/mainloop.h"
 
 namespace {
 
@@ -51,17 +51,17 @@ int deliveredLine() {
 // Note how far the session has taken the charge count and the settings.
 void noteReach() {
   SessionResult& r = session.result;
-  r.mostCharges = std::max<int>(r.mostCharges, chargeTable.chargeCount);
+  r.mostCharges = std::max<int>(r.mostCharges, program.charges.chargeCount);
   for (int16_t Settings::*field : settingFields) {
-    r.lowest.*field = std::min(r.lowest.*field, settings.*field);
-    r.highest.*field = std::max(r.highest.*field, settings.*field);
+    r.lowest.*field = std::min(r.lowest.*field, program.settings.*field);
+    r.highest.*field = std::max(r.highest.*field, program.settings.*field);
   }
 }
 
 // Check the shared state; a broken invariant ends the session.
 void checkState() {
   noteReach();
-  const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+  const std::string broken = findBrokenInvariant(program.charges, program.settings, session.watch);
   if (!broken.empty()) failSession(broken);
 }
 
@@ -157,6 +157,43 @@ std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, c
   return "";
 }
 
+namespace {
+
+// A watched command is about to start.
+void noteCommandStart(WatchedCommand command) {
+  switch (command) {
+    case WatchedCommand::placement:
+      session.watch.placing = true;
+      break;
+    case WatchedCommand::fieldLineRun:
+      ++session.result.fieldLineRuns;
+      session.watch.tableBeforeRun = program.charges;
+      session.watch.fieldLineRun = true;
+      break;
+    case WatchedCommand::equipotentialRun:
+      ++session.result.equipotentialRuns;
+      if (program.targetPotential == 0) failSession("the equipotential run starts with targetPotential 0");
+      break;
+  }
+}
+
+// A watched command has ended.
+void noteCommandEnd(WatchedCommand command) {
+  switch (command) {
+    case WatchedCommand::placement:
+      session.watch.placing = false;
+      break;
+    case WatchedCommand::fieldLineRun:
+      session.watch.fieldLineRun = false;
+      if (!sameCharges(program.charges, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
+      break;
+    case WatchedCommand::equipotentialRun:
+      break;
+  }
+}
+
+}  // namespace
+
 SessionResult playSession(const std::string& script, const char* recordPath) {
   session.result = SessionResult{};
   session.watch = SessionWatch{};
@@ -168,6 +205,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   resetProgramState();
   session.player = ScriptPlayer{&session.script, 0, 0};
   installHost(Host{pollSession, idleSession, skipFrame, endSession});
+  observeCommands(CommandObserver{noteCommandStart, noteCommandEnd});
   if (recordPath && !openRecording(recordPath, true, error)) {
     session.result.failure = "cannot record: " + error;
     return session.result;
@@ -180,36 +218,10 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
     session.result.status = end.status;
   }
   closeRecording();
+  observeCommands(CommandObserver{});
   if (session.result.failure.empty()) {
-    const std::string broken = findBrokenInvariant(chargeTable, settings, session.watch);
+    const std::string broken = findBrokenInvariant(program.charges, program.settings, session.watch);
     if (!broken.empty()) session.result.failure = "at the end: " + broken;
   }
   return session.result;
-}
-
-// The watched operations. The linker sends the program's calls to the __wrap_ names and
-// the __real_ names to the operations themselves.
-extern "C" void __real__Z11placeChargeii(int x, int y);
-extern "C" void __real__Z13runFieldLinesv();
-extern "C" void __real__Z16runEquipotentialv();
-
-extern "C" void __wrap__Z11placeChargeii(int x, int y) {
-  session.watch.placing = true;
-  __real__Z11placeChargeii(x, y);
-  session.watch.placing = false;
-}
-
-extern "C" void __wrap__Z13runFieldLinesv() {
-  ++session.result.fieldLineRuns;
-  session.watch.tableBeforeRun = chargeTable;
-  session.watch.fieldLineRun = true;
-  __real__Z13runFieldLinesv();
-  session.watch.fieldLineRun = false;
-  if (!sameCharges(chargeTable, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
-}
-
-extern "C" void __wrap__Z16runEquipotentialv() {
-  ++session.result.equipotentialRuns;
-  if (targetPotential == 0) failSession("the equipotential run starts with targetPotential 0");
-  __real__Z16runEquipotentialv();
 }

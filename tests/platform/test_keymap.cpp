@@ -95,6 +95,27 @@ TEST(KeystrokeForName, RefusesUnknownNamesAndKeysTheReadDrops) {
   }
 }
 
+// A refused name is answered with the name it most likely means: its case mended, the
+// short name of a key other programs spell out, a slip of a letter or two, the modifiers
+// mended one by one; the name itself when only the combination gives nothing; nothing
+// when no name is near.
+TEST(NearestKeyName, SuggestsTheNameMeant) {
+  const struct {
+    const char* refused;
+    const char* nearest;
+  } cases[] = {
+      {"enter", "Enter"},       {"ESC", "Esc"},          {"Escape", "Esc"},       {"Return", "Enter"},
+      {"Delete", "Del"},        {"Insert", "Ins"},       {"PageUp", "PgUp"},      {"PageDown", "PgDn"},
+      {"Bakcspace", "Backspace"}, {"Spcae", "Space"},   {"f5", "F5"},            {"Dwon", "Down"},
+      {"ctrl+a", "Ctrl+a"},     {"Control+Left", "Ctrl+Left"}, {"shift+Tab", "Shift+Tab"},
+      {"Ctrl++", "Ctrl++"},     {"alt+x", "Alt+x"},      {"Shift+Ctrl+enter", "Shift+Ctrl+Enter"},
+      {"Ctrl+Up", "Ctrl+Up"},   {"Alt+Enter", "Alt+Enter"}, {"ctrl+up", ""},
+      {"Foo", ""},              {"Meta+a", ""},          {"ab", ""},              {"", ""},
+      {"Hyper+Esc", ""},        {"Shift+Nothing", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(nearestKeyName(c.refused), c.nearest) << '"' << c.refused << '"';
+}
+
 // Every printable character is typed by some key and comes back as itself, with the key
 // that types it; a single-character key name means the same keystroke.
 TEST(KeystrokeForCharacter, TypesEveryPrintableCharacter) {

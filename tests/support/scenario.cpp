@@ -3,20 +3,20 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/mainloop.h"
+#include "app/title.h"
 #include "equipotential/potential.h"
-#include "mouse/mouse.h"
+#include "hosts/headless_host.h"
+#include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/headless_host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "platform/png.h"
-#include "platform/script.h"
 #include "platform/textscreen.h"
-#include "shell/mainloop.h"
-#include "shell/prompt.h"
-#include "shell/state.h"
-#include "shell/title.h"
+#include "session/png.h"
+#include "session/script.h"
+#include "ui/mouse.h"
+#include "ui/prompt.h"
 
 namespace {
 
@@ -30,18 +30,16 @@ struct ScenarioEnd {
 // so they already hold them when this file's start-up copies them.
 const VideoMode initialVideoMode = videoMode;
 const bool initialCursorShown = cursorShown;
-const int16_t initialSavedBackgroundColor = savedBackgroundColor;
-const double initialTargetPotential = targetPotential;
-const bool initialEquipotentialRequested = equipotentialRequested;
 
 // The script of the run; it outlives the run because the host keeps pointing at it.
 Script playedScript;
 
 [[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
 
-// Reset the program, install the headless host playing script and run body until it
-// returns or the program ends.
-ScenarioResult runUnderScript(const std::string& script, bool startGraphics, const std::function<void()>& body) {
+// Reset the program, let it speak spoken, install the headless host playing script and
+// run body until it returns or the program ends.
+ScenarioResult runUnderScript(const std::string& script, Language spoken, bool startGraphics,
+                              const std::function<void()>& body) {
   std::string error;
   if (!parseScript(script, playedScript, error)) {
     ADD_FAILURE() << "bad scenario script: " << error;
@@ -49,6 +47,7 @@ ScenarioResult runUnderScript(const std::string& script, bool startGraphics, con
   }
   playedScript.folder.clear();  // snaps land in the current folder
   resetProgramState();
+  program.language = spoken;
   if (startGraphics) initgraph();
   startHeadlessHost(playedScript, throwEnd);
   try {
@@ -70,23 +69,18 @@ void resetProgramState() {
   keyboard = KeyboardBuffer{};
   mouseDriver = MouseDriver{};
   cursorShown = initialCursorShown;
-  chargeTable = ChargeTable{};
-  settings = Settings{};
-  savedBackgroundColor = initialSavedBackgroundColor;
-  targetPotential = initialTargetPotential;
-  equipotentialRequested = initialEquipotentialRequested;
-  lastClick = Point16{};
+  program = ProgramState{};
   promptState = PromptState{};
   equipotentialState = EquipotentialState{};
   std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
 }
 
-ScenarioResult runScenario(const std::string& script) {
-  return runUnderScript(script, false, [] { runProgram(); });
+ScenarioResult runScenario(const std::string& script, Language spoken) {
+  return runUnderScript(script, spoken, false, [] { runProgram(); });
 }
 
-ScenarioResult runScripted(const std::string& script, const std::function<void()>& body) {
-  return runUnderScript(script, true, body);
+ScenarioResult runScripted(const std::string& script, const std::function<void()>& body, Language spoken) {
+  return runUnderScript(script, spoken, true, body);
 }
 
 ::testing::AssertionResult matchesGolden(const std::string& name) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/texts.h"
+
 // How a scripted run ended.
 struct ScenarioResult {
   int status = -1;      // exit status the program ended with; -1 when the body returned
@@ -14,10 +16,12 @@ struct ScenarioResult {
 
 // Put every piece of program state back to how a fresh process starts.
 void resetProgramState();
-// Play script (the text of a script file) against the whole program from its start.
-ScenarioResult runScenario(const std::string& script);
+// Play script (the text of a script file) against the whole program from its start, the
+// program speaking spoken.
+ScenarioResult runScenario(const std::string& script, Language spoken = Language::russian);
 // Play script against body alone (state reset first; the graphics mode already set).
-ScenarioResult runScripted(const std::string& script, const std::function<void()>& body);
+ScenarioResult runScripted(const std::string& script, const std::function<void()>& body,
+                           Language spoken = Language::russian);
 // Compare the screen shown now with tests/golden/NAME.png; on a mismatch writes
 // NAME.actual.png beside it for review.
 ::testing::AssertionResult matchesGolden(const std::string& name);

@@ -3,8 +3,8 @@
 // playwright-core, with real clicks and key presses on the page; then reads the canvas
 // back and compares it pixel for pixel with the snapshot. Around the picture it checks
 // what the page promises: keyboard focus on load, a canvas that holds exactly the screen
-// in a crisp 4:3 box, the page's pointer hidden while the program hides its cursor, and
-// the "Save picture" download.
+// in a crisp 4:3 box, the page's pointer hidden while the program hides its cursor, the
+// "Save picture" download, and the page in English.
 //
 //   node browser_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]
 //
@@ -213,15 +213,16 @@ function checkPaletteColours(picture, what) {
 
 // --- The native program --------------------------------------------------------------
 
-// Play script text on the headless host with a snap at its end; the snapshot and the time.
-function runHeadless(options, name, text) {
+// Play script text on the headless host with a snap at its end, with the program's further
+// arguments; the snapshot and the time.
+function runHeadless(options, name, text, args = []) {
   fs.mkdirSync(options.work, { recursive: true });
   const script = path.join(options.work, `${name}.txt`);
   const snap = path.join(options.work, `${name}.png`);
   fs.rmSync(snap, { force: true });
   fs.writeFileSync(script, `${text}\nsnap ${name}.png\n`);
   const start = process.hrtime.bigint();
-  const run = spawnSync(options.efield, ['--headless', '--script', script], { encoding: 'utf8', timeout: 120000 });
+  const run = spawnSync(options.efield, [...args, '--headless', '--script', script], { encoding: 'utf8', timeout: 120000 });
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
   check(run.status === 3 && /script ended/.test(run.stderr),
     `headless run of ${name}: status ${run.status}${run.error ? ` (${run.error.message})` : ''}, stderr: ${run.stderr}`);
@@ -372,6 +373,48 @@ async function testScenario(options, browser, url) {
   await page.close();
 }
 
+// The page's language and its own texts, as the page shows them.
+function pageLanguage(page) {
+  return page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    save: document.getElementById('save').textContent,
+    current: document.querySelector('#languages b').textContent,
+    others: [...document.querySelectorAll('#languages a')].map((a) => ({ name: a.textContent, href: a.href })),
+  }));
+}
+
+// The page without ?lang= speaks Russian, as the program without --lang; its switch leads
+// to the English page, which keeps the rest of the address, whose page texts are English
+// and whose program plays the scenario to the picture of efield --lang en.
+async function testLanguages(options, browser, url) {
+  const text = fs.readFileSync(path.join(here, 'scenario.txt'), 'utf8');
+  const expected = runHeadless(options, 'scenario-en', text, ['--lang', 'en']).picture;
+  const errors = [];
+  const { page } = await openPage(browser, `${url}?probe=1`, errors);
+  const russian = await pageLanguage(page);
+  check(russian.lang === 'ru' && russian.save === 'Сохранить картинку' && russian.current === 'Русский',
+    `the page without ?lang= is not Russian: ${JSON.stringify(russian)}`);
+  const english = russian.others.find((other) => other.name === 'English');
+  check(english && new URL(english.href).searchParams.get('lang') === 'en' &&
+    new URL(english.href).searchParams.get('probe') === '1', `no switch to English that keeps the address: ${JSON.stringify(russian.others)}`);
+
+  await page.click('#languages a[lang="en"]');
+  await page.waitForURL(english.href, { timeout: waitMs });
+  await waitForProgram(page, 'on the English title screen');
+  const shown = await pageLanguage(page);
+  check(shown.lang === 'en' && shown.save === 'Save picture' && shown.current === 'English' &&
+    shown.others.some((other) => other.name === 'Русский' && new URL(other.href).searchParams.get('lang') === 'ru'),
+    `the page with ?lang=en: ${JSON.stringify(shown)}`);
+  for (const event of parseScenario(text)) await playEvent(page, event);
+  const actual = await canvasPicture(page);
+  const difference = comparePictures(expected, actual);
+  if (difference) await keepCanvas(page, path.join(options.work, 'scenario-en.browser.png'));
+  check(!difference, `English canvas against efield --lang en: ${difference} (pictures in ${options.work})`);
+  console.log('the page with ?lang=en speaks English and draws what efield --lang en draws');
+  check(errors.length === 0, errors.join('\n'));
+  await page.close();
+}
+
 // A script that sets the field-line bound to 60 000 px in the settings dialog, places 20
 // positive charges in a grid over the work area (a set whose lines all end), then clicks
 // the field-line button runs times.
@@ -423,6 +466,7 @@ async function main() {
   const browser = await launch(options);
   try {
     await testScenario(options, browser, url);
+    await testLanguages(options, browser, url);
     if (options.measure) await measure(options, browser, url);
   } finally {
     await browser.close();

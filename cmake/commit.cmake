@@ -1,0 +1,26 @@
+# Writes OUTPUT, a header with EFIELD_COMMIT: the commit of the checkout at SOURCE and
+# whether files differ from it, or "" when SOURCE is not a git checkout of its own (a
+# source package). Run at every build (cmake -P); the file is rewritten only when it changes.
+cmake_minimum_required(VERSION 3.25)
+set(commit "")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE} rev-parse --show-toplevel --short=12 HEAD
+                  OUTPUT_VARIABLE lines OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
+  string(REPLACE "\n" ";" lines "${lines}")
+  list(LENGTH lines count)
+  if(NOT failed AND count EQUAL 2)
+    list(GET lines 0 top)
+    list(GET lines 1 commit)
+    file(REAL_PATH "${SOURCE}" source)
+    if(NOT top STREQUAL source)
+      set(commit "")
+    else()
+      execute_process(COMMAND ${GIT_EXECUTABLE} -C ${SOURCE} diff --quiet HEAD -- RESULT_VARIABLE changed)
+      if(changed)
+        string(APPEND commit " with local changes")
+      endif()
+    endif()
+  endif()
+endif()
+file(CONFIGURE OUTPUT ${OUTPUT} CONTENT "#define EFIELD_COMMIT \"@commit@\"\n" @ONLY)

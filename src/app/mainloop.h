@@ -1,0 +1,18 @@
+#pragma once
+// The main program and its one event loop.
+
+// The program from its start: title stage, graphics mode, default settings, main loop.
+// Never returns; the program ends through endProgram.
+[[noreturn]] void runProgram();
+// The event loop: rebuilds the screen, then hands clicks to the commands and the placement.
+[[noreturn]] void runMainLoop();
+
+// The commands of the loop that can be watched from outside (the session fuzzer does).
+enum class WatchedCommand { placement, fieldLineRun, equipotentialRun };
+// Told just before and just after the loop carries out a watched command.
+struct CommandObserver {
+  void (*before)(WatchedCommand command) = nullptr;  // null: told nothing
+  void (*after)(WatchedCommand command) = nullptr;   // null: told nothing
+};
+// Make observer the one told of the watched commands; an empty one stops the telling.
+void observeCommands(const CommandObserver& observer);

@@ -1,0 +1,118 @@
+// The title stage in the colour text mode: the title box, one key, and a white gleam that
+// runs once diagonally across the box.
+#include "app/title.h"
+
+#include <string>
+
+#include "model/texts.h"
+#include "platform/display.h"
+#include "platform/fonts.h"
+#include "platform/keyboard.h"
+#include "platform/textscreen.h"
+
+int8_t shineOffset[26];
+
+namespace {
+
+// Code page 866 block and shade characters of the box.
+constexpr char fullBlock = static_cast<char>(219);
+constexpr char lowerHalfBlock = static_cast<char>(220);
+constexpr char upperHalfBlock = static_cast<char>(223);
+constexpr char darkShade = static_cast<char>(178);
+constexpr char mediumShade = static_cast<char>(177);
+constexpr char lightShade = static_cast<char>(176);
+
+// One line of text inside the box: the text by its name in the table, and its foreground colour.
+struct TitleLine {
+  PlacedText TitleTexts::*text;
+  int color;
+};
+
+constexpr TitleLine titleLines[] = {
+    {&TitleTexts::institution, 11}, {&TitleTexts::upperRule, 8},      {&TitleTexts::madeBy, 12},
+    {&TitleTexts::author, 1},       {&TitleTexts::lowerRule, 8},      {&TitleTexts::fieldLines, 11},
+    {&TitleTexts::conjunction, 11}, {&TitleTexts::equipotentials, 11}, {&TitleTexts::version, 12},
+};
+
+// Write text in foreground color from screen cell (column, row), which lies in the text window.
+void writeAt(int column, int row, int color, std::string_view text) {
+  textcolor(color);
+  gotoxy(column - textScreen.windowLeft + 1, row - textScreen.windowTop + 1);
+  writeText(text);
+}
+
+// Column of the gleam in row of step s, or 0 when the gleam is outside the box there.
+int shineColumn(int s, int row, int left, int top, int right) {
+  const int column = s + shineOffset[row - top + 1];
+  return left <= column && column <= right ? column : 0;
+}
+
+}  // namespace
+
+void showTitleScreen() {
+  textbackground(0);
+  window(25, 7, 55, 18);
+  clrscr();
+  // One column more on the right, so that writing into column 55 never wraps the cursor
+  // (which would scroll the box up on its bottom row).
+  resizeWindow(25, 7, 56, 18);
+  for (int k = 1; k <= 7; ++k) {
+    writeAt(25, 7 + k, 11, std::string(1, fullBlock));
+    writeAt(55, 10 + k, 9, std::string(1, fullBlock));
+  }
+  writeAt(25, 7, 11, std::string(30, lowerHalfBlock));
+  writeAt(55, 7, 3, std::string(1, lowerHalfBlock));
+  writeAt(25, 18, 3, std::string(1, upperHalfBlock));
+  writeAt(26, 18, 9, std::string(30, upperHalfBlock));
+  // The left edge fades out downwards, the right edge fades in from the top.
+  textbackground(3);
+  const char shades[] = {darkShade, mediumShade, lightShade};
+  for (int k = 0; k < 3; ++k) {
+    writeAt(25, 15 + k, 11, std::string(1, shades[k]));
+    writeAt(55, 10 - k, 9, std::string(1, shades[k]));
+  }
+  window(26, 8, 54, 17);
+  clrscr();
+  for (const TitleLine& line : titleLines) {
+    const PlacedText& text = texts().title.*line.text;
+    writeAt(text.x, text.y, line.color, toCp866(text.text));
+  }
+  window(1, 1, textColumns, textRows);
+}
+
+void playShine(int left, int top, int right, int bottom, int color) {
+  uint8_t saved[textRows + 1] = {};  // per screen row: the attribute of the cell the gleam lights
+  for (int s = left; s <= right + bottom - top; ++s) {
+    for (int row = top; row <= bottom; ++row) {
+      const int column = shineColumn(s, row, left, top, right);
+      if (column == 0) continue;
+      uint8_t& attribute = textScreen.video[attributeOffset(column, row)];
+      saved[row] = attribute;
+      attribute = static_cast<uint8_t>((attribute & 0xF0) + color);
+    }
+    waitForRetrace();
+    for (int row = top; row <= bottom; ++row) {
+      const int column = shineColumn(s, row, left, top, right);
+      if (column != 0) textScreen.video[attributeOffset(column, row)] = saved[row];
+    }
+  }
+}
+
+void runTitleStage() {
+  if (videoMode == VideoMode::graphics) textmode();
+  // The colours at start are those of the cell under the cursor, without the blink bit.
+  const uint8_t found = textScreen.video[attributeOffset(textScreen.windowLeft + textScreen.cursorColumn - 1,
+                                                         textScreen.windowTop + textScreen.cursorRow - 1)];
+  textcolor(found & 0x0F);
+  textbackground((found >> 4) & 0x07);
+  clrscr();
+  // The request is written from the row's first column, blanks up to its own.
+  const PlacedText& request = texts().title.pressKey;
+  gotoxy(1, request.y);
+  writeText(std::string(request.x - 1, ' ') + toCp866(request.text));
+  gotoxy(1, 1);
+  showTitleScreen();
+  readKey();
+  for (int k = 1; k <= 25; ++k) shineOffset[k] = static_cast<int8_t>(-(k - 1));
+  playShine(25, 7, 55, 18, 15);
+}

@@ -1,0 +1,627 @@
+// The window host: the screen in a resizable SDL window, keys and mouse from it.
+//
+// The program polls the host millions of times a second while it traces, so a poll is a
+// counter increment and, every few hundred polls, one clock read; events are pumped about
+// every millisecond and a frame is presented at about 60 Hz, only when the picture differs
+// from the one on screen. The software renderer is used: without a GPU it costs a small
+// part of what the GL renderers cost per frame, and since it has no vsync, frames are
+// paced by our own clock.
+//
+// With a pace (--pace), a poll holds the program until its step's time has come, sleeping
+// in the event wait so that the window, Stop and the keys stay as quick as ever; input that
+// arrives ends the hold at once. While the pointer moves over the work area, the title bar
+// shows the probe's line for the pixel under it.
+//
+// Developer switch: with EFIELD_FRAME_STATS set in the environment, every due frame is
+// presented even when nothing changed, and at the end the program prints on stderr how
+// many frames it presented and the CPU time each took (tools/measure-cpu.sh uses this).
+#include "hosts/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "hosts/pictures.h"
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/keymap.h"
+#include "platform/mousedriver.h"
+#include "platform/pace.h"
+#include "session/png.h"
+
+namespace {
+
+constexpr int64_t framePeriodNs = 1'000'000'000 / 60;  // about 60 frames a second
+constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every millisecond
+constexpr unsigned pollsPerClockRead = 256;            // polls between two clock reads
+constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
+constexpr const char* windowTitle = "efield";
+
+// The window and the state of its presentation and playback.
+struct WindowHost {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
+  int textureScale = 0;            // scale the texture was made for
+  bool textureCurrent = false;     // the texture holds the picture of onScreen
+  bool keepsPicture = false;       // the renderer keeps its picture between presents (software)
+  Frame frames[2];                 // the two frame buffers behind latest and onScreen
+  Frame* latest = &frames[0];      // the frame rendered last
+  Frame* onScreen = &frames[1];    // the frame the window shows
+  int changedTop = 0;              // first row of latest that differs from onScreen
+  int changedBottom = -1;          // last such row; below changedTop when none differs
+  bool repaint = true;             // the window needs its picture again (new, exposed, resized)
+  bool cursorShown = true;         // the system cursor is shown over the window
+  unsigned polls = 0;              // polls since the last clock read
+  int64_t nextPump = 0;            // clock time at which the poll pumps events again, ns
+  int64_t nextFrame = 0;           // clock time at which the next frame is due, ns
+  ScriptPlayer player;             // playback of the start script
+  bool playing = false;            // the start script is still being played
+  std::deque<ScriptLine> heldInput;  // the user's keys and buttons not yet handed to the program
+  bool frameStats = false;         // developer switch: present every due frame and count
+  long framesPresented = 0;        // frames presented, for the developer switch and the benchmarks
+  std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
+  std::string shots;               // the folder for pictures; "": the user's pictures folder
+  int64_t titleUntil = 0;          // clock time at which the title shows the name again; 0: it does
+  std::string title;               // the window's title now
+  Pace pace;                       // the pace of a busy program (--pace)
+  DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
+  int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
+  bool probeStale = false;         // the probe's line may have changed since the title showed it
+};
+WindowHost host;
+
+// A key of the keyboard as SDL names it, and the PC key it is.
+struct KeyOfScancode {
+  SDL_Scancode scancode;
+  PcKey key;
+};
+
+// F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
+constexpr KeyOfScancode pcKeys[] = {
+    {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
+    {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
+    {SDL_SCANCODE_4, {0x05, false}},         {SDL_SCANCODE_5, {0x06, false}},
+    {SDL_SCANCODE_6, {0x07, false}},         {SDL_SCANCODE_7, {0x08, false}},
+    {SDL_SCANCODE_8, {0x09, false}},         {SDL_SCANCODE_9, {0x0A, false}},
+    {SDL_SCANCODE_0, {0x0B, false}},         {SDL_SCANCODE_MINUS, {0x0C, false}},
+    {SDL_SCANCODE_EQUALS, {0x0D, false}},    {SDL_SCANCODE_BACKSPACE, {0x0E, false}},
+    {SDL_SCANCODE_TAB, {0x0F, false}},       {SDL_SCANCODE_Q, {0x10, false}},
+    {SDL_SCANCODE_W, {0x11, false}},         {SDL_SCANCODE_E, {0x12, false}},
+    {SDL_SCANCODE_R, {0x13, false}},         {SDL_SCANCODE_T, {0x14, false}},
+    {SDL_SCANCODE_Y, {0x15, false}},         {SDL_SCANCODE_U, {0x16, false}},
+    {SDL_SCANCODE_I, {0x17, false}},         {SDL_SCANCODE_O, {0x18, false}},
+    {SDL_SCANCODE_P, {0x19, false}},         {SDL_SCANCODE_LEFTBRACKET, {0x1A, false}},
+    {SDL_SCANCODE_RIGHTBRACKET, {0x1B, false}}, {SDL_SCANCODE_RETURN, {0x1C, false}},
+    {SDL_SCANCODE_A, {0x1E, false}},         {SDL_SCANCODE_S, {0x1F, false}},
+    {SDL_SCANCODE_D, {0x20, false}},         {SDL_SCANCODE_F, {0x21, false}},
+    {SDL_SCANCODE_G, {0x22, false}},         {SDL_SCANCODE_H, {0x23, false}},
+    {SDL_SCANCODE_J, {0x24, false}},         {SDL_SCANCODE_K, {0x25, false}},
+    {SDL_SCANCODE_L, {0x26, false}},         {SDL_SCANCODE_SEMICOLON, {0x27, false}},
+    {SDL_SCANCODE_APOSTROPHE, {0x28, false}}, {SDL_SCANCODE_GRAVE, {0x29, false}},
+    {SDL_SCANCODE_BACKSLASH, {0x2B, false}}, {SDL_SCANCODE_Z, {0x2C, false}},
+    {SDL_SCANCODE_X, {0x2D, false}},         {SDL_SCANCODE_C, {0x2E, false}},
+    {SDL_SCANCODE_V, {0x2F, false}},         {SDL_SCANCODE_B, {0x30, false}},
+    {SDL_SCANCODE_N, {0x31, false}},         {SDL_SCANCODE_M, {0x32, false}},
+    {SDL_SCANCODE_COMMA, {0x33, false}},     {SDL_SCANCODE_PERIOD, {0x34, false}},
+    {SDL_SCANCODE_SLASH, {0x35, false}},     {SDL_SCANCODE_SPACE, {0x39, false}},
+    {SDL_SCANCODE_F1, {0x3B, false}},        {SDL_SCANCODE_F2, {0x3C, false}},
+    {SDL_SCANCODE_F3, {0x3D, false}},        {SDL_SCANCODE_F4, {0x3E, false}},
+    {SDL_SCANCODE_F5, {0x3F, false}},        {SDL_SCANCODE_F6, {0x40, false}},
+    {SDL_SCANCODE_F7, {0x41, false}},        {SDL_SCANCODE_F8, {0x42, false}},
+    {SDL_SCANCODE_F9, {0x43, false}},        {SDL_SCANCODE_F10, {0x44, false}},
+    {SDL_SCANCODE_HOME, {0x47, false}},
+    {SDL_SCANCODE_UP, {0x48, false}},        {SDL_SCANCODE_PAGEUP, {0x49, false}},
+    {SDL_SCANCODE_LEFT, {0x4B, false}},      {SDL_SCANCODE_RIGHT, {0x4D, false}},
+    {SDL_SCANCODE_END, {0x4F, false}},       {SDL_SCANCODE_DOWN, {0x50, false}},
+    {SDL_SCANCODE_PAGEDOWN, {0x51, false}},  {SDL_SCANCODE_INSERT, {0x52, false}},
+    {SDL_SCANCODE_DELETE, {0x53, false}},    {SDL_SCANCODE_KP_7, {0x47, true}},
+    {SDL_SCANCODE_KP_8, {0x48, true}},       {SDL_SCANCODE_KP_9, {0x49, true}},
+    {SDL_SCANCODE_KP_MINUS, {0x4A, true}},   {SDL_SCANCODE_KP_4, {0x4B, true}},
+    {SDL_SCANCODE_KP_5, {0x4C, true}},       {SDL_SCANCODE_KP_6, {0x4D, true}},
+    {SDL_SCANCODE_KP_PLUS, {0x4E, true}},    {SDL_SCANCODE_KP_1, {0x4F, true}},
+    {SDL_SCANCODE_KP_2, {0x50, true}},       {SDL_SCANCODE_KP_3, {0x51, true}},
+    {SDL_SCANCODE_KP_0, {0x52, true}},       {SDL_SCANCODE_KP_PERIOD, {0x53, true}},
+    {SDL_SCANCODE_KP_MULTIPLY, {0x37, true}}, {SDL_SCANCODE_KP_DIVIDE, {0x35, true}},
+    {SDL_SCANCODE_KP_ENTER, {0x1C, true}},
+};
+
+// The clock that paces frames and pumping, in nanoseconds.
+int64_t clockNow() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Find the rows in which frame a differs from frame b: top to bottom, or bottom above top
+// when they show the same picture. Frames of different sizes differ in every row.
+void findChangedRows(const Frame& a, const Frame& b, int& top, int& bottom) {
+  top = 0;
+  bottom = a.height - 1;
+  if (a.width != b.width || a.height != b.height) return;
+  const auto same = [&](int row) { return std::memcmp(a.pixels[row], b.pixels[row], sizeof a.pixels[row]) == 0; };
+  while (top <= bottom && same(top)) ++top;
+  while (bottom >= top && same(bottom)) --bottom;
+}
+
+// The whole scale at which the window shows the 640 × 480 picture now.
+int outputScale() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(host.renderer, &width, &height);
+  return std::max(1, std::min(width / screenWidth, height / screenHeight));
+}
+
+// A texture for the picture at scale; false if none can be made.
+bool prepareTexture(int scale) {
+  if (host.texture && scale == host.textureScale) return true;
+  SDL_DestroyTexture(host.texture);
+  host.textureCurrent = false;
+  host.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   screenWidth * scale, screenHeight * scale);
+  host.textureScale = scale;
+  return host.texture != nullptr;
+}
+
+// Colours of a row, each repeated times times into out; times 0 repeats each scale times.
+// A fixed count lets the compiler unroll the repetition, which makes it several times faster.
+template <int times>
+void repeatColors(const uint32_t* colors, uint32_t* out, int scale) {
+  const int count = times ? times : scale;
+  for (int x = 0; x < screenWidth; ++x) {
+    for (int k = 0; k < count; ++k) *out++ = colors[x];
+  }
+}
+
+// One row of palette indices as colours, each pixel repeated scale times. The colours go
+// through a local row first: the compiler then knows that the writes to out change
+// neither it nor the indices.
+void widenRow(const uint8_t* source, uint32_t* out, int scale) {
+  using Repeat = void (*)(const uint32_t*, uint32_t*, int);
+  static constexpr Repeat repeats[] = {repeatColors<0>, repeatColors<1>, repeatColors<2>,
+                                       repeatColors<3>, repeatColors<4>, repeatColors<5>,
+                                       repeatColors<6>, repeatColors<7>, repeatColors<8>};
+  uint32_t colors[screenWidth];
+  for (int x = 0; x < screenWidth; ++x) colors[x] = paletteRgb[source[x]];
+  repeats[scale <= 8 ? scale : 0](colors, out, scale);
+}
+
+// Put frame into the window: the palette's colours, scaled here by whole pixels (a text
+// frame stretched to the same 4:3 picture) so that SDL only copies the texture, which
+// costs far less than its own scaling. Where the texture holds the window's picture, only
+// the rows top to bottom of a graphics frame are converted again: during a run a frame
+// changes in a few rows, and converting the colours is most of what a frame costs.
+void showFrame(const Frame& frame, int top, int bottom) {
+  const int scale = outputScale();
+  if (!prepareTexture(scale)) return;
+  const int height = screenHeight * scale;
+  const bool partly = host.textureCurrent && frame.height == screenHeight;
+  const int first = partly ? top * scale : 0, end = partly ? (bottom + 1) * scale : height;
+  if (first < end) {
+    SDL_Rect band{0, first, screenWidth * scale, end - first};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(host.texture, &band, &pixels, &pitch) != 0) return;
+    const size_t rowBytes = sizeof(uint32_t) * screenWidth * scale;
+    int sourceRow = -1;
+    for (int y = first; y < end; ++y) {
+      uint8_t* row = static_cast<uint8_t*>(pixels) + (y - first) * pitch;
+      const int from = y * frame.height / height;
+      if (from == sourceRow) {
+        std::memcpy(row, row - pitch, rowBytes);
+      } else {
+        widenRow(frame.pixels[from], reinterpret_cast<uint32_t*>(row), scale);
+      }
+      sourceRow = from;
+    }
+    SDL_UnlockTexture(host.texture);
+  }
+  host.textureCurrent = true;
+  if (host.repaint || !host.keepsPicture) {
+    SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(host.renderer);  // the black bars
+  }
+  SDL_RenderCopy(host.renderer, host.texture, nullptr, nullptr);
+  SDL_RenderPresent(host.renderer);
+}
+
+// Render the screen into latest; whether the window has to show it (it differs from the
+// window's picture, or the window needs repainting).
+bool renderChangedFrame() {
+  renderFrame(*host.latest);
+  findChangedRows(*host.latest, *host.onScreen, host.changedTop, host.changedBottom);
+  return host.repaint || host.frameStats || host.changedTop <= host.changedBottom;
+}
+
+// Show the frame rendered last and make it the window's picture.
+void showLatestFrame() {
+  const std::clock_t start = std::clock();
+  showFrame(*host.latest, host.changedTop, host.changedBottom);
+  std::swap(host.latest, host.onScreen);
+  host.repaint = false;
+  host.presentCpu += std::clock() - start;
+  ++host.framesPresented;
+}
+
+// Present the screen if it changed.
+void presentFrame() {
+  if (renderChangedFrame()) showLatestFrame();
+}
+
+// Count the next frame one period on; a late frame starts the count anew.
+void scheduleNextFrame(int64_t now) {
+  host.nextFrame = host.nextFrame + framePeriodNs > now ? host.nextFrame + framePeriodNs : now + framePeriodNs;
+}
+
+// Show the system arrow over the window exactly while the program's cursor is visible.
+void updateCursor() {
+  const bool wanted = videoMode == VideoMode::graphics && mouseCursorVisible();
+  if (wanted == host.cursorShown) return;
+  SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
+  host.cursorShown = wanted;
+}
+
+// Switch between the window and desktop full screen.
+void toggleFullscreen() {
+  const bool full = SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(host.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  host.repaint = true;
+}
+
+// Make text the window's title.
+void setTitle(const std::string& text) {
+  if (text == host.title) return;
+  SDL_SetWindowTitle(host.window, text.c_str());
+  host.title = text;
+}
+
+// Show text as the window's title for a few seconds, then the program's name again.
+void showInTitle(const std::string& text) {
+  setTitle(text);
+  host.titleUntil = clockNow() + titleShownNs;
+}
+
+// Once a message has been shown long enough, the title shows the program's name again,
+// with the probe's line for the pixel under the pointer.
+void updateTitle() {
+  if (host.titleUntil != 0) {
+    if (clockNow() < host.titleUntil) return;
+    host.titleUntil = 0;
+    host.probeStale = true;
+  }
+  if (!host.probeStale) return;
+  host.probeStale = false;
+  const std::string probe = host.describe && host.pointerX >= 0 ? host.describe(host.pointerX, host.pointerY) : "";
+  setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
+}
+
+// Write the screen to a new PNG file in the pictures folder, and say where in the
+// terminal and in the window's title.
+void saveScreenshot() {
+  renderFrame(*host.latest);
+  const std::string path = freePicturePath(host.shots.empty() ? findPicturesFolder() : host.shots, std::time(nullptr));
+  std::string error;
+  if (writePng(path, *host.latest, error)) {
+    std::printf("saved %s\n", path.c_str());
+    std::fflush(stdout);
+    showInTitle("saved " + path);
+  } else {
+    std::fprintf(stderr, "efield: %s\n", error.c_str());
+    showInTitle("not saved: " + error);
+  }
+}
+
+// Carry out a key that the window keeps for itself; false for the program's keys.
+// PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
+// Alt+Enter and F11 toggle full screen.
+bool handleWindowKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
+  const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
+  if (!altEnter && !picture && code != SDL_SCANCODE_F11) return false;
+  if (key.repeat) return true;
+  if (picture) {
+    saveScreenshot();
+  } else {
+    toggleFullscreen();
+  }
+  return true;
+}
+
+// The PC key of an SDL scancode; false for keys a PC keyboard of the program lacks.
+bool pcKeyOf(SDL_Scancode scancode, PcKey& key) {
+  for (const KeyOfScancode& entry : pcKeys) {
+    if (entry.scancode == scancode) {
+      key = entry.key;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The BIOS keystroke of a key that went down; false for a key the PC lacks or gives nothing for.
+bool keystrokeOfKey(const SDL_KeyboardEvent& event, Keystroke& keystroke) {
+  PcKey key{};
+  if (!pcKeyOf(event.keysym.scancode, key)) return false;
+  const Uint16 mod = event.keysym.mod;
+  const int modifiers = (mod & KMOD_SHIFT ? keyShift : 0) | (mod & KMOD_CTRL ? keyCtrl : 0) | (mod & KMOD_ALT ? keyAlt : 0);
+  return biosKeystroke(key, modifiers, keystroke);
+}
+
+// The driver's button number of an SDL button; -1 for the others.
+int driverButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    default: return -1;
+  }
+}
+
+// Take an input event: a motion moves the pointer at once (the program asks only where
+// buttons went down and up); a key or button is held, as the script event it is, until
+// the program polls or waits. Positions are already in the 640 × 480 picture; those on
+// the black bars are clamped to its edge.
+void holdInput(const SDL_Event& event) {
+  ScriptLine input;
+  if (event.type == SDL_KEYDOWN) {
+    if (keystrokeOfKey(event.key, input.key)) host.heldInput.push_back(input);
+    return;
+  }
+  const bool motion = event.type == SDL_MOUSEMOTION;
+  const int x = std::clamp(motion ? event.motion.x : event.button.x, 0, screenWidth - 1);
+  const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
+  if (motion) {
+    moveMouse(x, y);
+    host.pointerX = x;
+    host.pointerY = y;
+    host.probeStale = true;
+    return;
+  }
+  input.action = event.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::press : ScriptAction::release;
+  input.x = x;
+  input.y = y;
+  input.button = driverButton(event.button.button);
+  if (input.button >= 0) host.heldInput.push_back(input);
+}
+
+// Hand the oldest held event to the keyboard buffer or the mouse driver. One event per
+// poll or wait, the way a script is played, so that a recording plays back exactly.
+void deliverHeldInput() {
+  if (host.heldInput.empty()) return;
+  deliverScriptEvent(host.heldInput.front());
+  host.heldInput.pop_front();
+}
+
+// React to one event: close, repaint, the window's own keys, the program's input.
+void handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      endProgram(0);
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        host.repaint = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        host.pointerX = host.pointerY = -1;
+        host.probeStale = true;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      host.repaint = true;
+      host.textureCurrent = false;  // the texture may have lost its picture
+      break;
+    case SDL_KEYDOWN:
+      if (handleWindowKey(event.key)) break;
+      [[fallthrough]];
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      holdInput(event);
+      break;
+    default:
+      break;
+  }
+}
+
+// Handle every waiting event.
+void pumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  updateCursor();
+  updateTitle();
+}
+
+// Sleep until an event arrives or the clock reaches deadline (never, when negative);
+// handle what arrived. The cursor is brought up to date first: the sleep may be long.
+void waitForEvent(int64_t deadline) {
+  updateCursor();
+  const int64_t left = deadline - clockNow();
+  SDL_Event event;
+  if (deadline < 0 ? SDL_WaitEvent(&event) : left > 0 && SDL_WaitEventTimeout(&event, int((left + 999'999) / 1'000'000)))
+    handleEvent(event);
+  pumpEvents();
+}
+
+// Every pollsPerClockRead-th poll: pump events when they are due, present when a frame is.
+// Kept out of pollWindow so that the polls in between cost a count and a test.
+[[gnu::noinline]] void pollClock() {
+  host.polls = 0;
+  const int64_t now = clockNow();
+  if (now >= host.nextPump) {
+    pumpEvents();
+    host.nextPump = now + pumpPeriodNs;
+  }
+  if (now >= host.nextFrame) {
+    presentFrame();
+    scheduleNextFrame(now);
+  }
+}
+
+// Hold the program until the time of its step has come: events are handled and frames
+// presented meanwhile, and input waiting to be handed over ends the hold.
+void holdForPace() {
+  const auto due = static_cast<int64_t>(countPacedPoll(host.pace) * 1e6);
+  for (int64_t now = clockNow(); now < due && host.heldInput.empty(); now = clockNow()) {
+    if (now >= host.nextFrame) {
+      presentFrame();
+      scheduleNextFrame(now);
+    }
+    waitForEvent(std::min(due, host.nextFrame));
+  }
+}
+
+// The program goes on after a wait: a paced program counts its steps from now.
+void restartPaceNow() {
+  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, double(clockNow()) / 1e6);
+}
+
+void pollWindow() {
+  if (host.playing) {
+    countScriptPoll(host.player);
+  } else if (!host.heldInput.empty()) {
+    deliverHeldInput();
+  }
+  if (host.pace.stepsPerSecond > 0) holdForPace();
+  if (++host.polls == pollsPerClockRead) pollClock();
+}
+
+// The program waits for input, so the screen cannot change while it sleeps: a changed
+// picture is shown as soon as its frame is due, and then the sleep lasts until input
+// arrives. During playback the next event of the script is the input; once it is used
+// up, the user takes over, with what they did meanwhile.
+void idleWindow() {
+  bool unshown = renderChangedFrame();
+  const int64_t now = clockNow();
+  if (unshown && now >= host.nextFrame) {
+    showLatestFrame();
+    scheduleNextFrame(now);
+    unshown = host.frameStats;  // the developer switch keeps presenting every frame
+  }
+  host.probeStale = true;  // the charges may have changed under a pointer that stands still
+  if (host.playing) {
+    pumpEvents();
+    if (!playScriptAtWait(host.player)) host.playing = false;
+  } else {
+    updateTitle();
+    // Sleep until input, or until the next frame or the title's message are due.
+    int64_t deadline = unshown ? host.nextFrame : -1;
+    if (host.titleUntil != 0 && (deadline < 0 || host.titleUntil < deadline)) deadline = host.titleUntil;
+    if (host.heldInput.empty()) waitForEvent(deadline);
+    deliverHeldInput();
+  }
+  restartPaceNow();
+}
+
+void waitFrameWindow() {
+  presentFrame();
+  const int64_t now = clockNow();
+  if (host.nextFrame <= now) host.nextFrame = now + framePeriodNs;
+  while (clockNow() < host.nextFrame) waitForEvent(host.nextFrame);
+  host.nextFrame += framePeriodNs;
+  restartPaceNow();
+}
+
+void endWindow(int status) {
+  if (host.frameStats && host.framesPresented > 0) {
+    const double msEach = 1000.0 * double(host.presentCpu) / CLOCKS_PER_SEC / double(host.framesPresented);
+    std::fprintf(stderr, "efield: %ld frames presented, %.3f ms CPU each\n", host.framesPresented, msEach);
+  }
+  std::fflush(stdout);
+  SDL_DestroyTexture(host.texture);
+  SDL_DestroyRenderer(host.renderer);
+  SDL_DestroyWindow(host.window);
+  SDL_Quit();
+  std::exit(status);
+}
+
+// The scale asked for, or the largest whole one whose window fits the usable display.
+int windowScale(int asked) {
+  if (asked > 0) return std::clamp(asked, 1, 8);
+  SDL_Rect usable{0, 0, screenWidth, screenHeight};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  return std::clamp(std::min(usable.w / screenWidth, usable.h / screenHeight), 1, 8);
+}
+
+// Give up on the window: the message, and SDL shut down again.
+bool failWindow(std::string& error, const std::string& message) {
+  error = message;
+  SDL_Quit();
+  return false;
+}
+
+// The message for a machine without a display that SDL could show a window on, in the
+// user's words: the display that was tried, and what runs without one.
+std::string noDisplay() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const std::string problem = wayland && *wayland ? std::string("cannot open a window on the display ") + wayland
+                              : x11 && *x11       ? std::string("cannot open a window on the display ") + x11
+                                                  : std::string("no display to open a window on");
+  return problem + "; to run without a window, use --headless --script FILE";
+}
+
+// Start SDL's video. SDL tries one video driver after another, and the libraries under
+// some of them print their own complaints on stderr (the Wayland client's "XDG_RUNTIME_DIR
+// is invalid or not set" when there is no Wayland), which mean nothing to the user; so
+// stderr goes nowhere meanwhile, and the program says itself what went wrong.
+bool startVideoQuietly() {
+  std::fflush(stderr);
+  const int kept = dup(STDERR_FILENO);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (kept >= 0 && nowhere >= 0) dup2(nowhere, STDERR_FILENO);
+  const bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  std::fflush(stderr);
+  if (kept >= 0 && nowhere >= 0) dup2(kept, STDERR_FILENO);
+  if (nowhere >= 0) close(nowhere);
+  if (kept >= 0) close(kept);
+  return started;
+}
+
+}  // namespace
+
+long presentedFrames() { return host.framesPresented; }
+
+bool startWindowHost(const WindowOptions& options, std::string& error) {
+  if (!startVideoQuietly()) return failWindow(error, noDisplay());
+  // Drivers that draw into memory or onto a console show no window.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") return failWindow(error, noDisplay());
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  const int scale = windowScale(options.scale);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
+                                 screenHeight * scale, flags);
+  if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
+  host.renderer = SDL_CreateRenderer(host.window, -1, 0);
+  if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  host.keepsPicture = SDL_GetRendererInfo(host.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  SDL_SetWindowMinimumSize(host.window, screenWidth, screenHeight);
+  SDL_RenderSetLogicalSize(host.renderer, screenWidth, screenHeight);
+  SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);
+  SDL_StopTextInput();
+  host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
+  host.shots = options.shots;
+  host.player = ScriptPlayer{options.script, 0, 0};
+  host.playing = options.script != nullptr;
+  host.title = windowTitle;
+  setPace(host.pace, options.pace, double(clockNow()) / 1e6);
+  host.describe = options.describe;
+  installHost(Host{pollWindow, idleWindow, waitFrameWindow, endWindow});
+  return true;
+}

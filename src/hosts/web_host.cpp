@@ -1,0 +1,319 @@
+// The web host: the screen on the page's canvas, keys and mouse from the page.
+//
+// The program's loops never return to the browser on their own, so the host gives the page
+// its turn from inside them (the build suspends the program's stack while the page runs).
+// A poll reads the clock every few hundred calls: a clock read is a call out to the page's
+// script, and one on every poll makes a tracer run three times slower. Once a frame period
+// has passed since the program last gave way, the poll presents the picture and yields,
+// through a message rather than a timer, which Chromium delays by 4 ms a time. A wait for
+// input presents and sleeps until the page hands over an event or a frame is due; the
+// retrace wait sleeps until the browser's next animation frame. Input arrives only while
+// the program yields: the page queues its events, and the host drains the queue when the
+// program resumes.
+//
+// With a pace chosen on the page, a poll holds the program until its step's time has come,
+// sleeping in the wait for input, which input that arrives ends at once. A pointer moving
+// over the canvas shows the probe's line for its pixel under the canvas.
+//
+// The page's side of every call below is in web/page.js (the object efieldPage), with
+// lessons.js (sessions, links) and watch.js (pace, probe), and the page's language in
+// web/texts.js (efieldTexts).
+#include "hosts/web_host.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/keymap.h"
+#include "platform/mousedriver.h"
+#include "platform/pace.h"
+#include "session/png.h"
+#include "session/recorder.h"
+#include "session/script.h"
+
+// Put a picture of width × height RGBA pixels on the canvas.
+EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
+  efieldPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+// Show the page's own pointer over the canvas, or hide it.
+EM_JS(void, showPointer, (int shown), { efieldPage.showPointer(shown != 0); });
+// Tell the page what the program's key reads wait for: 0 nothing, 1 any key, 2 a number.
+EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
+// Take the oldest queued input event: its kind (0 when none is left) and three fields.
+EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
+// Sleep until the page queues an input event or ms milliseconds have passed.
+EM_ASYNC_JS(void, waitForInput, (double ms), { await efieldPage.waitForInput(ms); });
+// Sleep until the browser's next animation frame.
+EM_ASYNC_JS(void, waitForAnimationFrame, (), { await efieldPage.nextAnimationFrame(); });
+// Give the page its turn and come back as soon as it is done.
+EM_ASYNC_JS(void, yieldToPage, (), { await efieldPage.yieldTurn(); });
+// Offer a picture of width × height RGBA pixels as a PNG download named name.
+EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const char* name), {
+  efieldPage.download(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, UTF8ToString(name));
+});
+// Tell the page that the program has ended with status.
+EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
+// Tell the page that its start script has a bad line (the program starts without it).
+EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(UTF8ToString(message)); });
+// Sleep for good: the ended program keeps its last picture and takes no more input.
+EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
+// The pace chosen on the page: tracer steps a second, 0 for as fast as the machine goes.
+EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
+// Show the probe's line under the canvas.
+EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
+// Whether the start script's snap lines are carried out, as downloads.
+EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
+// A string of the page (malloc'ed, for the caller to free), or null: which is a PageText.
+EM_JS(char*, copyPageText, (int which), {
+  const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
+  if (text === null) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+
+// Copy the name of the page's language (web/texts.js) into name, size bytes at most.
+EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts.language, name, size); });
+
+namespace {
+
+constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
+constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
+
+// The strings copyPageText hands over.
+enum PageText {
+  startScriptText = 0,  // the start script the page found
+  recordingPathText = 1,  // where to record the session
+};
+
+// Kinds of the input events the page queues, with their three fields.
+enum InputKind {
+  noInput = 0,
+  keyInput = 1,      // scan code (set 1), keypad flag, modifiers (keyShift | keyCtrl | keyAlt)
+  moveInput = 2,     // x, y in the 640 × 480 picture
+  pressInput = 3,    // driver button (0 left, 1 right, 2 middle), x, y
+  releaseInput = 4,  // driver button, x, y
+};
+
+// The page's picture and the host's pacing and playback.
+struct WebHost {
+  Frame frames[2];                         // the two frame buffers behind latest and onScreen
+  Frame* latest = &frames[0];              // the frame rendered last
+  Frame* onScreen = &frames[1];            // the frame the canvas shows
+  uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
+  bool pointerShown = true;                // the page's pointer shows over the canvas
+  KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
+  unsigned polls = 0;                      // polls since the last clock read
+  double lastYield = 0;                    // clock time the program last gave way, ms
+  ScriptPlayer player;                     // playback of the start script
+  bool playing = false;                    // the start script is still being played
+  bool snaps = false;                      // the start script's snap lines are downloaded
+  Pace pace;                               // the pace chosen on the page
+  DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
+};
+WebHost host;
+
+// Whether two frames show the same picture.
+bool sameFrame(const Frame& a, const Frame& b) {
+  return a.width == b.width && a.height == b.height &&
+         std::memcmp(a.pixels, b.pixels, sizeof a.pixels[0] * a.height) == 0;
+}
+
+// Turn frame into RGBA bytes in host.rgba, row by row.
+void fillRgba(const Frame& frame) {
+  uint32_t colors[16];
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t rgb = paletteRgb[i];
+    colors[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+  }
+  uint32_t* out = host.rgba;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) *out++ = colors[frame.pixels[y][x]];
+  }
+}
+
+// Show the page's pointer exactly while the program's cursor is visible.
+void updatePointer() {
+  const bool wanted = videoMode == VideoMode::graphics && mouseCursorVisible();
+  if (wanted == host.pointerShown) return;
+  showPointer(wanted);
+  host.pointerShown = wanted;
+}
+
+// Tell the page when what the program's key reads wait for has changed (its keypad follows).
+void updateKeyWait() {
+  if (keyboard.awaited == host.keyWaitShown) return;
+  showKeyWait(static_cast<int>(keyboard.awaited));
+  host.keyWaitShown = keyboard.awaited;
+}
+
+// Put the screen on the canvas if it differs from what the canvas shows.
+void present() {
+  updatePointer();
+  updateKeyWait();
+  renderFrame(*host.latest);
+  if (sameFrame(*host.latest, *host.onScreen)) return;
+  fillRgba(*host.latest);
+  showPicture(host.rgba, host.latest->width, host.latest->height);
+  std::swap(host.latest, host.onScreen);
+}
+
+// Show the probe's line for the pixel the pointer last moved to.
+void showProbe() {
+  if (host.describe && host.pointerX >= 0) showProbeLine(host.describe(host.pointerX, host.pointerY).c_str());
+}
+
+// Hand one queued event to the keyboard buffer or the mouse driver.
+void deliverInput(int kind, const int fields[3]) {
+  if (kind == keyInput) {
+    Keystroke keystroke{};
+    const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
+    if (biosKeystroke(key, fields[2], keystroke)) pushKeystroke(keystroke);
+    return;
+  }
+  const int x = kind == moveInput ? fields[0] : fields[1];
+  const int y = kind == moveInput ? fields[1] : fields[2];
+  moveMouse(x, y);
+  host.pointerX = x;
+  host.pointerY = y;
+  if (kind == moveInput) showProbe();
+  if (kind == pressInput) pressMouseButton(fields[0], x, y);
+  if (kind == releaseInput) releaseMouseButton(fields[0], x, y);
+}
+
+// Drain the page's queue of input. While the start script plays, the user's input waits
+// in the queue and follows the script.
+bool pumpInput() {
+  if (host.playing) return false;
+  bool came = false;
+  int fields[3];
+  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) {
+    deliverInput(kind, fields);
+    came = came || kind != moveInput;
+  }
+  return came;
+}
+
+// The program resumes after the page had its turn: note the time and the pace, take the
+// input; whether a key or a button came.
+bool resumeFromPage() {
+  host.lastYield = emscripten_get_now();
+  const double pace = pagePace();
+  if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace, host.lastYield);
+  return pumpInput();
+}
+
+// Hold the program until the time of its step has come, presenting and giving the page its
+// turn meanwhile; a key or a button ends the hold.
+void holdForPace() {
+  const double due = countPacedPoll(host.pace);
+  for (double now = emscripten_get_now(); now < due; now = emscripten_get_now()) {
+    present();
+    waitForInput(due - now);
+    if (resumeFromPage()) return;
+  }
+}
+
+// The program goes on after a wait: a paced program counts its steps from now.
+void restartPaceNow() {
+  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, emscripten_get_now());
+}
+
+void pollWeb() {
+  if (host.playing) countScriptPoll(host.player);
+  if (host.pace.stepsPerSecond > 0) holdForPace();
+  if (++host.polls < pollsPerClockRead) return;
+  host.polls = 0;
+  if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
+  present();
+  yieldToPage();
+  resumeFromPage();
+}
+
+void idleWeb() {
+  present();
+  showProbe();  // the charges may have changed under a pointer that stands still
+  if (host.playing) {
+    if (!playScriptAtWait(host.player)) host.playing = false;
+  } else {
+    waitForInput(framePeriodMs);
+    resumeFromPage();
+  }
+  restartPaceNow();
+}
+
+void waitFrameWeb() {
+  present();
+  waitForAnimationFrame();
+  resumeFromPage();
+  restartPaceNow();
+}
+
+void endWeb(int status) {
+  present();
+  showPointer(true);
+  reportEnd(status);
+  for (;;) sleepForever();
+}
+
+}  // namespace
+
+// In the browser a picture of the screen (a script's snap line) leaves as a download
+// named after the file; there is no file system to write it to. A session opened in the
+// page or from a link downloads nothing the user did not ask for: its snaps are skipped.
+bool writePng(const std::string& path, const Frame& frame, std::string&) {
+  if (!host.snaps) return true;
+  fillRgba(frame);
+  const std::string name = path.substr(path.find_last_of('/') + 1);
+  downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
+  return true;
+}
+
+void startWebHost(DescribePoint describe) {
+  static Script script;
+  char* text = copyPageText(startScriptText);
+  bool scripted = text != nullptr;
+  if (scripted) {
+    std::string error;
+    scripted = parseScript(text, script, error);
+    std::free(text);
+    if (!scripted) reportScriptError(error.c_str());
+    if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
+  }
+  host.onScreen->height = 0;  // no picture yet: the first frame always differs
+  host.player = ScriptPlayer{scripted ? &script : nullptr, 0, 0};
+  host.playing = scripted;
+  host.snaps = scripted && startScriptSnaps();
+  host.lastYield = emscripten_get_now();
+  setPace(host.pace, pagePace(), host.lastYield);
+  host.describe = describe;
+  installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
+}
+
+std::string pageRecordingPath() {
+  char* path = copyPageText(recordingPathText);
+  if (!path) return "";
+  const std::string copy = path;
+  std::free(path);
+  return copy;
+}
+
+// The page switched recording off: the recording ends here.
+extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
+
+std::string pageLanguage() {
+  char name[8];
+  readPageLanguage(name, sizeof name);
+  return name;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The user settings.
+#include <cstdint>
+
+// The user settings; changed only by the settings dialog.
+struct Settings {
+  int16_t hideChargeValue = 0;     // 10: values not drawn beside the markers; 0: drawn
+  int16_t chargeRadius = 4;        // radius of a charge marker, 2 to 6 px
+  int16_t gridColor = 8;           // colour of the grid lines
+  int16_t gridColumns = 16;        // grid columns across the width, 5 to 28
+  int16_t fieldLineColor = 11;     // colour of field lines
+  int16_t equipotentialColor = 10; // colour of equipotential lines
+  int16_t backgroundColor = 7;     // background, prompt eraser and dialog panels; never 10
+  int16_t fieldLineLimit = 2;      // field lines run until N × 1000 px beyond the screen, 1 to 98
+  int32_t fieldLineLimitPx = 2000; // fieldLineLimit × 1000
+};
+
+// The grid step of settings: 640 / gridColumns rounded to the nearest integer.
+int gridSpacing(const Settings& settings);

@@ -1,0 +1,21 @@
+#pragma once
+// The state the whole program shares, in one record.
+#include <cstdint>
+
+#include "model/charges.h"
+#include "model/layout.h"
+#include "model/settings.h"
+#include "model/texts.h"
+
+// What the program's parts share: the charges, the settings, the potential handed to the
+// equipotential tracer, the position of the last click and the language of the texts.
+struct ProgramState {
+  ChargeTable charges;                  // the placed charges
+  Settings settings;                    // the user settings
+  int16_t savedBackgroundColor = 7;     // backgroundColor as the settings dialog found it
+  double targetPotential = 0;           // typed potential U × 2 / 1000, for the equipotential run
+  bool equipotentialRequested = false;  // the main loop starts the equipotential run at the end of its pass
+  Point16 lastClick;                    // last left-button release reported to the loop or a dialog
+  Language language = Language::russian;  // the language of every text on the screen, chosen at start
+};
+extern ProgramState program;

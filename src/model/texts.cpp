@@ -1,0 +1,219 @@
+// The tables of texts: Russian, the program's own language, and English. The English texts
+// keep to the same boxes: a button label is at most 12 characters a line, a prompt ends
+// where its Russian one does so that the typed digits stand at the same place, a help page
+// has 14 lines inside the same panel. Where an English text is longer or shorter than the
+// Russian one, its point centres it in its button or box.
+#include "model/texts.h"
+
+#include "model/state.h"
+
+namespace {
+
+const TextTable russianTexts{
+    .title =
+        {
+            .institution = {34, 9, "Тарвенис"},
+            .upperRule = {31, 10, "─═════════════════─"},
+            .madeBy = {37, 11, "Сделал"},
+            .author = {33, 12, "Зорналь"},
+            .lowerRule = {31, 13, "─═════════════════─"},
+            .fieldLines = {30, 14, "линии напряженности"},
+            .conjunction = {40, 15, "и"},
+            .equipotentials = {26, 16, "эквипотенциальные поверхности"},
+            .version = {44, 17, "Версия 1.1"},
+            .pressKey = {33, 24, "Нажмите пробел."},
+        },
+    .menu =
+        {
+            .help = {{37, 15, "Помощь"}, {33, 25, "и текст"}, {33, 35, "задания"}},
+            .fieldLines = {{145, 20, "Линии"}, {130, 30, "напряженн."}},
+            .equipotential = {{227, 19, "Эквипотенц."}, {227, 31, "поверхности"}},
+            .clear = {342, 25, "Очистить"},
+            .settings = {445, 25, "Настройки"},
+            .exit = {565, 25, "Выход"},
+            .stop = {565, 25, "Стоп"},
+        },
+    .prompts =
+        {
+            .charge = {200, promptRow, "Введите заряд(от -99 до 99):  "},
+            .potential = {140, promptRow, "Введите потенциал(от -99 до 99 кроме 0):  "},
+        },
+    .messages =
+        {
+            .accuracyError = {{210, 210, "Ошибка из-за слишком большой"}, {270, 225, "погрешности!"}},
+            .noCharges = {220, 210, "Необходимо ввести заряды!"},
+            .clearQuestion = {{205, 210, "Вы хотите очистить весь экран"}, {230, 225, "или только построений?"}},
+            .clearWholeScreen = {220, 260, "весь экран"},
+            .clearLinesOnly = {340, 260, "построения"},
+            .ok = {312, 260, "OK"},
+        },
+    .help =
+        {
+            .choiceQuestion = {{195, 210, "Вы хотите прочитать текст задания"},
+                               {195, 225, "или изменить настройки программы?"}},
+            .taskButton = {{240, 255, "текст"}, {233, 265, "задания"}},
+            .helpButton = {356, 260, "помощь"},
+            .taskPage =
+                {
+                    {100, 135, "  Составить программу, моделирующую построение линий"},
+                    {100, 150, "напряженности и эквипотенциальных поверхностей"},
+                    {100, 165, "электрического поля."},
+                    {100, 180, "  Электростатическое поле создается  неподвижными"},
+                    {100, 195, "зарядами в количестве больше 3.  Размещение  зарядов"},
+                    {100, 210, "произвольное, в частности может представлять регулярную"},
+                    {100, 225, "структуру вида:"},
+                    {100, 240, "                      **********"},
+                    {100, 255, "                      **********"},
+                    {100, 270, " Величины зарядов вводятся с клавиатуры и/или с помощью"},
+                    {100, 285, "мышки в процессе диалога. Знак зарядов может быть как"},
+                    {100, 300, "одинаковый так и разный."},
+                    {100, 315, " Размещение зарядов на экране задается с помощью курсора"},
+                    {100, 330, "и/или мышки."},
+                },
+            .helpPage =
+                {
+                    {100, 135, "                       ПОМОЩЬ"},
+                    {100, 150, ""},
+                    {100, 165, ""},
+                    {100, 180, "  Чтобы ввести заряд нужно:"},
+                    {100, 195, " 1. Указать мышкой место, в котором вы хотите расположить"},
+                    {100, 210, "заряд в пределах границ сетки."},
+                    {100, 225, " 2. Ввести нужную величину заряда от -99 до 99, используя"},
+                    {100, 240, "клавиши \"0\",\"1\",..\"9\", \"-\"(для умножения числа на -1),"},
+                    {100, 255, "\"Backspace\"(для удаления последней введенной цифры)."},
+                    {100, 270, " 3. Нажмите \"Enter\" для ввода числа."},
+                    {100, 285, ""},
+                    {100, 300, "  Чтобы ввести потенциал, нужно нажать мышкой на пункт"},
+                    {100, 315, "меню \"Эквипотенциальные Поверхности\" и выполниль пункты"},
+                    {100, 330, "2 и 3."},
+                },
+            .ok = {312, 360, "OK"},
+        },
+    .settings =
+        {
+            .hideChargeValue = {220, 110, "Не показывать величину заряда."},
+            .chargeRadius = {210, 137, "Радиус заряда         px"},
+            .gridColor = {210, 164, "Цвет сетки:"},
+            .gridColumns = {210, 191, "Число столбцов у сетки:"},
+            .fieldLineColor = {195, 219, "Цвет построений линий н.:"},
+            .equipotentialColor = {195, 246, "Цвет построений экв. пов.:"},
+            .backgroundColor = {210, 273, "Цвет фона:"},
+            .fieldLineLimit = {{195, 300, "Граница построений линий напряжен-"},
+                               {250, 320, "ности:           *10  px"}},
+            .limitExponent = {410, 315, "3"},
+            .ok = {317, 354, "OK"},
+        },
+};
+
+// Points that differ from the Russian ones centre the text in its button or box.
+const TextTable englishTexts{
+    .title =
+        {
+            .institution = {34, 9, "Tarvenis"},
+            .upperRule = {31, 10, "─═════════════════─"},
+            .madeBy = {37, 11, "Made by"},
+            .author = {33, 12, "Zornal"},
+            .lowerRule = {31, 13, "─═════════════════─"},
+            .fieldLines = {35, 14, "field lines"},
+            .conjunction = {39, 15, "and"},
+            .equipotentials = {29, 16, "equipotential surfaces"},
+            .version = {43, 17, "Version 1.1"},
+            .pressKey = {31, 24, "Press the space bar."},
+        },
+    .menu =
+        {
+            .help = {{45, 15, "Help"}, {33, 25, "and the"}, {45, 35, "task"}},
+            .fieldLines = {{146, 20, "Field"}, {146, 30, "lines"}},
+            .equipotential = {{251, 19, "Equi-"}, {231, 31, "potentials"}},
+            .clear = {356, 25, "Clear"},
+            .settings = {449, 25, "Settings"},
+            .exit = {570, 25, "Exit"},
+            .stop = {570, 25, "Stop"},
+        },
+    .prompts =
+        {
+            .charge = {192, promptRow, "Enter the charge (-99 to 99):  "},
+            .potential = {148, promptRow, "Enter the potential (-99 to 99, not 0):  "},
+        },
+    .messages =
+        {
+            .accuracyError = {{237, 210, "Error: the inaccuracy"}, {269, 225, "is too large!"}},
+            .noCharges = {221, 210, "Place some charges first!"},
+            .clearQuestion = {{229, 210, "Clear the whole screen,"}, {225, 225, "or only the lines drawn?"}},
+            .clearWholeScreen = {213, 260, "Whole screen"},
+            .clearLinesOnly = {341, 260, "Lines only"},
+            .ok = {312, 260, "OK"},
+        },
+    .help =
+        {
+            .choiceQuestion = {{214, 210, "Do you want to read the task"}, {218, 225, "or the help on the program?"}},
+            .taskButton = {{229, 260, "The task"}, {229, 270, ""}},
+            .helpButton = {365, 260, "Help"},
+            .taskPage =
+                {
+                    {100, 135, "  Write a program that models the drawing of the field"},
+                    {100, 150, "lines and equipotential surfaces of an electric field."},
+                    {100, 165, ""},
+                    {100, 180, "  The electrostatic field is made by more than three"},
+                    {100, 195, "fixed charges. They may be placed anywhere; in"},
+                    {100, 210, "particular, they may form a regular structure like"},
+                    {100, 225, "this:"},
+                    {100, 240, "                      **********"},
+                    {100, 255, "                      **********"},
+                    {100, 270, " The values of the charges are entered with the"},
+                    {100, 285, "keyboard and/or the mouse during the dialogue. The"},
+                    {100, 300, "charges may have the same sign or different signs."},
+                    {100, 315, " The charges are placed on the screen with the cursor"},
+                    {100, 330, "and/or the mouse."},
+                },
+            .helpPage =
+                {
+                    {304, 135, "HELP"},
+                    {100, 150, ""},
+                    {100, 165, ""},
+                    {100, 180, "  To enter a charge:"},
+                    {100, 195, " 1. Point with the mouse to where the charge should go,"},
+                    {100, 210, "inside the grid, and click."},
+                    {100, 225, " 2. Type its value from -99 to 99 with the keys"},
+                    {100, 240, "\"0\",\"1\",..\"9\"; \"-\" multiplies the number by -1 and"},
+                    {100, 255, "\"Backspace\" deletes the last digit typed."},
+                    {100, 270, " 3. Press \"Enter\" to enter the number."},
+                    {100, 285, ""},
+                    {100, 300, "  To enter a potential, click the menu button"},
+                    {100, 315, "\"Equipotentials\" and carry out steps"},
+                    {100, 330, "2 and 3."},
+                },
+            .ok = {312, 360, "OK"},
+        },
+    .settings =
+        {
+            .hideChargeValue = {220, 110, "Hide the charge values."},
+            .chargeRadius = {210, 137, "Charge radius         px"},
+            .gridColor = {210, 164, "Grid colour:"},
+            .gridColumns = {210, 191, "Number of grid columns:"},
+            .fieldLineColor = {195, 219, "Colour of field lines:"},
+            .equipotentialColor = {195, 246, "Colour of equipotentials:"},
+            .backgroundColor = {210, 273, "Background:"},
+            .fieldLineLimit = {{195, 300, "Field lines run beyond the screen"},
+                               {250, 320, "up to:           *10  px"}},
+            .limitExponent = {410, 315, "3"},
+            .ok = {317, 354, "OK"},
+        },
+};
+
+}  // namespace
+
+const TextTable& textsOf(Language language) { return language == Language::english ? englishTexts : russianTexts; }
+
+const TextTable& texts() { return textsOf(program.language); }
+
+bool parseLanguage(std::string_view name, Language& chosen) {
+  if (name == "ru") {
+    chosen = Language::russian;
+  } else if (name == "en") {
+    chosen = Language::english;
+  } else {
+    return false;
+  }
+  return true;
+}

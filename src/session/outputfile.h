@@ -1,0 +1,17 @@
+#pragma once
+// Files the program writes (pictures, recordings). A symbolic link is followed, so that the
+// file lands where the link points and the link stays; anything but a regular file (a
+// folder, a FIFO, a device, a socket) is refused before anything is opened for writing:
+// writing there would block for ever or destroy what is there.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+// Where writing to path lands: path with its symbolic links followed, also when the file
+// does not exist yet. False with the reason (no path in it) for anything but a regular file.
+bool findWriteTarget(const std::string& path, std::string& target, std::string& reason);
+// Write a file whole: fill (false with its reason) writes into a new file beside the
+// target, which replaces the target only once it is complete and on the disk, so that a
+// failure leaves what was there as it was. False with the reason (no path in it).
+bool writeFileWhole(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& fill,
+                    std::string& reason);

@@ -1,0 +1,161 @@
+#include "session/recorder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host.h"
+#include "platform/keymap.h"
+#include "session/outputfile.h"
+#include "session/script.h"
+
+namespace {
+
+// The recording being written.
+struct Recording {
+  int file = -1;              // the open file, or -1
+  std::string path;           // the name it was given, as messages show it
+  std::string target;         // the file written: the path with its symbolic links followed
+  bool created = false;       // openRecording made the file
+  bool started = false;       // startRecording has run: events are written
+  long polls = 0;             // input polls since the last event written (or the start)
+  bool waited = false;        // the program has waited for input since then
+  off_t size = 0;             // bytes of whole lines written
+  size_t events = 0;          // events written
+};
+Recording recording;
+
+// Stop recording, saying why once; the program goes on.
+void stopRecording(const std::string& why) {
+  std::fprintf(stderr, "efield: %s: %s; the recording stops here\n", recording.path.c_str(), why.c_str());
+  close(recording.file);
+  recording.file = -1;
+}
+
+// Append text to the file in one write, at once, so that a window closed or a process
+// killed loses nothing written so far. What a full disk let through of it is taken back:
+// the file always ends with a whole line.
+void writeRecorded(const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t written = write(recording.file, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      const std::string failure = std::strerror(errno);
+      const bool takenBack = ftruncate(recording.file, recording.size) == 0;
+      return stopRecording(failure + (takenBack ? "" : " (its last line may be cut off)"));
+    }
+    done += size_t(written);
+  }
+  recording.size += off_t(done);
+}
+
+// The script name of a key: its own name, else the character it types (a keypad digit is
+// written as the digit: the program reads only the character of a key that has one).
+bool keyName(Keystroke key, std::string& name) {
+  if (nameForKeystroke(key, name)) return true;
+  Keystroke typed{};
+  if (!keystrokeForCharacter(static_cast<char>(key.character), typed)) return false;
+  name = typed.character == ' ' ? "Space" : std::string(1, static_cast<char>(key.character));
+  return true;
+}
+
+// " X Y", and the button's name unless it is the left one.
+std::string positionWords(const ScriptLine& event) {
+  static const char* const buttonNames[] = {"", " right", " middle"};
+  const bool named = event.action != ScriptAction::click && event.button > 0 && event.button < 3;
+  return " " + std::to_string(event.x) + " " + std::to_string(event.y) + (named ? buttonNames[event.button] : "");
+}
+
+// The script line of an input event; false for a key that has no name in scripts.
+bool eventLine(const ScriptLine& event, std::string& line) {
+  switch (event.action) {
+    case ScriptAction::key:
+      if (!keyName(event.key, line)) return false;
+      line = "key " + line;
+      return true;
+    case ScriptAction::click:
+      line = "click" + positionWords(event);
+      return true;
+    case ScriptAction::press:
+      line = "press" + positionWords(event);
+      return true;
+    case ScriptAction::release:
+      line = "release" + positionWords(event);
+      return true;
+    case ScriptAction::snap:
+      break;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool openRecording(const std::string& path, bool overwrite, std::string& error) {
+  const std::string shownPath = escapeForMessage(path);
+  std::string target, reason;
+  if (!findWriteTarget(path, target, reason)) {
+    error = shownPath + ": " + reason;
+    return false;
+  }
+  const bool existed = access(target.c_str(), F_OK) == 0;
+  if (existed && !overwrite) {
+    error = shownPath + " exists; add --force to overwrite it";
+    return false;
+  }
+  // A file created here (O_EXCL) is the program's own, to remove again if the recording
+  // never starts; one that was there is opened as it is. Nothing blocks in the opening
+  // (O_NONBLOCK), even should a FIFO have taken the file's place meanwhile.
+  const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | (existed ? 0 : O_CREAT | O_EXCL);
+  const int file = open(target.c_str(), flags, 0666);
+  if (file < 0) {
+    error = errno == EEXIST ? shownPath + " exists; add --force to overwrite it" : shownPath + ": " + std::strerror(errno);
+    return false;
+  }
+  closeRecording();
+  recording = Recording{file, shownPath, target, !existed};
+  return true;
+}
+
+void startRecording() {
+  if (recording.file < 0) return;
+  if (ftruncate(recording.file, 0) != 0) {
+    std::fprintf(stderr, "efield: %s: %s; nothing is recorded\n", recording.path.c_str(), std::strerror(errno));
+    close(recording.file);
+    recording.file = -1;
+    return;
+  }
+  recording.started = true;
+  recording.polls = 0;
+  recording.waited = false;
+  watchHost(HostWatcher{countRecordedPoll, countRecordedWait});
+  writeRecorded(std::string(recordingHeader) + ": play it back with efield --script FILE\n");
+}
+
+void closeRecording() {
+  watchHost(HostWatcher{nullptr, nullptr});
+  if (recording.file >= 0) close(recording.file);
+  if (recording.created && !recording.started) unlink(recording.target.c_str());
+  recording = Recording{};
+}
+
+void countRecordedPoll() { ++recording.polls; }
+
+void countRecordedWait() { recording.waited = true; }
+
+void recordEvent(const ScriptLine& event) {
+  if (recording.file < 0 || !recording.started) return;
+  std::string line;
+  if (!eventLine(event, line)) return;  // the count goes on to the next event that is written
+  // An event the program got while busy has to come at the same poll in playback; one it
+  // got while waiting comes at the same wait without a count.
+  if (!recording.waited) line = "wait " + std::to_string(recording.polls) + "\n" + line;
+  writeRecorded(line + "\n");
+  recording.polls = 0;
+  recording.waited = false;
+  if (++recording.events == largestScriptEvents && recording.file >= 0)
+    stopRecording("it is full (" + std::to_string(largestScriptEvents) + " events, the most a script holds)");
+}

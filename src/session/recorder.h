@@ -1,0 +1,28 @@
+#pragma once
+// The recorder: writes the input of a session to a file as a script, so that playing the
+// file back reproduces the session. An event is written when it reaches the program, after
+// a `wait N` line when the program has not waited for input since the event before it
+// (N: its input polls since then), both in one write as they happen. The recording stops
+// at the most events a script holds, so that it always plays back.
+#include <string>
+#include <string_view>
+
+#include "session/script.h"
+
+// How a recording begins; one cut off in the middle of its last line plays up to the line before.
+constexpr std::string_view recordingHeader = "# efield recording";
+
+// Open path for a recording (through a symbolic link to where it points), leaving what it
+// holds until the recording starts; an existing file only with overwrite, never anything
+// but a regular file. False with a one-line error.
+bool openRecording(const std::string& path, bool overwrite, std::string& error);
+// Start the recording: the file is emptied, the header written, and polls are counted from now.
+void startRecording();
+// End the recording; a file that openRecording created is removed again if the recording never started.
+void closeRecording();
+// Count one input poll of the program (mouse query or key test).
+void countRecordedPoll();
+// Note that the program waits for input.
+void countRecordedWait();
+// Write an event that has just been handed to the program.
+void recordEvent(const ScriptLine& event);

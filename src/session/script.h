@@ -1,0 +1,61 @@
+#pragma once
+// Scripts: the input of a session as a text file, one command per line, played by the
+// headless host (and by the window before it hands over to the user).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/keyboard.h"
+
+enum class ScriptAction { key, click, press, release, snap };
+
+// One event of a script (a `type` line gives one key event per character).
+struct ScriptLine {
+  ScriptAction action = ScriptAction::key;
+  int line = 0;        // line number in the script file, for messages
+  long wait = -1;      // deliver at this many polls after the previous delivery; -1: at the next wait
+  Keystroke key = {};  // key
+  int x = 0, y = 0;    // click, press, release: screen position
+  int button = 0;      // press, release: 0 left, 1 right, 2 middle
+  std::string path;    // snap: PNG file, relative to the script's folder
+};
+
+// A parsed script.
+struct Script {
+  std::vector<ScriptLine> lines;  // events and snaps in file order
+  std::string folder;             // folder of the script file: base of relative snap paths
+  std::string cut;                // a recording cut off while it was written: where, and what plays; else ""
+};
+
+// The most events and snaps a script holds (a `type` line gives one per character): far
+// more than a day of teaching records, and little enough to keep in memory.
+constexpr size_t largestScriptEvents = 500'000;
+
+// Parse script text; on a bad line false, with error "line N: what is wrong".
+bool parseScript(std::string_view text, Script& script, std::string& error);
+// Read and parse a script file of at most 64 MB (lines of at most 4 MB); on failure false,
+// with a one-line error naming the file.
+bool loadScript(const std::string& path, Script& script, std::string& error);
+// Text from outside (a script word, a path, an argument) as a one-line message shows it:
+// every byte that is not part of a printable UTF-8 character as \xNN, and after the first
+// 200 bytes only "...".
+std::string escapeForMessage(std::string_view text);
+// Read a plain decimal integer (digits, an optional leading '-') that fits a long.
+bool parseDecimal(std::string_view text, long& value);
+// Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
+void deliverScriptEvent(const ScriptLine& event);
+
+// Playback position in a script; both hosts play scripts with the same delivery rules.
+struct ScriptPlayer {
+  const Script* script = nullptr;  // the script played, or none
+  size_t next = 0;                 // index of the next line to carry out
+  long polls = 0;                  // input polls since the previous delivery
+};
+
+// Count one input poll; delivers the next event when its `wait N` has come.
+void countScriptPoll(ScriptPlayer& player);
+// The program waits for input: carry out the snaps before the next event and deliver it.
+// False when no event is left (the trailing snaps are carried out all the same).
+bool playScriptAtWait(ScriptPlayer& player);
+// Whether every line has been carried out.
+bool scriptFinished(const ScriptPlayer& player);

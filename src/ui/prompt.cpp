@@ -1,0 +1,73 @@
+// The numeric prompts on the prompt line of the menu strip.
+#include "ui/prompt.h"
+
+#include "model/state.h"
+#include "model/texts.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+PromptState promptState;
+
+namespace {
+
+constexpr uint8_t enterKey = 13;
+constexpr uint8_t backspaceKey = 8;
+constexpr size_t maxDigits = 2;
+
+// The prompt of a text: the erasers and the minus sign follow from its length.
+NumberPrompt numberPromptOf(const PlacedText& text) {
+  const std::string promptText = toCp866(text.text);
+  const std::string blanks(promptText.size(), ' ');
+  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', promptText.substr(0, promptText.size() - 1) + '-'};
+}
+
+// Draw text, followed by the input digits, at the prompt's place in color.
+void drawPromptText(const NumberPrompt& prompt, const std::string& text, int color) {
+  setcolor(color);
+  outtextxy(prompt.x, prompt.y, text + promptState.input);
+}
+
+bool isDigit(uint8_t key) { return key >= '0' && key <= '9'; }
+
+// Whether the prompt acts on key at all; every other key is ignored without a mark.
+bool isPromptKey(uint8_t key) { return isDigit(key) || key == enterKey || key == backspaceKey || key == '-'; }
+
+}  // namespace
+
+NumberPrompt chargePrompt() { return numberPromptOf(texts().prompts.charge); }
+
+NumberPrompt potentialPrompt() { return numberPromptOf(texts().prompts.potential); }
+
+void readSignedNumber(const NumberPrompt& prompt) {
+  promptState = PromptState{};
+  drawPromptText(prompt, prompt.promptText, 0);
+  for (;;) {
+    // A key without a character code gives 0, then its scan code, which is judged like a character.
+    const uint8_t key = readKey();
+    if (!isPromptKey(key)) continue;
+    if (promptState.input.size() < maxDigits && isDigit(key)) promptState.input += static_cast<char>(key);
+    drawPromptText(prompt, prompt.promptText, 0);
+    // A "0" as the first digit is shown and taken away at once: an entry never begins with 0.
+    if ((key == backspaceKey && !promptState.input.empty()) || (promptState.input.size() == 1 && key == '0')) {
+      drawPromptText(prompt, prompt.digitEraser, program.settings.backgroundColor);
+      promptState.input.pop_back();
+      drawPromptText(prompt, prompt.digitEraser, 0);
+    }
+    // The minus text shows the sign, or wipes it in the background colour.
+    if (key == '-') {
+      promptState.sign = -promptState.sign;
+      setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
+      outtextxy(prompt.x, prompt.y, prompt.minusText);
+    }
+    if (key == enterKey) return;
+  }
+}
+
+int promptValue() {
+  int digits = 0;
+  for (const char digit : promptState.input) digits = digits * 10 + (digit - '0');
+  return digits * promptState.sign;
+}
+
+void erasePrompt(const NumberPrompt& prompt) { drawPromptText(prompt, prompt.closingEraser, program.settings.backgroundColor); }

@@ -1,0 +1,31 @@
+#pragma once
+// The numeric prompts on the prompt line of the menu strip.
+#include <string>
+
+// The texts and position of one numeric prompt, in code page 866.
+struct NumberPrompt {
+  int x;                      // left edge of the prompt text
+  int y;                      // top of the prompt line
+  std::string promptText;     // ends in two blanks: the minus sign goes on the last one
+  std::string digitEraser;    // blanks as long as the prompt text, followed by the digits when drawn
+  std::string minusText;      // blanks and "-" on the prompt text's last blank
+  std::string closingEraser;  // the prompt text with "-" on its last blank, followed by the digits when drawn
+};
+
+// The prompts for a charge's value and for a potential, in the language the program speaks.
+NumberPrompt chargePrompt();
+NumberPrompt potentialPrompt();
+
+// State of the prompt being read; reset by each prompt at its start.
+struct PromptState {
+  std::string input;  // at most 2 digits
+  int sign = 1;       // +1 or -1
+};
+extern PromptState promptState;
+
+// Read a signed number of up to two digits on the prompt line until Enter.
+void readSignedNumber(const NumberPrompt& prompt);
+// The value that the last prompt read: its digits (none gives 0) times its sign.
+int promptValue();
+// Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and digits.
+void erasePrompt(const NumberPrompt& prompt);

@@ -1,0 +1,102 @@
+// The graphics screen: menu strip with the six buttons, separator, gridded work area with
+// the charge markers, and the two states of the Exit button.
+#include "ui/screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "model/state.h"
+#include "model/texts.h"
+#include "platform/fonts.h"
+#include "platform/graphics.h"
+#include "ui/mouse.h"
+
+namespace {
+
+constexpr int solidFill = 1;
+constexpr int buttonFrameColor = 10;  // frames, labels, and the border of the button fills
+constexpr int buttonColor = 1;
+constexpr int stopButtonColor = 4;
+constexpr int separatorColor = 2;
+
+// Repaint the Exit button: the old label in the new fill colour, so that its pixels stop
+// bounding the fill, the inside filled, then the new label in the frame colour.
+void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedText& newLabel) {
+  hideMouse();
+  setfillstyle(solidFill, fillColor);
+  setcolor(fillColor);
+  drawText(oldLabel);
+  floodfill(exitFillPoint.x, exitFillPoint.y, buttonFrameColor);
+  setcolor(buttonFrameColor);
+  drawText(newLabel);
+  showMouse();
+}
+
+}  // namespace
+
+void drawMainScreen() {
+  hideMouse();
+  setfillstyle(solidFill, program.settings.backgroundColor);
+  bar(0, 0, screenWidth, screenHeight);
+  drawGrid();
+  setcolor(separatorColor);
+  line(0, separatorRow, screenWidth, separatorRow);
+  setcolor(buttonFrameColor);
+  setfillstyle(solidFill, buttonColor);
+  for (int b = 0; b < menuButtonCount; ++b) {
+    const Rect frame = menuButtonFrame(b);
+    rectangle(frame.x1, frame.y1, frame.x2, frame.y2);
+    floodfill(menuButtonFillPoint(b).x, menuButtonFillPoint(b).y, buttonFrameColor);
+  }
+  // The labels come after the fills, so they do not stop them.
+  const MenuTexts& menu = texts().menu;
+  for (const PlacedText& label : menu.help) drawText(label);
+  for (const PlacedText& label : menu.fieldLines) drawText(label);
+  for (const PlacedText& label : menu.equipotential) drawText(label);
+  for (const PlacedText& label : {menu.clear, menu.settings, menu.exit}) drawText(label);
+  showMouse();
+}
+
+void redrawWorkArea() {
+  hideMouse();
+  setfillstyle(solidFill, program.settings.backgroundColor);
+  bar(0, workAreaTop, screenWidth, screenHeight);
+  drawGrid();
+  drawChargeMarkers();
+  showMouse();
+  program.lastClick = Point16{0, 0};
+}
+
+void drawGrid() {
+  const int step = gridSpacing(program.settings);
+  setcolor(program.settings.gridColor);
+  for (int x = step; x < screenWidth; x += step) line(x, workAreaTop, x, screenHeight);
+  // Rows are multiples of the step counted from the top of the screen.
+  for (int y = step; y < screenHeight; y += step)
+    if (y > separatorRow) line(0, y, screenWidth, y);
+}
+
+void drawChargeMarker(int x, int y) {
+  // No circle of radius 0: the centre pixel keeps its colour.
+  for (int radius = 1; radius <= program.settings.chargeRadius; ++radius) circle(x, y, radius);
+}
+
+int markerColor(double q) { return q > 0 ? 13 : 1; }
+
+void drawChargeMarkers() {
+  for (int k = 1; k <= program.charges.chargeCount; ++k) {
+    const Charge& charge = program.charges.slots[k];
+    setcolor(markerColor(charge.q));
+    drawChargeMarker(charge.x, charge.y);
+    if (program.settings.hideChargeValue == 10) continue;
+    char value[8];
+    std::snprintf(value, sizeof value, "%2d", static_cast<int>(std::nearbyint(charge.q * 10)));
+    outtextxy(charge.x + 3, charge.y + 3, value);
+  }
+}
+
+void drawText(const PlacedText& text) { outtextxy(text.x, text.y, toCp866(text.text)); }
+
+void showStopButton() { repaintExitButton(stopButtonColor, texts().menu.exit, texts().menu.stop); }
+
+void showExitButton() { repaintExitButton(buttonColor, texts().menu.stop, texts().menu.exit); }

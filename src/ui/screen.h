@@ -1,0 +1,23 @@
+#pragma once
+// The graphics screen of the program: the menu strip with its six buttons, the separator,
+// the gridded work area with the charge markers, and the two states of the Exit button.
+#include "model/texts.h"
+
+// The whole screen, drawn afresh (with an empty charge table).
+void drawMainScreen();
+// The work area alone: background, grid, markers and values; lastClick := (0, 0).
+void redrawWorkArea();
+// The grid lines in gridColor (the caller hides the cursor).
+void drawGrid();
+// The disc of a charge marker at (x, y) in the current drawing colour (the caller hides the cursor).
+void drawChargeMarker(int x, int y);
+// Colour of the marker and value of a charge q: 13 (light magenta) if positive, 1 (blue) if negative.
+int markerColor(double q);
+// Markers and values of charges 1 to chargeCount, as the work-area redraw draws them.
+void drawChargeMarkers();
+// Draw a text (UTF-8) at its point in the current colour.
+void drawText(const PlacedText& text);
+// The Exit button as the red Stop button of a running tracer.
+void showStopButton();
+// The Exit button in its normal state.
+void showExitButton();

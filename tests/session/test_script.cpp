@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "folder.h"
+#include "platform/keyboard.h"
+#include "platform/mousedriver.h"
+#include "session/script.h"
+
+namespace {
+
+// One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
+std::string describe(const ScriptLine& event) {
+  static const char* const actions[] = {"key", "click", "press", "release", "snap"};
+  static const char* const buttons[] = {"left", "right", "middle"};
+  char text[200];
+  int n = std::snprintf(text, sizeof text, "%d %s", event.line, actions[int(event.action)]);
+  switch (event.action) {
+    case ScriptAction::key:
+      n += std::snprintf(text + n, sizeof text - n, " %02X/%02X", event.key.character, event.key.scanCode);
+      break;
+    case ScriptAction::click:
+      n += std::snprintf(text + n, sizeof text - n, " %d,%d", event.x, event.y);
+      break;
+    case ScriptAction::press:
+    case ScriptAction::release:
+      n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
+      break;
+    case ScriptAction::snap:
+      n += std::snprintf(text + n, sizeof text - n, " %s", event.path.c_str());
+      break;
+  }
+  if (event.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", event.wait);
+  return text;
+}
+
+// The whole parsed script, its lines joined by "; ".
+std::string describe(const Script& script) {
+  std::string text;
+  for (const ScriptLine& event : script.lines) text += (text.empty() ? "" : "; ") + describe(event);
+  return text;
+}
+
+struct GoodScript {
+  std::string text;
+  const char* parsed;
+};
+
+const GoodScript goodScripts[] = {
+    {"", ""},
+    {"key a", "1 key 61/1E"},
+    {"key a\n", "1 key 61/1E"},
+    {"  key\tEnter  ", "1 key 0D/1C"},
+    {"# a comment\n\n   \n\t# indented comment\nkey Up", "5 key 00/48"},
+    {"#key a\nkey b", "2 key 62/30"},
+    {"key #", "1 key 23/04"},
+    {"key a # a trailing comment", "1 key 61/1E"},
+    {"key # # a comment after the key #", "1 key 23/04"},
+    {"click 10 20 #here", "1 click 10,20"},
+    {"snap a#b.png", "1 snap a#b.png"},
+    {"key Shift+Tab", "1 key 00/0F"},
+    {"type Hi 5", "1 key 48/23; 1 key 69/17; 1 key 20/39; 1 key 35/06"},
+    {"type  x", "1 key 20/39; 1 key 78/2D"},
+    {"type #1", "1 key 23/04; 1 key 31/02"},
+    {"type a ", "1 key 61/1E; 1 key 20/39"},
+    {"  type -", "1 key 2D/0C"},
+    {"click 0 0\nclick 639 479", "1 click 0,0; 2 click 639,479"},
+    {"click 007 08", "1 click 7,8"},
+    {"press 10 20", "1 press 10,20 left"},
+    {"press 10 20 right\nrelease 11 21 right", "1 press 10,20 right; 2 release 11,21 right"},
+    {"release 1 2 middle\nrelease 3 4 left", "1 release 1,2 middle; 2 release 3,4 left"},
+    {"wait 5\nkey a\nkey b", "2 key 61/1E wait 5; 3 key 62/30"},
+    {"wait 0\nclick 1 1", "2 click 1,1 wait 0"},
+    {"wait 9223372036854775807\nkey a", "2 key 61/1E wait 9223372036854775807"},
+    {"wait 3\nsnap x.png\n# between\nkey a", "2 snap x.png; 4 key 61/1E wait 3"},
+    {"wait 2\ntype ab", "2 key 61/1E wait 2; 2 key 62/30"},
+    {"snap out/first.png\nkey a\nsnap /tmp/last.png", "1 snap out/first.png; 2 key 61/1E; 3 snap /tmp/last.png"},
+    {"key a\r\nkey b\r\n", "1 key 61/1E; 2 key 62/30"},
+    {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
+};
+
+TEST(ParseScript, ReadsGoodScripts) {
+  for (const GoodScript& c : goodScripts) {
+    Script script;
+    script.lines.resize(3);  // what a script held before is replaced
+    std::string error;
+    ASSERT_TRUE(parseScript(c.text, script, error)) << '"' << c.text << "\": " << error;
+    EXPECT_EQ(describe(script), c.parsed) << '"' << c.text << '"';
+  }
+}
+
+struct BadScript {
+  std::string text;
+  const char* error;
+};
+
+const BadScript badScripts[] = {
+    {"jump 1 2", "line 1: unknown command \"jump\""},
+    {"Key a", "line 1: unknown command \"Key\""},
+    {"key a\n\n# comment\nclik 1 2", "line 4: unknown command \"clik\""},
+    {"key a\r\nbad\r\n", "line 2: unknown command \"bad\""},
+    {"key", "line 1: key needs a key name"},
+    {"key # only", "line 1: extra argument \"only\""},
+    {"key a b", "line 1: extra argument \"b\""},
+    {"key Foo", "line 1: unknown key \"Foo\" (efield --help lists the key names)"},
+    {"key enter", "line 1: unknown key \"enter\", did you mean \"Enter\"?"},
+    {"key Escape", "line 1: unknown key \"Escape\", did you mean \"Esc\"?"},
+    {"key Ctrl+Up", "line 1: the keyboard gives no keystroke for \"Ctrl+Up\""},
+    {"click 1", "line 1: click needs X and Y"},
+    {"click", "line 1: click needs X and Y"},
+    {"click 1 2 3", "line 1: extra argument \"3\""},
+    {"click 640 0", "line 1: x 640 is outside 0-639"},
+    {"click 0 480", "line 1: y 480 is outside 0-479"},
+    {"click -1 0", "line 1: x -1 is outside 0-639"},
+    {"click 1.5 2", "line 1: bad number \"1.5\""},
+    {"click +1 2", "line 1: bad number \"+1\""},
+    {"click 0x10 2", "line 1: bad number \"0x10\""},
+    {"click 1 two", "line 1: bad number \"two\""},
+    {"click - 2", "line 1: bad number \"-\""},
+    {"click 99999999999999999999 1", "line 1: bad number \"99999999999999999999\""},
+    {"click 4294967296 1", "line 1: x 4294967296 is outside 0-639"},
+    {"press 1", "line 1: press needs X and Y"},
+    {"press 1 2 up", "line 1: unknown button \"up\""},
+    {"release 1 2 Left", "line 1: unknown button \"Left\""},
+    {"press 1 2 left x", "line 1: extra argument \"x\""},
+    {"release 1 900", "line 1: y 900 is outside 0-479"},
+    {"wait", "line 1: wait needs a number of polls"},
+    {"wait 1 2\nkey a", "line 1: extra argument \"2\""},
+    {"wait -3\nkey a", "line 1: negative wait -3"},
+    {"wait soon\nkey a", "line 1: bad number \"soon\""},
+    {"wait 9223372036854775808\nkey a", "line 1: bad number \"9223372036854775808\""},
+    {"wait 5", "line 1: wait with no event after it"},
+    {"key a\nwait 5\nsnap x.png\n", "line 2: wait with no event after it"},
+    {"wait 1\nwait 2\nkey a", "line 2: a second wait before one event"},
+    {"type", "line 1: type needs a text"},
+    {"type ", "line 1: type needs a text"},
+    {"type caf\xC3\xA9", "line 1: non-ASCII character in type"},
+    {"type a\tb", "line 1: character 09h cannot be typed"},
+    {"type a\rb", "line 1: character 0Dh cannot be typed"},
+    {std::string("key a\nkey\0b", 11), "line 2: NUL byte"},
+    {std::string("# \0", 3), "line 1: NUL byte"},
+    {"snap", "line 1: snap needs a file"},
+    {"snap # no file", "line 1: snap needs a file"},
+    {"snap a b", "line 1: extra argument \"b\""},
+};
+
+TEST(ParseScript, NamesTheBadLine) {
+  for (const BadScript& c : badScripts) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(parseScript(c.text, script, error)) << '"' << c.text << '"';
+    EXPECT_EQ(error, c.error) << '"' << c.text << '"';
+  }
+}
+
+TEST(ParseDecimal, TakesPlainDecimalsThatFit) {
+  struct Case {
+    const char* text;
+    bool ok;
+    long value;
+  } cases[] = {{"0", true, 0},
+               {"-0", true, 0},
+               {"42", true, 42},
+               {"-7", true, -7},
+               {"0008", true, 8},
+               {"9223372036854775807", true, 9223372036854775807L},
+               {"-9223372036854775807", true, -9223372036854775807L},
+               {"9223372036854775808", false, 0},
+               {"", false, 0},
+               {"-", false, 0},
+               {"+1", false, 0},
+               {" 1", false, 0},
+               {"1 ", false, 0},
+               {"1e3", false, 0},
+               {"--1", false, 0},
+               {"\xD9\xA1", false, 0}};
+  for (const Case& c : cases) {
+    long value = 12345;
+    EXPECT_EQ(parseDecimal(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.ok ? c.value : 12345) << '"' << c.text << '"';
+  }
+}
+
+// A folder of its own for the files of one test, removed afterwards.
+class ScriptFiles : public InFreshFolder {
+ protected:
+  void SetUp() override {
+    InFreshFolder::SetUp();
+    std::filesystem::create_directories(folder / "sub");
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    std::ofstream(folder / name, std::ios::binary) << text;
+    return (folder / name).string();
+  }
+};
+
+TEST_F(ScriptFiles, LoadsAScriptAndKeepsItsFolder) {
+  std::string path = write("sub/session.txt", "key a\nsnap pic.png\n");
+  Script script;
+  std::string error;
+  ASSERT_TRUE(loadScript(path, script, error)) << error;
+  EXPECT_EQ(describe(script), "1 key 61/1E; 2 snap pic.png");
+  EXPECT_EQ(script.folder, (folder / "sub").string());
+}
+
+TEST_F(ScriptFiles, AScriptInTheCurrentFolderHasAnEmptyFolder) {
+  write("here.txt", "key a\n");
+  std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  Script script;
+  std::string error;
+  bool loaded = loadScript("here.txt", script, error);
+  std::filesystem::current_path(previous);
+  ASSERT_TRUE(loaded) << error;
+  EXPECT_EQ(script.folder, "");
+}
+
+TEST_F(ScriptFiles, ABadLineNamesTheFileAndTheLine) {
+  std::string path = write("bad.txt", "key a\nkey Nope\n");
+  Script script;
+  std::string error;
+  EXPECT_FALSE(loadScript(path, script, error));
+  EXPECT_EQ(error, path + ": line 2: unknown key \"Nope\" (efield --help lists the key names)");
+}
+
+TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {
+  struct Case {
+    std::string path;
+    const char* problem;
+  } cases[] = {
+      {(folder / "missing.txt").string(), "No such file or directory"},
+      {(folder / "sub").string(), "Is a directory"},
+      {(folder / "sub" / "missing" / "x.txt").string(), "No such file or directory"},
+      {"/proc/self/mem", "Input/output error"},  // opens, but its first page cannot be read
+  };
+  for (const Case& c : cases) {
+    Script script;
+    std::string error;
+    EXPECT_FALSE(loadScript(c.path, script, error)) << c.path;
+    EXPECT_EQ(error, c.path + ": " + c.problem);
+  }
+}
+
+class DeliverScriptEvent : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keyboard = KeyboardBuffer{};
+    mouseDriver = MouseDriver{};
+  }
+};
+
+TEST_F(DeliverScriptEvent, KeyGoesIntoTheKeyboardBuffer) {
+  ScriptLine event;
+  event.action = ScriptAction::key;
+  event.key = Keystroke{0, 0x48};
+  deliverScriptEvent(event);
+  ASSERT_EQ(waitingKeystrokes(), 1);
+  EXPECT_EQ(keyboard.ring[keyboard.head], (Keystroke{0, 0x48}));
+}
+
+TEST_F(DeliverScriptEvent, ClickMovesThenPressesAndReleasesTheLeftButton) {
+  ScriptLine event;
+  event.action = ScriptAction::click;
+  event.x = 300;
+  event.y = 200;
+  deliverScriptEvent(event);
+  const ButtonCounter& left = mouseDriver.buttons[0];
+  EXPECT_EQ(mouseDriver.x, 300);
+  EXPECT_EQ(mouseDriver.y, 200);
+  EXPECT_EQ(left.presses, 1);
+  EXPECT_EQ(left.releases, 1);
+  EXPECT_EQ(left.releaseX, 300);
+  EXPECT_EQ(left.releaseY, 200);
+  EXPECT_FALSE(left.down);
+  EXPECT_EQ(mouseDriver.buttons[1].presses + mouseDriver.buttons[2].presses, 0);
+}
+
+TEST_F(DeliverScriptEvent, PressAndReleaseMoveTheirOwnButton) {
+  ScriptLine press;
+  press.action = ScriptAction::press;
+  press.x = 5;
+  press.y = 6;
+  press.button = 1;
+  deliverScriptEvent(press);
+  EXPECT_TRUE(mouseDriver.buttons[1].down);
+  EXPECT_EQ(mouseDriver.buttons[1].presses, 1);
+  EXPECT_EQ(mouseDriver.buttons[1].releases, 0);
+  ScriptLine release = press;
+  release.action = ScriptAction::release;
+  release.x = 7;
+  deliverScriptEvent(release);
+  EXPECT_FALSE(mouseDriver.buttons[1].down);
+  EXPECT_EQ(mouseDriver.buttons[1].releases, 1);
+  EXPECT_EQ(mouseDriver.buttons[1].releaseX, 7);
+  EXPECT_EQ(mouseDriver.x, 7);
+  EXPECT_EQ(mouseDriver.buttons[0].presses + mouseDriver.buttons[0].releases, 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Runs a test suite through ctest and prints only what a reader needs: the output of the
+tests that failed, every skipped test with its reason, and a short summary whose last line
+reads "N passed, N failed, N skipped of N tests in S s". ctest's whole output is kept in
+FOLDER/test.log and its results in FOLDER/test-results.xml.
+
+Usage: tools/run-tests.py FOLDER CTEST-ARGUMENTS...
+The status is ctest's.
+"""
+import re
+import subprocess
+import sys
+import time
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+
+def skip_reason(output):
+    """The reason a skipped test gives: a GoogleTest skip message or a script's "skipped: ..." line."""
+    lines = output.splitlines()
+    for i, line in enumerate(lines):
+        if line.endswith(": Skipped") and i + 1 < len(lines) and lines[i + 1].strip():
+            return lines[i + 1].strip()
+        match = re.match(r"skipped: (.+)", line)
+        if match:
+            return match.group(1)
+    return "no reason given"
+
+
+def read_results(path):
+    """(name, status, output) of every test in ctest's JUnit file; status is run, fail or notrun."""
+    cases = []
+    for case in ElementTree.parse(path).getroot().iter("testcase"):
+        output = "".join(part.text or "" for part in case.iter("system-out"))
+        status = case.get("status", "run")
+        if case.find("failure") is not None:
+            status = "fail"
+        cases.append((case.get("name"), status, output))
+    return cases
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit("usage: tools/run-tests.py FOLDER CTEST-ARGUMENTS...")
+    folder = Path(sys.argv[1])
+    log, results = folder / "test.log", (folder / "test-results.xml").resolve()
+    folder.mkdir(parents=True, exist_ok=True)
+    results.unlink(missing_ok=True)
+    print(f"running the tests (whole output in {log})", flush=True)
+    start = time.monotonic()
+    with open(log, "w") as out:
+        status = subprocess.call(["ctest", "--no-tests=error", "--output-junit", str(results), *sys.argv[2:]],
+                                 stdout=out, stderr=subprocess.STDOUT)
+    seconds = time.monotonic() - start
+    cases = read_results(results) if results.exists() else []
+    if not cases:
+        print(log.read_text(errors="replace"), end="")
+        print(f"ctest ran no tests (status {status})")
+        return status or 1
+    failed = [c for c in cases if c[1] == "fail"]
+    skipped = [c for c in cases if c[1] == "notrun"]
+    for name, _, output in failed:
+        print(f"---- {name} failed:\n{output.rstrip()}\n")
+    for name, _, output in skipped:
+        print(f"skipped  {name}: {skip_reason(output)}")
+    for name, _, _ in failed:
+        print(f"FAILED   {name}")
+    passed = len(cases) - len(failed) - len(skipped)
+    print(f"{passed} passed, {len(failed)} failed, {len(skipped)} skipped of {len(cases)} tests in {seconds:.1f} s")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
