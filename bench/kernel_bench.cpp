@@ -1,11 +1,11 @@
 // The kernels one by one, on batches of independent evaluations: the straightforward
 // sampleField and potentialAt, and the vector lanes that the program uses in their place.
+#include <string>
 #include <vector>
 
 #include "arrangements.h"
 #include "cases.h"
-#include "equipotential/potential.h"
-#include "equipotential/potentiallanes.h"
+#include "equipotential/potentialfield.h"
 #include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
@@ -77,25 +77,27 @@ void runPotentialAt(benchmark::State& state) {
   for (auto _ : state) {
     for (size_t i = 0; i < x.size(); ++i) benchmark::DoNotOptimize(potentialAt(charges, x[i], y[i], tracerEpsilon));
   }
-  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
+  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOf(limitOneDivision, widestLanes()));
 }
 
-// The same column through potentialsAt, as the column pass asks for it.
-void runPotentialsAt(benchmark::State& state) {
+// The same column through a potential kernel, as the column pass asks for it.
+void runPotentialKernel(benchmark::State& state, const PotentialKernel* kernel) {
   const int count = static_cast<int>(state.range(0));
-  const ChargeTable charges = makeBenchCharges(count);
+  LaneCharges charges;
+  layOutCharges(makeBenchCharges(count), charges);
   std::vector<int> x, y;
   columnPixels(x, y);
   std::vector<double> phi(x.size());
   for (auto _ : state) {
-    potentialsAt(charges, x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
+    kernel->potentials(charges, x.data(), y.data(), static_cast<int>(x.size()), tracerEpsilon, phi.data());
     benchmark::DoNotOptimize(phi.data());
   }
-  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count, limitOneDivision);
+  countWork(state, static_cast<double>(x.size()), static_cast<double>(x.size()) * count,
+            limitOf(limitOneDivision, kernel->width));
 }
 
-// The nine candidates of a tracer step, all unvisited, through potentialsAt; steps are
-// tracer steps here.
+// The nine candidates of a tracer step, all unvisited, through potentialsAt (the charges
+// laid out afresh, as on every tracer step); steps are tracer steps here.
 void runCandidates(benchmark::State& state) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
   int x[9], y[9];
@@ -108,25 +110,34 @@ void runCandidates(benchmark::State& state) {
     potentialsAt(charges, x, y, 9, tracerEpsilon, phi);
     benchmark::DoNotOptimize(phi);
   }
-  countWork(state, 1, 9.0 * maxCharges, limitOneDivision);
+  countWork(state, 1, 9.0 * maxCharges, limitOf(limitOneDivision, widestLanes()));
+}
+
+// The name of a kernel's case: what it works out, the kernel, the charges.
+std::string caseName(const char* what, LaneSet set, int width, int count) {
+  return std::string(what) + "/" + nameOf(set, width) + "/" + std::to_string(count) + " charges";
 }
 
 }  // namespace
 
+// Each kernel at the width that fills its instruction set's registers; the others are
+// there for the tests.
 void registerKernelCases() {
   for (int count : {1, 4, 20}) {
     benchmark::RegisterBenchmark(("sampleField/" + std::to_string(count) + " charges").c_str(), runSampleField)->Arg(count)->Repetitions(3);
     for (const FieldKernel* kernel : runnableFieldKernels())
-      benchmark::RegisterBenchmark(("field step in lanes/" + std::string(kernel->name) + "/" + std::to_string(count) + " charges").c_str(),
-                                   runFieldKernel, kernel)
-          ->Arg(count)
-          ->Repetitions(3);
+      if (kernel->width == registerWidth(kernel->set))
+        benchmark::RegisterBenchmark(caseName("field step in lanes", kernel->set, kernel->width, count).c_str(), runFieldKernel, kernel)
+            ->Arg(count)
+            ->Repetitions(3);
   }
   for (int count : {1, 4, 20}) {
     benchmark::RegisterBenchmark(("potentialAt/" + std::to_string(count) + " charges").c_str(), runPotentialAt)->Arg(count)->Repetitions(3);
-    benchmark::RegisterBenchmark(("potentials in lanes/" + std::to_string(count) + " charges").c_str(), runPotentialsAt)
-        ->Arg(count)
-        ->Repetitions(3);
+    for (const PotentialKernel* kernel : runnablePotentialKernels())
+      if (kernel->width == registerWidth(kernel->set))
+        benchmark::RegisterBenchmark(caseName("potentials in lanes", kernel->set, kernel->width, count).c_str(), runPotentialKernel, kernel)
+            ->Arg(count)
+            ->Repetitions(3);
   }
   benchmark::RegisterBenchmark("tracer candidates in lanes/20 charges", runCandidates)->Repetitions(3);
 }

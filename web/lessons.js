@@ -8,6 +8,7 @@
 
 (function () {
   const page = window.efieldPage;
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   const recordingPath = '/session.txt';  // the recording in the program's memory file system
   const linkMark = 's=';                 // a link's fragment: s=, then the session
   const longestLink = 2097152;           // the longest address Chromium opens, in characters
@@ -21,6 +22,7 @@
   const fileInput = document.getElementById('session-file');
   const linkButton = document.getElementById('copy-link');
   const linkField = document.getElementById('link');
+  recordSwitch.parentElement.title = texts.recordHint;
 
   // --- Links -------------------------------------------------------------------------
 
@@ -74,7 +76,7 @@
   // The session text of a link's fragment; an error with the message the page shows if it
   // holds none.
   async function readLink(fragment) {
-    const damaged = new Error('This link is damaged: it does not hold a session of efield.');
+    const damaged = new Error(texts.linkDamaged);
     const bytes = fragment.startsWith(linkMark) ? decodeBase64url(fragment.slice(linkMark.length)) : null;
     if (!bytes) throw damaged;
     try {
@@ -97,11 +99,11 @@
       return { name, text, snaps: false };
     }
     const fragment = location.hash.slice(1);
-    if (fragment !== '') return { name: 'The session of this link', text: await readLink(fragment), snaps: false };
+    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment), snaps: false };
     const scriptName = new URLSearchParams(location.search).get('script');
     if (scriptName === null) return null;
     const response = await fetch(scriptName).catch((error) => ({ ok: false, statusText: error.message }));
-    if (!response.ok) throw new Error(`Cannot run ${scriptName}: ${response.status || ''} ${response.statusText}`);
+    if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
     return { name: scriptName, text: await response.text(), snaps: true };
   };
 
@@ -155,7 +157,7 @@
   saveButton.addEventListener('click', () => {
     const text = readRecording();
     if (text === null) {
-      page.say('Nothing is recorded yet.');
+      page.say(texts.nothingRecorded);
     } else {
       page.offer(new Blob([text], { type: 'text/plain' }), page.stampedName('txt'));
     }
@@ -166,23 +168,23 @@
     page.focusScreen();
     const text = readRecording();
     if (text === null) {
-      page.say('Nothing is recorded yet.');
+      page.say(texts.nothingRecorded);
       return;
     }
     const link = await makeLink(text);
     if (link.length > longestLink) {
-      page.say(`This session needs a link of ${link.length} characters, longer than a browser opens (${longestLink}): save it as a file instead.`);
+      page.say(texts.linkTooLong(link.length, longestLink));
       return;
     }
     linkField.value = link;
     try {
       await navigator.clipboard.writeText(link);
       linkField.hidden = true;
-      page.say(`Link copied (${link.length} characters): opening it plays this session.`);
+      page.say(texts.linkCopied(link.length));
     } catch (error) {
       linkField.hidden = false;
       linkField.select();
-      page.say(`The link is in the field beside (${link.length} characters): copy it from there.`);
+      page.say(texts.linkInField(link.length));
     }
   });
 
@@ -190,14 +192,14 @@
 
   async function openFile(file) {
     if (file.size > largestSession) {
-      page.say(`${file.name} is larger than ${largestSession >> 20} MB, too large for a session.`);
+      page.say(texts.fileTooLarge(file.name, largestSession >> 20));
       return;
     }
     const text = await file.text();
     try {
       restart({ name: file.name, text });
     } catch (error) {
-      page.say(`${file.name} is too large to be opened in this page.`);
+      page.say(texts.fileTooLargeHere(file.name));
     }
   }
 

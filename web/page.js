@@ -1,13 +1,17 @@
-// The page around the program: the canvas and its scale, the pointer, the queue of input
-// events that the program drains, the picture downloads, and the program's start. The web
-// host (src/platform/web_host.cpp) calls the functions of efieldPage.
+// The page around the program: the canvas, the pointer, the queue of input events that the
+// program drains, the picture downloads, and the program's start. The web host
+// (src/platform/web_host.cpp) calls the functions of efieldPage; the page's own controls
+// (touch.js, keypad.js) give their input through efieldInput and follow the program through
+// the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
+// pointer) and "efield:awaits" (what its key reads wait for). layout.js sizes the canvas.
+// lessons.js (sessions and links) and watch.js (pace and probe) add their functions to
+// efieldPage; lessons.js finds the start script.
 'use strict';
 
 (function () {
   const canvas = document.getElementById('screen');
   const context = canvas.getContext('2d', { alpha: false });
   const room = document.getElementById('room');
-  const bar = document.getElementById('bar');
   const statusLine = document.getElementById('status');
   const saveLink = document.getElementById('save');
   const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
@@ -45,11 +49,12 @@
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // text of the start script, until the program takes it
-  const scriptName = new URLSearchParams(location.search).get('script');
+  let startScript = null;   // the start script { name, text, snaps }, or null
+  let loading = true;       // the status line still says that the program loads
 
   const page = {
-    waiting: false,  // the program waits for input and has taken everything queued
+    waiting: false,   // the program waits for input and has taken everything queued
+    awaited: 'none',  // what the program's key reads wait for: 'none', 'key' or 'number'
 
     // Put width × height RGBA pixels on the canvas; the canvas holds exactly the screen.
     show(pixels, width, height) {
@@ -63,6 +68,14 @@
     // Show the page's pointer over the canvas, or hide it.
     showPointer(shown) {
       canvas.style.cursor = shown ? 'default' : 'none';
+      window.dispatchEvent(new CustomEvent('efield:pointer', { detail: shown }));
+    },
+
+    // What the program's key reads wait for from now on: 0 nothing in particular, 1 any
+    // key (the title screen), 2 a number (a prompt).
+    awaitKeys(kind) {
+      page.awaited = ['none', 'key', 'number'][kind];
+      window.dispatchEvent(new CustomEvent('efield:awaits', { detail: page.awaited }));
     },
 
     // Move the oldest queued event into fields; its kind, or 0 when the queue is empty.
@@ -125,16 +138,50 @@
       statusLine.append(again);
     },
 
-    // The start script has a bad line: the program does not start.
+    // The start script has a bad line: the program starts without it.
     scriptFailed(message) {
-      fail(`${scriptName}: ${message}`);
+      page.say(texts.cannotPlay(startScript.name, message));
     },
 
-    // The start script's text once (null when the page has none).
-    takeStartScript() {
-      const text = startScript;
-      startScript = null;
-      return text;
+    // The start script's text (null when the page has none).
+    startScriptText() {
+      return startScript ? startScript.text : null;
+    },
+
+    // Whether the start script's snap lines are carried out (as downloads).
+    startScriptSnaps() {
+      return startScript !== null && startScript.snaps;
+    },
+
+    // One line of text in the status line.
+    say(text) {
+      loading = false;
+      statusLine.textContent = text;
+    },
+
+    // Offer blob as a download called name.
+    offer(blob, name) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+
+    // A name for a saved file: efield-YYYYMMDD-HHMMSS.extension.
+    stampedName(extension) {
+      const now = new Date();
+      const two = (n) => String(n).padStart(2, '0');
+      return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
+        `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
+    },
+
+    // The start script { name, text, snaps }, or null; lessons.js finds it.
+    findStartScript: () => Promise.resolve(null),
+
+    // Give the keyboard back to the program.
+    focusScreen() {
+      canvas.focus();
     },
   };
   window.efieldPage = page;
@@ -161,36 +208,12 @@
   }
 
   function fail(message) {
-    statusLine.textContent = texts.cannotRun(message);
+    page.say(texts.cannotRun(message));
   }
 
   // Offer the picture on a canvas as a PNG download called name.
   function offerPng(source, name) {
-    source.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, 'image/png');
-  }
-
-  // A file name for a saved picture: efield-YYYYMMDD-HHMMSS.png.
-  function pictureName() {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
-      `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
-  }
-
-  // The largest whole scale of the 4:3 picture, in device pixels, that fits the window.
-  function fitCanvas() {
-    const ratio = window.devicePixelRatio || 1;
-    const width = room.clientWidth;
-    const height = window.innerHeight - bar.offsetHeight - 16;
-    const scale = Math.max(1, Math.floor(Math.min(width * ratio / pictureWidth, height * ratio / pictureHeight)));
-    canvas.style.width = `${pictureWidth * scale / ratio}px`;
-    canvas.style.height = `${pictureHeight * scale / ratio}px`;
+    source.toBlob((blob) => page.offer(blob, name), 'image/png');
   }
 
   // The picture pixel under the mouse, clamped to the picture.
@@ -213,9 +236,9 @@
     }
   }
 
-  // Keys go to the program wherever the focus is, except on the page's links.
+  // Keys go to the program wherever the focus is, except on the page's links and fields.
   window.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLAnchorElement || event.isComposing) return;
+    if ((event.target instanceof Element && event.target.closest('a, input, select')) || event.isComposing) return;
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -247,40 +270,49 @@
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
+  // The way the page's own controls give input to the program: the queue the mouse and the
+  // keyboard fill, so their input reaches the program exactly as a mouse's or a keyboard's.
+  window.efieldInput = {
+    // The picture pixel under the window point (clientX, clientY), clamped to the picture.
+    pictureAt: (clientX, clientY) => picturePosition({ clientX, clientY }),
+    move: (x, y) => queueInput(moveInput, x, y, 0),
+    press: (x, y) => queueInput(pressInput, driverButtons[0], x, y),    // the left button
+    release: (x, y) => queueInput(releaseInput, driverButtons[0], x, y),
+    // The keystroke of the keyboard's key at this KeyboardEvent.code, with no modifier held.
+    key(code) {
+      const key = pcKeys[code];
+      queueInput(keyInput, key[0], key[1] || 0, 0);
+    },
+  };
+
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
-    offerPng(canvas, pictureName());
+    offerPng(canvas, page.stampedName('png'));
   });
 
-  window.addEventListener('resize', fitCanvas);
-  fitCanvas();
   canvas.focus();
 
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => { statusLine.textContent = ''; },
+    onRuntimeInitialized: () => { if (loading) page.say(''); },
     onAbort: (what) => fail(texts.programStopped(what)),
   };
 
-  // Start the program, after fetching the start script named by ?script= if there is one.
+  // Start the program once every script of the page is in, after finding its start script.
   function loadProgram() {
     const program = document.createElement('script');
     program.src = 'efield.js';
     program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }
-  if (scriptName === null) {
-    loadProgram();
-  } else {
-    fetch(scriptName)
-      .then((response) => {
-        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-        return response.text();
-      })
-      .then((text) => {
-        startScript = text;
-        loadProgram();
-      }, (error) => fail(`${scriptName}: ${error.message}`));
-  }
+  document.addEventListener('DOMContentLoaded', () => {
+    page.findStartScript().then((script) => {
+      startScript = script;
+      loadProgram();
+    }, (error) => {
+      page.say(error.message);
+      loadProgram();
+    });
+  });
 })();

@@ -9,8 +9,13 @@
   const paceChoice = document.getElementById('pace');
   const probeLine = document.getElementById('probe');
   const paceKey = 'efield.pace';  // local storage: the pace chosen last
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   let pointerOver = false;        // the pointer is over the canvas
 
+  for (const option of paceChoice.options) {
+    const steps = Number(option.value);
+    option.textContent = steps === 0 ? texts.paceFastest : texts.paceSteps(steps);
+  }
   const kept = localStorage.getItem(paceKey);
   if (kept !== null && [...paceChoice.options].some((option) => option.value === kept)) paceChoice.value = kept;
   paceChoice.addEventListener('change', () => {

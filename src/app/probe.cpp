@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "equipotential/potential.h"
+#include "equipotential/potentialfield.h"
 #include "fieldlines/stepping.h"
 #include "model/layout.h"
 #include "model/state.h"

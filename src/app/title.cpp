@@ -112,7 +112,9 @@ void runTitleStage() {
   writeText(std::string(request.x - 1, ' ') + toCp866(request.text));
   gotoxy(1, 1);
   showTitleScreen();
+  keyboard.awaited = KeyWait::anyKey;
   readKey();
+  keyboard.awaited = KeyWait::none;
   for (int k = 1; k <= 25; ++k) shineOffset[k] = static_cast<int8_t>(-(k - 1));
   playShine(25, 7, 55, 18, 15);
 }

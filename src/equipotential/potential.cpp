@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "equipotential/potentiallanes.h"
+#include "equipotential/potentialfield.h"
 #include "platform/screen.h"
 
 EquipotentialState equipotentialState;
@@ -25,17 +25,6 @@ void resetForPass() {
   EquipotentialState kept = equipotentialState;
   resetForRun();
   std::copy(std::begin(kept.TraceHistory), std::end(kept.TraceHistory), equipotentialState.TraceHistory);
-}
-
-double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
-  double sum = 0;
-  for (int k = 1; k <= charges.chargeCount; ++k) {
-    const Charge& charge = charges.slots[k];
-    double dx = (charge.x - x) + epsilon;
-    double dy = (charge.y - y) + epsilon;
-    sum += charge.q / std::sqrt(dx * dx + dy * dy);
-  }
-  return sum;
 }
 
 // Whether a charge has the sign the line of potential V runs around (V ≥ 0 counts as positive).

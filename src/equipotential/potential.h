@@ -27,8 +27,6 @@ constexpr double tracerEpsilon = 0.000001;
 void resetForRun();
 // Clear everything but currentPoint and TraceHistory, between the two passes of a run.
 void resetForPass();
-// Sum over the charges of q / d, d measured from (x + ε, y + ε) offsets as the passes and the tracer use it.
-double potentialAt(const ChargeTable& charges, int x, int y, double epsilon);
 // Whether a charge has the sign opposite to the potential v (v ≥ 0 counts as positive).
 bool oppositeToPotential(const Charge& charge, double v);
 // Start pixels on the way from each charge on V's side to its nearest opposite charge.

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "equipotential/potential.h"
-#include "equipotential/potentiallanes.h"
+#include "equipotential/potentialfield.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -66,7 +66,7 @@ static void testNearStarts(Trace& trace, Point16 p) {
 // The candidate of the window whose potential of charges comes closest to v; the first wins a tie. Only
 // when every candidate sits on a charge does none beat the opening score; the walk then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
-// out together (potentiallanes.h); they are then compared in the window's order.
+// out together (potentialfield.h); they are then compared in the window's order.
 static Point16 chooseNeighbour(const ChargeTable& charges, double v, Trace& trace) {
   const EquipotentialState& state = equipotentialState;
   const SearchWindow& window = trace.window;

@@ -12,12 +12,21 @@ struct Keystroke {
 
 constexpr int keyboardCapacity = 15;
 
+// What the program's key reads are waiting for, said for hosts that can offer keys on their
+// screen (the page's keypad on a touch screen). The program never looks at it itself.
+enum class KeyWait : uint8_t {
+  none,    // nothing in particular: keys may still stop a run or wait for the next prompt
+  anyKey,  // the title screen waits for a key
+  number,  // a prompt waits for digits, "-", Backspace and Enter
+};
+
 // The keyboard buffer.
 struct KeyboardBuffer {
   Keystroke ring[keyboardCapacity + 1] = {};  // circular buffer, one slot always free
   int head = 0;                               // slot of the oldest waiting keystroke
   int tail = 0;                               // slot the next keystroke goes into
   int pendingScanCode = -1;                   // scan code readKey hands out after a 0, or -1
+  KeyWait awaited = KeyWait::none;            // what the program waits to read now
 };
 extern KeyboardBuffer keyboard;
 

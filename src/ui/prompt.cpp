@@ -42,6 +42,7 @@ NumberPrompt potentialPrompt() { return numberPromptOf(texts().prompts.potential
 void readSignedNumber(const NumberPrompt& prompt) {
   promptState = PromptState{};
   drawPromptText(prompt, prompt.promptText, 0);
+  keyboard.awaited = KeyWait::number;
   for (;;) {
     // A key without a character code gives 0, then its scan code, which is judged like a character.
     const uint8_t key = readKey();
@@ -60,8 +61,9 @@ void readSignedNumber(const NumberPrompt& prompt) {
       setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
       outtextxy(prompt.x, prompt.y, prompt.minusText);
     }
-    if (key == enterKey) return;
+    if (key == enterKey) break;
   }
+  keyboard.awaited = KeyWait::none;
 }
 
 int promptValue() {

@@ -1,7 +1,9 @@
-// The potentials worked out in vector lanes are potentialAt's, bit for bit: over random
-// arrangements of 1 to 20 charges, at pixels on and next to the charges, far away and
-// anywhere, in groups of every size the tracer, the column pass and the segment pass ask for.
-#include "equipotential/potentiallanes.h"
+// The potentials worked out in vector lanes are potentialAt's, bit for bit, with every
+// kernel this processor runs (each width of each instruction set it has) and with the one
+// potentialsAt chooses: over random arrangements of 1 to 20 charges, at pixels on and next
+// to the charges, far away and anywhere, in groups of every size the tracer, the column
+// pass and the segment pass ask for.
+#include "equipotential/potentialfield.h"
 
 #include <bit>
 #include <cstdint>
@@ -11,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include "equipotential/potential.h"
 #include "fixture.h"
 
 namespace {
@@ -50,9 +51,9 @@ void placePixel(std::mt19937& random, PixelKind kind, int& x, int& y) {
 
 class PotentialLanes : public testing::TestWithParam<LanesCase> {};
 
-TEST_P(PotentialLanes, AreThePlainPotentialsToTheLastBit) {
-  if (!potentialLanesAvailable()) GTEST_SKIP() << "this processor has no AVX2";
-  const LanesCase& c = GetParam();
+// The potentials of one kernel (null: potentialsAt) over random arrangements and pixels of the case's kind.
+void expectPlainPotentials(const PotentialKernel* kernel, const LanesCase& c) {
+  SCOPED_TRACE(kernel ? nameOf(kernel->set, kernel->width) : "potentialsAt");
   std::mt19937 random(static_cast<unsigned>(c.kind) * 7 + (c.epsilon > 5e-7 ? 1 : 0));
   for (int arrangement = 0; arrangement < 1500; ++arrangement) {
     std::vector<Charge> charges;
@@ -70,12 +71,23 @@ TEST_P(PotentialLanes, AreThePlainPotentialsToTheLastBit) {
     std::vector<int> x(pixels), y(pixels);
     for (int i = 0; i < pixels; ++i) placePixel(random, c.kind, x[i], y[i]);
     std::vector<double> phi(pixels + 1, -1.0);
-    potentialsAt(program.charges, x.data(), y.data(), pixels, c.epsilon, phi.data());
+    if (kernel) {
+      LaneCharges lanes;
+      layOutCharges(program.charges, lanes);
+      kernel->potentials(lanes, x.data(), y.data(), pixels, c.epsilon, phi.data());
+    } else {
+      potentialsAt(program.charges, x.data(), y.data(), pixels, c.epsilon, phi.data());
+    }
     for (int i = 0; i < pixels; ++i)
       ASSERT_EQ(std::bit_cast<uint64_t>(phi[i]), std::bit_cast<uint64_t>(potentialAt(program.charges, x[i], y[i], c.epsilon)))
           << "arrangement " << arrangement << ", pixel " << i << " at " << x[i] << ", " << y[i];
     EXPECT_EQ(phi[pixels], -1.0) << "nothing is written past the last pixel";
   }
+}
+
+TEST_P(PotentialLanes, AreThePlainPotentialsToTheLastBit) {
+  for (const PotentialKernel* kernel : runnablePotentialKernels()) expectPlainPotentials(kernel, GetParam());
+  expectPlainPotentials(nullptr, GetParam());
 }
 
 // Both offsets the program measures with: the start-point passes' and the tracer's.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "equipotential/potentialfield.h"
 #include "fixture.h"
 
 namespace {

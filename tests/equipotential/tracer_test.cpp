@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "equipotential/potentialfield.h"
 #include "fixture.h"
 #include "hosts/headless_host.h"
 #include "platform/display.h"

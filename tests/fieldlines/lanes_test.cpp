@@ -226,7 +226,7 @@ class LaneStep : public testing::TestWithParam<HeadCase> {};
 
 // The steps of one kernel over random arrangements and heads of the kind.
 void expectPlainSteps(const FieldKernel& kernel, HeadKind kind) {
-  SCOPED_TRACE(kernel.name);
+  SCOPED_TRACE(nameOf(kernel.set, kernel.width));
   const int width = kernel.width;
   std::mt19937 random(static_cast<unsigned>(kind) + 100);
   for (int arrangement = 0; arrangement < 2000; ++arrangement) {
@@ -293,9 +293,9 @@ TEST(LaneStep, ZeroFieldStaysPut) {
     }
     kernel->stepHeads(lanes, x, y, 2000, 1, out);
     for (int k = 0; k < kernel->width; ++k) {
-      EXPECT_TRUE(sameStep(made[k][0], plainStep(charges, 250, 250, 2000))) << kernel->name;
-      EXPECT_EQ(made[k][0].headX, 250) << kernel->name;
-      EXPECT_FALSE(made[k][0].ends) << kernel->name;
+      EXPECT_TRUE(sameStep(made[k][0], plainStep(charges, 250, 250, 2000))) << nameOf(kernel->set, kernel->width);
+      EXPECT_EQ(made[k][0].headX, 250) << nameOf(kernel->set, kernel->width);
+      EXPECT_FALSE(made[k][0].ends) << nameOf(kernel->set, kernel->width);
     }
   }
 }

@@ -4,7 +4,8 @@
 // back and compares it pixel for pixel with the snapshot. Around the picture it checks
 // what the page promises: keyboard focus on load, a canvas that holds exactly the screen
 // in a crisp 4:3 box, the page's pointer hidden while the program hides its cursor, the
-// "Save picture" download, and the page in English.
+// "Save picture" download, a keypad that stays hidden on a desktop until it is opened by
+// hand, and the page in English. touch_test.mjs plays the page on touch screens.
 //
 //   node browser_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]
 //
@@ -12,77 +13,17 @@
 // --chromium, the CHROMIUM environment variable or the PATH; nothing is downloaded.
 // --measure also prints the sizes of efield.wasm and efield.js, the page's load time and
 // the time of a 20-charge field-line run in the browser and natively.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import path from 'node:path';
-import zlib from 'node:zlib';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import {
+  canvasPicture, canvasState, check, checkPaletteColours, comparePictures, decodePng, here, keepCanvas, launch,
+  openPage, parseOptions, parseScenario, runHeadless, runTest, serve, TestFailure, twentyCharges, waitForProgram,
+  waitMs,
+} from './harness.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const chromiumFlags = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync'];
-const viewport = { width: 1400, height: 1080 };  // room for the picture at scale 2
-const waitMs = 60000;                             // bound of every wait for the program
-const palette = [0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF];
+const desktop = { viewport: { width: 1400, height: 1080 } };  // room for the picture at scale 2
 
-class TestFailure extends Error {}
-
-function check(condition, message) {
-  if (!condition) throw new TestFailure(message);
-}
-
-function parseOptions(argv) {
-  const options = { work: path.join(here, 'work'), measure: false };
-  for (let i = 0; i < argv.length; ++i) {
-    const name = argv[i].replace(/^--/, '');
-    if (name === 'measure') {
-      options.measure = true;
-    } else if (['page', 'efield', 'chromium', 'work'].includes(name) && i + 1 < argv.length) {
-      options[name] = argv[++i];
-    } else {
-      throw new TestFailure(`unknown or incomplete option ${argv[i]}`);
-    }
-  }
-  check(options.page && options.efield, 'usage: browser_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]');
-  options.chromium = options.chromium || process.env.CHROMIUM || findOnPath(['chromium', 'chromium-browser']);
-  check(options.chromium, 'no chromium: give --chromium PATH or set CHROMIUM');
-  return options;
-}
-
-function findOnPath(names) {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of names) {
-      const candidate = path.join(dir, name);
-      if (fs.existsSync(candidate)) return candidate;
-    }
-  }
-  return null;
-}
-
-// --- Scripts -------------------------------------------------------------------------
-
-// The events of a script: { command, args, line } for key, type, click, press, release.
-// `wait` counts the program's polls, which a browser cannot reproduce, and the test
-// writes its own `snap`, so both are refused here.
-function parseScenario(text) {
-  const events = [];
-  text.split('\n').forEach((raw, index) => {
-    const line = raw.replace(/\r$/, '');
-    const words = line.trim().split(/\s+/);
-    if (words[0] === '' || words[0].startsWith('#')) return;
-    if (words[0] === 'type') {
-      for (const c of line.trim().slice(5)) events.push({ command: 'key', args: [c], line: index + 1 });
-    } else if (['key', 'click', 'press', 'release'].includes(words[0])) {
-      events.push({ command: words[0], args: words.slice(1), line: index + 1 });
-    } else {
-      throw new TestFailure(`scenario line ${index + 1}: "${words[0]}" cannot be played in the browser`);
-    }
-  });
-  return events;
-}
+// --- Keys and clicks -----------------------------------------------------------------
 
 const namedKeys = {
   Enter: 'Enter', Backspace: 'Backspace', Space: 'Space', Esc: 'Escape', Tab: 'Tab', Up: 'ArrowUp',
@@ -112,184 +53,6 @@ function playwrightKey(name, line) {
   throw new TestFailure(`scenario line ${line}: key "${name}" is not played by this test`);
 }
 
-// --- PNG pictures --------------------------------------------------------------------
-
-// Decode a non-interlaced PNG (palette of 1 to 8 bits, or 8-bit RGB or RGBA) into RGB bytes.
-function decodePng(bytes) {
-  check(bytes.subarray(0, 8).equals(Buffer.from([137, 80, 78, 71, 13, 10, 26, 10])), 'not a PNG file');
-  let width = 0, height = 0, depth = 0, type = 0, palette = null;
-  const data = [];
-  for (let pos = 8; pos + 8 <= bytes.length;) {
-    const length = bytes.readUInt32BE(pos);
-    const name = bytes.toString('latin1', pos + 4, pos + 8);
-    const body = bytes.subarray(pos + 8, pos + 8 + length);
-    pos += 12 + length;
-    if (name === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      depth = body[8];
-      type = body[9];
-      check(body[12] === 0, 'interlaced PNG');
-    } else if (name === 'PLTE') {
-      palette = body;
-    } else if (name === 'IDAT') {
-      data.push(body);
-    }
-  }
-  const channels = { 2: 3, 3: 1, 6: 4 }[type];
-  check(channels && (type === 3 ? palette && depth <= 8 : depth === 8), `PNG colour type ${type}, depth ${depth} not read here`);
-  const raw = zlib.inflateSync(Buffer.concat(data));
-  const bitsPerPixel = channels * depth;
-  const stride = Math.ceil(width * bitsPerPixel / 8);
-  const step = Math.max(1, bitsPerPixel >> 3);  // bytes between a byte and its left neighbour
-  const rgb = Buffer.alloc(width * height * 3);
-  let previous = Buffer.alloc(stride);
-  for (let y = 0; y < height; ++y) {
-    const start = y * (stride + 1);
-    const row = Buffer.from(raw.subarray(start + 1, start + 1 + stride));
-    unfilterRow(raw[start], row, previous, step);
-    for (let x = 0; x < width; ++x) {
-      const out = (y * width + x) * 3;
-      if (type === 3) {
-        const bit = x * depth;
-        const index = (row[bit >> 3] >> (8 - depth - (bit & 7))) & ((1 << depth) - 1);
-        palette.copy(rgb, out, index * 3, index * 3 + 3);
-      } else {
-        row.copy(rgb, out, x * channels, x * channels + 3);
-      }
-    }
-    previous = row;
-  }
-  return { width, height, rgb };
-}
-
-function unfilterRow(filter, row, previous, step) {
-  for (let i = 0; i < row.length; ++i) {
-    const left = i >= step ? row[i - step] : 0;
-    const up = previous[i];
-    const upLeft = i >= step ? previous[i - step] : 0;
-    let add = 0;
-    if (filter === 1) add = left;
-    else if (filter === 2) add = up;
-    else if (filter === 3) add = (left + up) >> 1;
-    else if (filter === 4) add = paeth(left, up, upLeft);
-    else check(filter === 0, `PNG row filter ${filter}`);
-    row[i] = (row[i] + add) & 0xFF;
-  }
-}
-
-function paeth(a, b, c) {
-  const p = a + b - c;
-  const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-}
-
-// Where two pictures differ: the number of pixels and a few of them.
-function comparePictures(expected, actual) {
-  if (expected.width !== actual.width || expected.height !== actual.height) {
-    return `size ${actual.width}×${actual.height}, expected ${expected.width}×${expected.height}`;
-  }
-  let count = 0;
-  const examples = [];
-  for (let i = 0; i < expected.width * expected.height; ++i) {
-    const e = expected.rgb.readUIntBE(i * 3, 3), a = actual.rgb.readUIntBE(i * 3, 3);
-    if (e === a) continue;
-    if (++count <= 5) {
-      const hex = (v) => v.toString(16).padStart(6, '0');
-      examples.push(`(${i % expected.width}, ${Math.floor(i / expected.width)}) ${hex(a)} instead of ${hex(e)}`);
-    }
-  }
-  return count === 0 ? null : `${count} pixels differ, first ${examples.join('; ')}`;
-}
-
-// Every pixel of the picture is one of the 16 palette colours.
-function checkPaletteColours(picture, what) {
-  const colours = new Set(palette);
-  for (let i = 0; i < picture.width * picture.height; ++i) {
-    const colour = picture.rgb.readUIntBE(i * 3, 3);
-    check(colours.has(colour), `${what}: pixel (${i % picture.width}, ${Math.floor(i / picture.width)}) has ${colour.toString(16)}, not a palette colour`);
-  }
-}
-
-// --- The native program --------------------------------------------------------------
-
-// Play script text on the headless host with a snap at its end, with the program's further
-// arguments; the snapshot and the time.
-function runHeadless(options, name, text, args = []) {
-  fs.mkdirSync(options.work, { recursive: true });
-  const script = path.join(options.work, `${name}.txt`);
-  const snap = path.join(options.work, `${name}.png`);
-  fs.rmSync(snap, { force: true });
-  fs.writeFileSync(script, `${text}\nsnap ${name}.png\n`);
-  const start = process.hrtime.bigint();
-  const run = spawnSync(options.efield, [...args, '--headless', '--script', script], { encoding: 'utf8', timeout: 120000 });
-  const ms = Number(process.hrtime.bigint() - start) / 1e6;
-  check(run.status === 3 && /script ended/.test(run.stderr),
-    `headless run of ${name}: status ${run.status}${run.error ? ` (${run.error.message})` : ''}, stderr: ${run.stderr}`);
-  return { picture: decodePng(fs.readFileSync(snap)), ms };
-}
-
-// --- The browser ---------------------------------------------------------------------
-
-const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png' };
-
-// Serve the files of dir on 127.0.0.1 at a free port.
-async function serve(folder) {
-  const dir = path.resolve(folder);
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-    const file = path.join(dir, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(dir + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, body) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    });
-  });
-  await new Promise((resolve, reject) => server.listen(0, '127.0.0.1', resolve).on('error', reject));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
-}
-
-// Wait until the program waits for input with everything handed to it.
-async function waitForProgram(page, what) {
-  try {
-    await page.waitForFunction(() => window.efieldPage && window.efieldPage.waiting, null, { timeout: waitMs, polling: 1 });
-  } catch (error) {
-    throw new TestFailure(`the program did not come to wait for input ${what} within ${waitMs / 1000} s`);
-  }
-}
-
-// A fresh page with the program waiting on its title screen, and how long that took.
-async function openPage(browser, url, errors) {
-  const page = await browser.newPage({ viewport, acceptDownloads: true });
-  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
-  });
-  const start = Date.now();
-  await page.goto(url, { timeout: waitMs });
-  await waitForProgram(page, 'on the title screen');
-  return { page, loadMs: Date.now() - start };
-}
-
-// The canvas's box on the page and its own size, and the pointer style over it.
-function canvasState(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const box = canvas.getBoundingClientRect();
-    return { left: box.left, top: box.top, width: box.width, height: box.height,
-      pixelsWide: canvas.width, pixelsHigh: canvas.height, cursor: getComputedStyle(canvas).cursor,
-      focused: document.activeElement === canvas };
-  });
-}
-
 // Play one scenario event with real input, then wait for the program to take it.
 async function playEvent(page, event) {
   const where = `after line ${event.line} (${event.command} ${event.args.join(' ')})`;
@@ -310,28 +73,6 @@ async function playEvent(page, event) {
   await waitForProgram(page, where);
 }
 
-// The canvas's pixels as RGB bytes.
-async function canvasPicture(page) {
-  const { width, height, base64 } = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
-  });
-  return { width, height, rgb: Buffer.from(base64, 'base64') };
-}
-
-// Keep the canvas as a PNG beside the snapshot, for a look at a failed comparison.
-async function keepCanvas(page, file) {
-  const url = await page.evaluate(() => document.getElementById('screen').toDataURL('image/png'));
-  fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
-}
-
-async function launch(options) {
-  return chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
-}
-
 // --- The test ------------------------------------------------------------------------
 
 async function testScenario(options, browser, url) {
@@ -341,14 +82,23 @@ async function testScenario(options, browser, url) {
   checkPaletteColours(expected, 'headless snapshot');
 
   const errors = [];
-  const { page } = await openPage(browser, url, errors);
+  const { page } = await openPage(browser, url, errors, desktop);
   const title = await canvasState(page);
   check(title.focused, 'the canvas has no keyboard focus after loading');
   check(title.pixelsWide === 640 && title.pixelsHigh === 400, `title screen canvas is ${title.pixelsWide}×${title.pixelsHigh}, not the 640×400 text screen`);
   check(title.width * 3 === title.height * 4, `text mode box ${title.width}×${title.height} is not 4:3`);
   check(title.cursor === 'none', `pointer over the title screen is "${title.cursor}", the text screen has none`);
 
-  for (const event of events) await playEvent(page, event);
+  // On a desktop the keypad stays out of the way, also while a prompt waits for a number.
+  let prompts = 0;
+  for (const event of events) {
+    await playEvent(page, event);
+    const { awaited, keypadHidden } = await page.evaluate(() =>
+      ({ awaited: efieldPage.awaited, keypadHidden: document.getElementById('keypad').hidden }));
+    check(keypadHidden, `the keypad came up on a desktop after line ${event.line}`);
+    if (awaited === 'number') ++prompts;
+  }
+  check(prompts > 0, 'no prompt of the scenario was seen waiting for a number');
 
   const end = await canvasState(page);
   check(end.pixelsWide === 640 && end.pixelsHigh === 480, `canvas is ${end.pixelsWide}×${end.pixelsHigh}, not 640×480`);
@@ -368,6 +118,14 @@ async function testScenario(options, browser, url) {
   const savedDifference = comparePictures(expected, saved);
   check(!savedDifference, `"Save picture" against the headless snapshot: ${savedDifference}`);
   console.log(`"Save picture" gives the same picture as ${download.suggestedFilename()}`);
+
+  // The "Keypad" button opens the keypad by hand and closes it again.
+  const keypadAfterClick = async () => {
+    await page.click('#keypad-toggle');
+    return page.evaluate(() => document.getElementById('keypad').hidden);
+  };
+  check(!(await keypadAfterClick()), 'the "Keypad" button does not open the keypad');
+  check(await keypadAfterClick(), 'a second click on "Keypad" does not close the keypad');
 
   check(errors.length === 0, errors.join('\n'));
   await page.close();
@@ -390,7 +148,7 @@ async function testLanguages(options, browser, url) {
   const text = fs.readFileSync(path.join(here, 'scenario.txt'), 'utf8');
   const expected = runHeadless(options, 'scenario-en', text, ['--lang', 'en']).picture;
   const errors = [];
-  const { page } = await openPage(browser, `${url}?probe=1`, errors);
+  const { page } = await openPage(browser, `${url}?probe=1`, errors, desktop);
   const russian = await pageLanguage(page);
   check(russian.lang === 'ru' && russian.save === 'Сохранить картинку' && russian.current === 'Русский',
     `the page without ?lang= is not Russian: ${JSON.stringify(russian)}`);
@@ -415,20 +173,6 @@ async function testLanguages(options, browser, url) {
   await page.close();
 }
 
-// A script that sets the field-line bound to 60 000 px in the settings dialog, places 20
-// positive charges in a grid over the work area (a set whose lines all end), then clicks
-// the field-line button runs times.
-function twentyCharges(runs) {
-  const lines = ['key Space', 'click 480 30'];
-  for (let limit = 2; limit < 60; ++limit) lines.push('click 370 317');
-  lines.push('click 325 357');
-  for (let i = 0; i < 20; ++i) {
-    lines.push(`click ${70 + (i % 5) * 125} ${130 + Math.floor(i / 5) * 95}`, `type ${1 + (i * 7) % 6}`, 'key Enter');
-  }
-  for (let run = 0; run < runs; ++run) lines.push('click 165 30');
-  return lines.join('\n');
-}
-
 function fileSize(options, name) {
   return `${(fs.statSync(path.join(options.page, name)).size / 1024).toFixed(1)} KiB`;
 }
@@ -443,7 +187,7 @@ async function measure(options, browser, url) {
   console.log(`native: 20-charge field-line run ${((native.ms - placed.ms) / runs).toFixed(1)} ms (mean of ${runs})`);
 
   const errors = [];
-  const { page, loadMs } = await openPage(browser, url, errors);
+  const { page, loadMs } = await openPage(browser, url, errors, desktop);
   console.log(`page load to the waiting title screen: ${loadMs} ms`);
   const events = parseScenario(twentyCharges(runs));
   for (const event of events.slice(0, -runs)) await playEvent(page, event);
@@ -474,7 +218,4 @@ async function main() {
   }
 }
 
-main().then(() => console.log('browser test passed'), (error) => {
-  console.error(error instanceof TestFailure ? `FAIL: ${error.message}` : error);
-  process.exit(1);
-});
+runTest('browser test', main);

@@ -1,0 +1,77 @@
+// The potential pixel by pixel, and the kernels that work it out in vector lanes: the
+// widest the processor has is chosen once, when the program first asks.
+#include "equipotential/potentialfield.h"
+
+#include <cmath>
+
+double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
+  double sum = 0;
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    const Charge& charge = charges.slots[k];
+    double dx = (charge.x - x) + epsilon;
+    double dy = (charge.y - y) + epsilon;
+    sum += charge.q / std::sqrt(dx * dx + dy * dy);
+  }
+  return sum;
+}
+
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
+  static const PotentialKernel* const kernel = fastestPotentialKernel();
+  if (!kernel) {
+    for (int i = 0; i < count; ++i) phi[i] = potentialAt(charges, x[i], y[i], epsilon);
+    return;
+  }
+  LaneCharges lanes;
+  layOutCharges(charges, lanes);
+  kernel->potentials(lanes, x, y, count, epsilon, phi);
+}
+
+// The straightforward build of the benchmarks has no kernels at all.
+#ifndef EFIELD_SCALAR_KERNELS
+
+// The kernels of one instruction set, as potentiallanes.cpp defines them in its namespace.
+#define EFIELD_DECLARE_LANE_SET(set)                                                                               \
+  namespace set {                                                                                                 \
+  template <int W>                                                                                                \
+  void potentials(const LaneCharges& charges, const int x[], const int y[], int count, double epsilon, double phi[]); \
+  }
+
+EFIELD_DECLARE_LANE_SET(lanes_base)
+#if defined(__x86_64__)
+EFIELD_DECLARE_LANE_SET(lanes_avx2)
+EFIELD_DECLARE_LANE_SET(lanes_avx512)
+#endif
+
+namespace {
+
+const SetKernels<PotentialKernel> setKernels[] = {
+    {{{LaneSet::base, 2, lanes_base::potentials<2>},
+      {LaneSet::base, 4, lanes_base::potentials<4>},
+      {LaneSet::base, 8, lanes_base::potentials<8>}}},
+#if defined(__x86_64__)
+    {{{LaneSet::avx2, 2, lanes_avx2::potentials<2>},
+      {LaneSet::avx2, 4, lanes_avx2::potentials<4>},
+      {LaneSet::avx2, 8, lanes_avx2::potentials<8>}}},
+    {{{LaneSet::avx512, 2, lanes_avx512::potentials<2>},
+      {LaneSet::avx512, 4, lanes_avx512::potentials<4>},
+      {LaneSet::avx512, 8, lanes_avx512::potentials<8>}}},
+#endif
+};
+
+}  // namespace
+
+std::vector<const PotentialKernel*> runnablePotentialKernels() {
+  return runnableKernels(setKernels);
+}
+
+const PotentialKernel* fastestPotentialKernel() {
+  return fastestKernel(setKernels);
+}
+
+#else
+
+std::vector<const PotentialKernel*> runnablePotentialKernels() { return {}; }
+
+const PotentialKernel* fastestPotentialKernel() { return nullptr; }
+
+#endif

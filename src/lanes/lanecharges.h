@@ -1,0 +1,57 @@
+#pragma once
+// The charges laid out for the kernels that work in vector lanes, and the instruction
+// sets the kernels are built for.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "model/charges.h"
+
+// The charges of a table as one real array per quantity.
+struct LaneCharges {
+  alignas(64) double x[maxCharges] = {};  // columns of charges 1 to count
+  alignas(64) double y[maxCharges] = {};  // rows
+  alignas(64) double q[maxCharges] = {};  // values
+  int count = 0;                          // charges in use
+};
+
+// The instruction sets the kernels are compiled for (their namespaces lanes_base,
+// lanes_avx2 and lanes_avx512); base is what every processor the build is for has.
+enum class LaneSet { base, avx2, avx512 };
+
+// Lay the charges of the table out for the lanes.
+void layOutCharges(const ChargeTable& charges, LaneCharges& lanes);
+// Whether this processor has the set (and the program was built with it).
+bool processorHas(LaneSet set);
+// The set's name: "sse2", "simd128" or "base"; "avx2"; "avx512".
+const char* nameOf(LaneSet set);
+// The name of a kernel of the set at width lanes, as "avx512 x8".
+std::string nameOf(LaneSet set, int width);
+
+// The width of the set's vector registers, in reals: 2, 4 or 8.
+int registerWidth(LaneSet set);
+
+// One instruction set's kernels of a kind (each with its set and width), at the widths 2, 4 and 8.
+template <typename Kernel>
+struct SetKernels {
+  Kernel kernels[3];
+};
+
+// Every kernel of the sets that this processor has.
+template <typename Kernel, size_t N>
+std::vector<const Kernel*> runnableKernels(const SetKernels<Kernel> (&sets)[N]) {
+  std::vector<const Kernel*> kernels;
+  for (const SetKernels<Kernel>& set : sets)
+    if (processorHas(set.kernels[0].set))
+      for (const Kernel& kernel : set.kernels) kernels.push_back(&kernel);
+  return kernels;
+}
+
+// The kernel that fills the registers of the last of the sets this processor has, or null.
+template <typename Kernel, size_t N>
+const Kernel* fastestKernel(const SetKernels<Kernel> (&sets)[N]) {
+  const Kernel* fastest = nullptr;
+  for (const Kernel* kernel : runnableKernels(sets))
+    if (kernel->width == registerWidth(kernel->set)) fastest = kernel;
+  return fastest;
+}

@@ -1,0 +1,327 @@
+// The page on touch screens, in Debian's chromium with touch emulation, at the viewports of
+// a phone and a tablet, each held upright and sideways. At each one it plays
+// touch_scenario.txt with taps and a drag on the canvas and taps on the page's keypad only,
+// and compares the canvas pixel for pixel with the headless host's picture of the same
+// script. Along the way it checks that the keypad comes up exactly while the program waits
+// for a key or a number and offers the keys for it, that the canvas is whole in the
+// viewport with its 4:3 shape, as large as the layout allows and covered by nothing, that a
+// drag starting on the canvas scrolls and a pinch there zooms nothing while elsewhere both
+// still work, and that the program's pointer is drawn where the last touch was. Then, with
+// 20 charges set up by a start script and the processor slowed down as on a school tablet,
+// a tap on "Стоп" stops a field-line run in the middle. Screenshots of every viewport are
+// kept in the work folder.
+//
+//   node touch_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
+import fs from 'node:fs';
+import path from 'node:path';
+import {
+  canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
+  parseScenario, runHeadless, runTest, serve, TestFailure, twentyCharges, waitForProgram, waitMs,
+} from './harness.mjs';
+
+const devices = [
+  { name: 'phone-portrait', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
+  { name: 'phone-landscape', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
+  { name: 'tablet-portrait', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2 },
+  { name: 'tablet-landscape', viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2 },
+];
+const touchScreen = { isMobile: true, hasTouch: true };
+
+// The keypad's key (its data-code) for each key of the scenario.
+const keypadCodes = { Space: 'Space', Enter: 'Enter', Backspace: 'Backspace', '-': 'Minus' };
+for (let digit = 0; digit <= 9; ++digit) keypadCodes[digit] = `Digit${digit}`;
+
+const stopPixel = [545, 45];  // inside the Exit button, away from its text: blue, red as "Стоп"
+const slowdown = 8;           // how much slower than this machine the stopped run goes
+
+// The window point of the middle of picture pixel (x, y) on the canvas box.
+function windowPoint(box, x, y) {
+  return { x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 };
+}
+
+// What the keypad shows now: hidden, its number keys, its Space key.
+function keypadState(page) {
+  return page.evaluate(() => {
+    const shown = (element) => element.getClientRects().length > 0;
+    return { awaited: efieldPage.awaited, hidden: document.getElementById('keypad').hidden,
+      numberKeys: shown(document.getElementById('number-keys')), spaceKey: shown(document.getElementById('space-key')) };
+  });
+}
+
+// The keypad comes up exactly while the program waits for a key or a number, with the keys for it.
+async function checkKeypad(page, where) {
+  const keypad = await keypadState(page);
+  check(keypad.hidden === (keypad.awaited === 'none'),
+    `${where}: the program waits for ${keypad.awaited === 'none' ? 'no key' : `a ${keypad.awaited}`}, the keypad is ${keypad.hidden ? 'hidden' : 'shown'}`);
+  if (keypad.hidden) return keypad;
+  check(keypad.numberKeys === (keypad.awaited === 'number') && keypad.spaceKey === (keypad.awaited === 'key'),
+    `${where}: the keypad shows ${keypad.numberKeys ? 'number keys' : ''} ${keypad.spaceKey ? 'the Space key' : ''} while the program waits for a ${keypad.awaited}`);
+  return keypad;
+}
+
+// The canvas is whole in the viewport, 4:3, pixelated, as large as the layout allows, and
+// no element of the page covers any of it or lies over it.
+async function checkLayout(page, where) {
+  const layout = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const box = canvas.getBoundingClientRect();
+    const own = new Set([canvas, document.getElementById('touch-pointer')]);
+    for (let element = canvas.parentElement; element; element = element.parentElement) own.add(element);
+    const overlapping = [];
+    for (const element of document.body.querySelectorAll('*')) {
+      if (own.has(element)) continue;
+      for (const r of element.getClientRects()) {
+        if (r.width > 0 && r.height > 0 && r.left < box.right && r.right > box.left && r.top < box.bottom && r.bottom > box.top) {
+          overlapping.push(element.id || element.tagName);
+        }
+      }
+    }
+    const covered = [];
+    for (let i = 0; i < 8; ++i) {
+      for (let j = 0; j < 8; ++j) {
+        const hit = document.elementFromPoint(box.left + (i + 0.5) * box.width / 8, box.top + (j + 0.5) * box.height / 8);
+        if (hit !== canvas) covered.push(hit ? hit.id || hit.tagName : 'nothing');
+      }
+    }
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
+      viewportWidth: innerWidth, viewportHeight: innerHeight, rendering: getComputedStyle(canvas).imageRendering,
+      overlapping, covered };
+  });
+  const size = `${layout.width.toFixed(1)}×${layout.height.toFixed(1)} at (${layout.left.toFixed(1)}, ${layout.top.toFixed(1)})`;
+  check(layout.left >= 0 && layout.top >= 0 && layout.right <= layout.viewportWidth + 0.01 && layout.bottom <= layout.viewportHeight + 0.01,
+    `${where}: the canvas ${size} is not whole in the ${layout.viewportWidth}×${layout.viewportHeight} viewport`);
+  check(Math.abs(layout.width * 3 - layout.height * 4) < 0.05, `${where}: the canvas ${size} is not 4:3`);
+  const largest = Math.min(layout.viewportWidth, layout.viewportHeight * 4 / 3);
+  check(layout.width >= 0.7 * largest, `${where}: the canvas ${size} is far smaller than the ${largest.toFixed(0)} px wide 4:3 box of the viewport`);
+  check(layout.rendering === 'pixelated', `${where}: the canvas is scaled "${layout.rendering}", not pixelated`);
+  check(layout.overlapping.length === 0, `${where}: ${[...new Set(layout.overlapping)].join(', ')} lie over the canvas`);
+  check(layout.covered.length === 0, `${where}: ${[...new Set(layout.covered)].join(', ')} cover the canvas`);
+  return layout;
+}
+
+// Touch input through the browser's own input pipeline (the DevTools protocol).
+async function touch(cdp, type, points) {
+  await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(({ x, y }) => ({ x, y })) });
+}
+
+// A finger on the screen drawn from one window point to another in steps, and lifted there.
+async function drawFingerAndLift(cdp, from, to) {
+  for (let step = 1; step <= 8; ++step) {
+    await touch(cdp, 'touchMove', [{ x: from.x + (to.x - from.x) * step / 8, y: from.y + (to.y - from.y) * step / 8 }]);
+  }
+  await touch(cdp, 'touchEnd', []);
+}
+
+// Play one scenario event by touch: a key on the keypad, a click as a tap, a press as a
+// finger that lands and a release as the same finger drawn on to the release point and
+// lifted there; then wait for the program to take it.
+async function playByTouch(page, cdp, event, finger) {
+  const where = `after line ${event.line} (${event.command} ${event.args.join(' ')})`;
+  const box = await canvasState(page);
+  if (event.command === 'key') {
+    const code = keypadCodes[event.args[0]];
+    if (!code) throw new TestFailure(`touch scenario line ${event.line}: the keypad has no key "${event.args[0]}"`);
+    const key = page.locator(`#keypad button[data-code="${code}"]`);
+    check(await key.isVisible(), `line ${event.line}: the keypad does not offer "${event.args[0]}"`);
+    await key.tap();
+  } else if (event.command === 'click') {
+    const point = windowPoint(box, Number(event.args[0]), Number(event.args[1]));
+    await page.touchscreen.tap(point.x, point.y);
+  } else if (event.command === 'press') {
+    finger.at = windowPoint(box, Number(event.args[0]), Number(event.args[1]));
+    await touch(cdp, 'touchStart', [finger.at]);
+  } else {
+    await drawFingerAndLift(cdp, finger.at, windowPoint(box, Number(event.args[0]), Number(event.args[1])));
+  }
+  await waitForProgram(page, where);
+}
+
+// A window point of the page away from the canvas and from every control, with room for
+// two fingers to either side, or null.
+function bareSpot(page) {
+  return page.evaluate(() => {
+    const bare = new Set([document.documentElement, document.body, ...document.querySelectorAll('#room, #stage, #controls')]);
+    const isBare = (x, y) => bare.has(document.elementFromPoint(x, y));
+    for (let y = innerHeight - 10; y > 10; y -= 20) {
+      for (let x = 50; x < innerWidth - 50; x += 20) if (isBare(x - 40, y) && isBare(x, y) && isBare(x + 40, y)) return { x, y };
+    }
+    return null;
+  });
+}
+
+// The page's scroll position and zoom.
+function viewState(page) {
+  return page.evaluate(() => ({ scrollY, scale: visualViewport.scale }));
+}
+
+// A drag upwards that starts on the canvas scrolls nothing; the same drag on a bare spot
+// of the page (made long enough to scroll) does. The drag on the canvas is the scenario's
+// press and release, played by playDrag.
+async function checkDragDoesNotScroll(page, cdp, playDrag) {
+  await page.evaluate(() => {
+    const spacer = document.createElement('div');
+    spacer.id = 'test-spacer';
+    spacer.style.height = '3000px';
+    document.body.append(spacer);
+  });
+  await playDrag();
+  const after = await viewState(page);
+  check(after.scrollY === 0 && after.scale === 1, `a drag on the canvas scrolled the page to ${after.scrollY} or zoomed it to ${after.scale}`);
+  const spot = await bareSpot(page);
+  check(spot, 'no bare spot of the page to drag on');
+  await touch(cdp, 'touchStart', [spot]);
+  await drawFingerAndLift(cdp, spot, { x: spot.x, y: spot.y - 150 });
+  await page.waitForFunction(() => scrollY > 0, null, { timeout: 5000 }).catch(() => {});
+  const control = await viewState(page);
+  check(control.scrollY > 0, `a drag on a bare spot of the page at (${spot.x}, ${spot.y}) does not scroll it either: the check above proves nothing`);
+  await page.evaluate(() => {
+    document.getElementById('test-spacer').remove();
+    scrollTo(0, 0);
+  });
+}
+
+// Two fingers that land 10 px to either side of a window point and spread to 90 px.
+async function pinch(cdp, { x, y }) {
+  const fingers = (apart) => [{ x: x - apart, y, id: 1 }, { x: x + apart, y, id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(10) });
+  for (let apart = 14; apart <= 90; apart += 4) {
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(apart) });
+    await new Promise((resolve) => setTimeout(resolve, 16));  // a finger's pace, a frame a step
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+// A pinch on the canvas zooms nothing; one on a bare spot of the page zooms it.
+async function checkPinch(page, cdp) {
+  const box = await canvasState(page);
+  await pinch(cdp, windowPoint(box, 320, 300));
+  await page.waitForTimeout(300);
+  check((await viewState(page)).scale === 1, 'a pinch on the canvas zoomed the page');
+  const spot = await bareSpot(page);
+  check(spot, 'no bare spot of the page to pinch on');
+  await pinch(cdp, spot);
+  await page.waitForFunction(() => visualViewport.scale > 1.5, null, { timeout: 5000 }).catch(() => {});
+  const zoomed = await viewState(page);
+  check(zoomed.scale > 1.5, `a pinch at (${spot.x}, ${spot.y}) beside the canvas does not zoom the page (scale ${zoomed.scale})`);
+}
+
+// The program's pointer is drawn with its tip at picture pixel (x, y).
+async function checkPointerAt(page, x, y) {
+  const pointer = await page.evaluate(() => {
+    const element = document.getElementById('touch-pointer');
+    const canvas = document.getElementById('screen').getBoundingClientRect();
+    const box = element.getBoundingClientRect();
+    return { hidden: element.hidden, x: (box.left - canvas.left) * 640 / canvas.width, y: (box.top - canvas.top) * 480 / canvas.height };
+  });
+  check(!pointer.hidden, 'the program shows its pointer, but none is drawn after the touches');
+  check(Math.abs(pointer.x - x) < 1 && Math.abs(pointer.y - y) < 1,
+    `the pointer is drawn at (${pointer.x.toFixed(1)}, ${pointer.y.toFixed(1)}), not at the last touch (${x}, ${y})`);
+}
+
+async function testScenarioByTouch(options, browser, url, device, expected) {
+  const events = parseScenario(fs.readFileSync(path.join(here, 'touch_scenario.txt'), 'utf8'));
+  const errors = [];
+  const { page } = await openPage(browser, url, errors, { ...touchScreen, ...device });
+  const cdp = await page.context().newCDPSession(page);
+  const shot = (stage) => page.screenshot({ path: path.join(options.work, `touch-${device.name}-${stage}.png`) });
+  const title = await checkKeypad(page, 'the title screen');
+  check(title.awaited === 'key' && !title.hidden, 'the title screen waits for a key, but the keypad is not shown');
+  await checkLayout(page, 'the title screen');
+  await shot('title');
+
+  const finger = {};
+  let lastTap = null;
+  let promptSeen = false;
+  for (let i = 0; i < events.length; ++i) {
+    const event = events[i];
+    if (event.command === 'press') {
+      const release = events[++i];
+      check(release && release.command === 'release', `touch scenario line ${event.line}: a press is followed by its release`);
+      await checkDragDoesNotScroll(page, cdp, async () => {
+        await playByTouch(page, cdp, event, finger);
+        await playByTouch(page, cdp, release, finger);
+      });
+      lastTap = release.args.map(Number);
+    } else {
+      await playByTouch(page, cdp, event, finger);
+      if (event.command === 'click') lastTap = event.args.map(Number);
+    }
+    const keypad = await checkKeypad(page, `after line ${event.line}`);
+    if (keypad.awaited === 'number' && !promptSeen) {
+      promptSeen = true;
+      await checkLayout(page, `the prompt after line ${event.line}`);
+      await shot('prompt');
+    }
+  }
+
+  check(promptSeen, 'no prompt of the scenario was seen waiting for a number');
+  const end = await checkLayout(page, 'the end of the scenario');
+  await checkPointerAt(page, ...lastTap);
+  const actual = await canvasPicture(page);
+  const difference = comparePictures(expected, actual);
+  if (difference) await keepCanvas(page, path.join(options.work, `touch-${device.name}.browser.png`));
+  check(!difference, `${device.name}: canvas against the headless snapshot: ${difference} (pictures in ${options.work})`);
+  await shot('end');
+  await checkPinch(page, cdp);
+  check(errors.length === 0, errors.join('\n'));
+  await page.close();
+  return end;
+}
+
+// Whether the canvas shows the red of "Стоп" at the stop pixel rather than the blue of "Выход".
+function showsStop([x, y]) {
+  const [red, , blue] = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  return red > blue;
+}
+
+async function testStopByTap(options, browser, url, device, placed, full) {
+  const errors = [];
+  const { page } = await openPage(browser, `${url}?script=twenty.txt`, errors, { ...touchScreen, ...device });
+  check(comparePictures(placed, await canvasPicture(page)) === null, `${device.name}: the start script's 20 charges are not as the headless host places them`);
+  const cdp = await page.context().newCDPSession(page);
+  const box = await canvasState(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const fieldLines = windowPoint(box, 165, 30);
+  await page.touchscreen.tap(fieldLines.x, fieldLines.y);
+  await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 }).catch(() => {
+    throw new TestFailure(`${device.name}: "Стоп" never showed after a tap on the field-line button`);
+  });
+  const stop = windowPoint(box, 590, 30);
+  await page.touchscreen.tap(stop.x, stop.y);
+  await waitForProgram(page, 'after the tap on "Стоп"');
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  check(!(await page.evaluate(showsStop, stopPixel)), `${device.name}: the button still reads "Стоп" after the run`);
+  const stopped = await canvasPicture(page);
+  check(comparePictures(full, stopped) !== null, `${device.name}: the run was not stopped: its picture is the whole run's`);
+  check(comparePictures(placed, stopped) !== null, `${device.name}: the run drew no line before it stopped`);
+  await page.screenshot({ path: path.join(options.work, `touch-${device.name}-stopped.png`) });
+  check(errors.length === 0, errors.join('\n'));
+  await page.close();
+}
+
+async function main() {
+  const options = parseOptions(process.argv.slice(2));
+  const scenario = fs.readFileSync(path.join(here, 'touch_scenario.txt'), 'utf8');
+  const expected = runHeadless(options, 'touch-scenario', scenario).picture;
+  const placed = runHeadless(options, 'twenty-placed', twentyCharges(0)).picture;
+  const full = runHeadless(options, 'twenty-run', twentyCharges(1)).picture;
+  const blue = placed.rgb.readUIntBE((stopPixel[1] * 640 + stopPixel[0]) * 3, 3);
+  check(blue === 0x0000AA, `the stop pixel (${stopPixel}) is ${blue.toString(16)} in the Exit button, not its blue`);
+
+  const { server, url } = await serve(options.page, { 'twenty.txt': twentyCharges(0) });
+  const browser = await launch(options);
+  try {
+    for (const device of devices) {
+      const box = await testScenarioByTouch(options, browser, url, device, expected);
+      console.log(`${device.name} (${device.viewport.width}×${device.viewport.height}, ${device.deviceScaleFactor} device pixels a pixel): ` +
+        `canvas ${box.width.toFixed(1)}×${box.height.toFixed(1)} at (${box.left.toFixed(1)}, ${box.top.toFixed(1)}), matches the headless picture`);
+      await testStopByTap(options, browser, url, device, placed, full);
+      console.log(`${device.name}: a tap on "Стоп" stopped a field-line run in the middle`);
+    }
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+runTest('touch test', main);
