@@ -2,9 +2,10 @@
 # Debian packages the build needs (when it can: as root or through sudo).
 BUILD    := build
 PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick python3
+            libbenchmark-dev xvfb xauth xdotool imagemagick python3 \
+            dpkg-dev desktop-file-utils appstream man-db lintian
 
-.PHONY: all deps configure run test bench clean sanitize-build test-sanitize fuzz
+.PHONY: all deps configure run test bench clean sanitize-build test-sanitize fuzz install deb
 
 all: configure
 	cmake --build $(BUILD)
@@ -25,6 +26,18 @@ test: all
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(WEB_BUILD)
+
+# The program with its desktop entry, icon, manual page and AppStream metadata under
+# PREFIX (default /usr/local), below DESTDIR when it is given: `make install PREFIX=/usr
+# DESTDIR=/tmp/root`. `make deb` builds the Debian package build/efield_VERSION_ARCH.deb,
+# to install with `sudo apt install ./build/efield_*.deb`.
+PREFIX ?= /usr/local
+
+install: all
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+deb: all
+	cd $(BUILD) && cpack -G DEB
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
 SANITIZE := build-sanitize

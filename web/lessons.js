@@ -23,6 +23,10 @@
   const linkButton = document.getElementById('copy-link');
   const linkField = document.getElementById('link');
   recordSwitch.parentElement.title = texts.recordHint;
+  // The buttons leave the keyboard with the program (the canvas keeps the focus).
+  for (const button of [saveButton, openButton, linkButton]) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
 
   // --- Links -------------------------------------------------------------------------
 
@@ -161,11 +165,9 @@
     } else {
       page.offer(new Blob([text], { type: 'text/plain' }), page.stampedName('txt'));
     }
-    page.focusScreen();
   });
 
   linkButton.addEventListener('click', async () => {
-    page.focusScreen();
     const text = readRecording();
     if (text === null) {
       page.say(texts.nothingRecorded);

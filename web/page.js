@@ -236,6 +236,12 @@
     }
   }
 
+  // Full screen by a button too, for a tablet without Alt+Enter (where the browser allows it).
+  const fullscreenButton = document.getElementById('fullscreen');
+  fullscreenButton.hidden = !document.fullscreenEnabled;
+  fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  fullscreenButton.addEventListener('click', toggleFullscreen);
+
   // Keys go to the program wherever the focus is, except on the page's links and fields.
   window.addEventListener('keydown', (event) => {
     if ((event.target instanceof Element && event.target.closest('a, input, select')) || event.isComposing) return;

@@ -41,6 +41,7 @@
       scriptNotLoaded: (name, why) => `Не удаётся загрузить ${name}: ${why}`,
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
+      fullScreen: 'Во весь экран',
     },
     en: {
       savePicture: 'Save picture',
@@ -75,6 +76,7 @@
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
+      fullScreen: 'Full screen',
     },
   };
   // Each language under its own name, as the switch offers it.

@@ -19,7 +19,8 @@ constexpr size_t maxDigits = 2;
 NumberPrompt numberPromptOf(const PlacedText& text) {
   const std::string promptText = toCp866(text.text);
   const std::string blanks(promptText.size(), ' ');
-  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', promptText.substr(0, promptText.size() - 1) + '-'};
+  const std::string lastBlankMinus = promptText.substr(0, promptText.size() - 1) + '-';
+  return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', lastBlankMinus};
 }
 
 // Draw text, followed by the input digits, at the prompt's place in color.

@@ -6,7 +6,8 @@
 // for a key or a number and offers the keys for it, that the canvas is whole in the
 // viewport with its 4:3 shape, as large as the layout allows and covered by nothing, that a
 // drag starting on the canvas scrolls and a pinch there zooms nothing while elsewhere both
-// still work, and that the program's pointer is drawn where the last touch was. Then, with
+// still work, that the program's pointer is drawn where the last touch was, and that a
+// button puts the page in full screen. Then, with
 // 20 charges set up by a start script and the processor slowed down as on a school tablet,
 // a tap on "Стоп" stops a field-line run in the middle. Screenshots of every viewport are
 // kept in the work folder.
@@ -205,6 +206,17 @@ async function checkPinch(page, cdp) {
   check(zoomed.scale > 1.5, `a pinch at (${spot.x}, ${spot.y}) beside the canvas does not zoom the page (scale ${zoomed.scale})`);
 }
 
+// A tap on the full-screen button puts the page in full screen, a second tap takes it out.
+async function checkFullScreenButton(page) {
+  for (const wanted of [true, false]) {
+    await page.locator('#fullscreen').tap();
+    await page.waitForFunction((full) => (document.fullscreenElement === document.getElementById('room')) === full,
+      wanted, { timeout: 5000 }).catch(() => {
+      throw new TestFailure(`a tap on the full-screen button does not ${wanted ? 'put the page in' : 'take the page out of'} full screen`);
+    });
+  }
+}
+
 // The program's pointer is drawn with its tip at picture pixel (x, y).
 async function checkPointerAt(page, x, y) {
   const pointer = await page.evaluate(() => {
@@ -262,6 +274,7 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   if (difference) await keepCanvas(page, path.join(options.work, `touch-${device.name}.browser.png`));
   check(!difference, `${device.name}: canvas against the headless snapshot: ${difference} (pictures in ${options.work})`);
   await shot('end');
+  await checkFullScreenButton(page);
   await checkPinch(page, cdp);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
