@@ -14,6 +14,7 @@
 
 #include "hosts/headless_host.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "session/png.h"
@@ -124,8 +125,12 @@ struct SignCase {
   bool likeMagnitudes;  // the picture is that of the magnitudes
 };
 
-// With every charge negative the run draws the picture of their magnitudes and puts every
-// value back when it ends, by itself or stopped. A mixed table is left as it is.
+// The charge values seen at a poll of the program, for a look at the table during a run.
+std::vector<double> valuesAtPoll;
+
+// With every charge negative the run draws the picture of their magnitudes, and the table
+// keeps its values all the while, for whoever looks at it during the run (the probe),
+// whether the run ends by itself or is stopped. A mixed table is left as it is.
 TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
   const SignCase cases[] = {
       {"one", {{300, 200, -0.5}}, true},
@@ -143,7 +148,10 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
     runScripted(stop, [&] {
       showCharges(c.charges);
       before = chargeValues();
+      valuesAtPoll.clear();
+      watchHost(HostWatcher{[] { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }, nullptr});
       runFieldLines();
+      watchHost(HostWatcher{nullptr, nullptr});
       after = chargeValues();
       asGiven = pixelsOfColor(11, 81);
     });
@@ -152,6 +160,7 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
       runFieldLines();
       asMagnitudes = pixelsOfColor(11, 81);
     });
+    EXPECT_EQ(valuesAtPoll, before) << c.name << ": during the run";
     EXPECT_EQ(after, before) << c.name;
     EXPECT_FALSE(asGiven.empty()) << c.name;
     EXPECT_EQ(asGiven == asMagnitudes, c.likeMagnitudes) << c.name;
