@@ -1,11 +1,11 @@
 # The two commands of the README: `make run` and `make test`. Each first installs the
 # Debian packages the build needs (when it can: as root or through sudo).
 BUILD    := build
-PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libpng-dev libgtest-dev \
+PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
             libbenchmark-dev xvfb xauth xdotool imagemagick python3 \
             dpkg-dev desktop-file-utils appstream man-db lintian
 
-.PHONY: all deps configure run test bench clean sanitize-build test-sanitize fuzz install deb
+.PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz install deb
 
 all: configure
 	cmake --build $(BUILD)
@@ -25,7 +25,7 @@ test: all
 	@tools/run-tests.py $(BUILD) --test-dir $(BUILD) -j $$(nproc)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE) $(WEB_BUILD)
+	rm -rf $(BUILD) $(SANITIZE) $(TSAN) $(WEB_BUILD)
 
 # The program with its desktop entry, icon, manual page and AppStream metadata under
 # PREFIX (default /usr/local), below DESTDIR when it is given: `make install PREFIX=/usr
@@ -48,6 +48,17 @@ sanitize-build: deps
 
 test-sanitize: sanitize-build
 	@tools/run-tests.py $(SANITIZE) --preset sanitize -j $$(nproc)
+
+# The whole suite built with ThreadSanitizer, in build-tsan/: the worker threads that trace
+# field lines ahead.
+TSAN := build-tsan
+
+tsan-build: deps
+	@[ -f $(TSAN)/build.ninja ] || cmake --preset tsan
+	cmake --build $(TSAN)
+
+test-tsan: tsan-build
+	@tools/run-tests.py $(TSAN) --preset tsan -j $$(nproc)
 
 # Fuzzed sessions under the sanitizers from fresh random seeds: `make fuzz SECONDS=600`.
 SECONDS ?= 60

@@ -9,6 +9,7 @@
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 #include "model/state.h"
 #include "platform/host.h"
 #include "ui/screen.h"
@@ -24,18 +25,22 @@ long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
   return steps;
 }
 
-// The field-line run of the 20 charges with the limit in thousands of pixels.
-void runFieldLineCase(benchmark::State& state, int limit) {
+// The field-line run of the 20 charges with the limit in thousands of pixels, stepped as
+// this machine steps fastest, on its own thread alone or with the worker threads.
+void runFieldLineCase(benchmark::State& state, int limit, bool workers) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
   program.settings.fieldLineLimitPx = 1000 * limit;
   const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
+  Stepping stepping = fastestStepping();
+  if (!workers) stepping.workers = 0;
   installHost(hostWithoutWindow);
   for (auto _ : state) {
     program.charges = charges;
-    runFieldLines();
+    runFieldLinesWith(stepping);
   }
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
+  state.counters["threads"] = 1 + startRun(charges, program.settings.fieldLineLimitPx, stepping).workers();
 }
 
 // Polls made by the program; the tracer polls twice in every step.
@@ -69,10 +74,18 @@ void runEquipotentialCase(benchmark::State& state) {
 const Host hostWithoutWindow{ignore, ignore, ignore, ignoreEnd};
 
 void registerRunCases() {
-  for (int limit : {2, 98})
-    benchmark::RegisterBenchmark(("field-line run/20 charges/limit " + std::to_string(limit)).c_str(), runFieldLineCase, limit)
+  // With worker threads a run is timed by the clock on the wall: its work is spread over
+  // several threads' CPU time.
+  for (int limit : {2, 98}) {
+    const std::string name = "field-line run/20 charges/limit " + std::to_string(limit);
+    benchmark::RegisterBenchmark((name + "/one thread").c_str(), runFieldLineCase, limit, false)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
+    benchmark::RegisterBenchmark((name + "/worker threads").c_str(), runFieldLineCase, limit, true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3);
+  }
   benchmark::RegisterBenchmark("equipotential run/20 charges/two passes", runEquipotentialCase)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3);

@@ -192,9 +192,12 @@ int main(int argc, char** argv) {
   if (options.headless) {
     startHeadlessHost(script, endHeadless);
   } else {
+    // The pictures' folder as a whole path, so that "saved <path>" says where they are.
+    std::error_code ignored;
+    const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
-    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr,
-                         options.shots ? options.shots : "", double(options.pace), describePoint};
+    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
+                         double(options.pace), describePoint};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

@@ -2,16 +2,22 @@
 // menu command or to the placement of a charge.
 #include "app/mainloop.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/placement.h"
 #include "app/title.h"
 #include "equipotential/command.h"
+#include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/machine.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
+#include "ui/prompt.h"
 #include "ui/screen.h"
 #include "ui/settingsdialog.h"
 
@@ -118,6 +124,15 @@ LoopStep runPollingPass(ButtonReport& report) {
 }  // namespace
 
 void observeCommands(const CommandObserver& watching) { observer = watching; }
+
+void resetProgram() {
+  resetMachine();
+  program = ProgramState{};
+  cursorShown = false;
+  promptState = PromptState{};
+  equipotentialState = EquipotentialState{};
+  std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
+}
 
 void runProgram() {
   runTitleStage();

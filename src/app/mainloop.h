@@ -4,6 +4,9 @@
 // The program from its start: title stage, graphics mode, default settings, main loop.
 // Never returns; the program ends through endProgram.
 [[noreturn]] void runProgram();
+// Put the machine and every part of the program back as they are when the process starts,
+// so that the program can run again in the same process (the tests run it many times).
+void resetProgram();
 // The event loop: rebuilds the screen, then hands clicks to the commands and the placement.
 [[noreturn]] void runMainLoop();
 

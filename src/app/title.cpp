@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/state.h"
 #include "model/texts.h"
 #include "platform/display.h"
 #include "platform/fonts.h"

@@ -1,66 +1,73 @@
-// Field lines traced ahead in the vector lanes. The line being drawn always has a lane;
-// the other lanes take the lines after it in order, and a lane whose line has ended takes
-// the next one. Their steps are kept until the line's turn comes, within a limit on the
-// memory they hold: past it only the line being drawn goes on.
+// Field lines traced ahead. A tracing takes up to a kernel's width of lines, the earliest
+// that wait, and makes stepsPerTracing steps of each in the vector lanes. The worker
+// threads do tracings of the lines after the one being drawn, one after another; the line
+// being drawn is traced by the program's own thread, with the lines after it in the other
+// lanes, whenever it has no steps ready (a worker that had it as a later line finishes its
+// tracing first).
+// The steps are kept until their line's turn comes, within a limit on the memory they
+// hold: a line may be traced ahead only while it and the lines before it, from the one
+// being drawn on, keep fewer steps than the limit; the program's own thread traces the
+// line being drawn whenever it needs its steps.
+//
+// One mutex guards the lines, their counts and the pool of blocks; the steps themselves
+// are written by one tracer outside it and read by the program's thread only once they
+// are counted, under it.
 #include "fieldlines/lookahead.h"
 
+#include <condition_variable>
 #include <cstddef>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
 
-constexpr int stepsPerTracing = 64;            // steps each lane makes per tracing
-constexpr size_t stepsPerBlock = 512;          // steps of a block (16 kB), a whole number of tracings
-constexpr size_t stepsAheadLimit = 1 << 19;    // steps kept for later lines, at most (16 MB)
+constexpr int stepsPerTracing = 256;          // steps each lane makes per tracing
+constexpr size_t stepsPerBlock = 1024;        // steps of a block (32 kB), a whole number of tracings
+constexpr size_t stepsAheadLimit = 1 << 20;   // steps kept ahead, at most (32 MB)
 
 // Room for the steps of a line, taken from and given back to a pool.
 struct StepBlock {
   LineStep steps[stepsPerBlock];
 };
 
-// The steps of one line traced so far.
+// One line: its steps traced so far, and where its tracing goes on.
 struct TracedLine {
   std::vector<std::unique_ptr<StepBlock>> blocks;  // step k is in block k / stepsPerBlock
-  size_t traced = 0;                               // steps traced so far
+  size_t traced = 0;                               // steps traced and counted
+  bool ended = false;                              // its last step is among them
+  bool taken = false;                              // a tracing has it in a lane now
+  double x = 0, y = 0;                             // its head after the last step traced
 };
 
-// One vector lane and the line it traces.
-struct Lane {
-  int line = -1;        // index of the line, -1 when the lane is idle
-  double x = 0, y = 0;  // its head
+// What one tracing works on.
+struct Tracing {
+  int lines[widestKernel];       // the lines in the lanes
+  int count = 0;                 // lanes in use
+  LineStep* out[widestKernel];   // where each lane writes its steps
+  double x[widestKernel], y[widestKernel];  // the heads
 };
 
 }  // namespace
 
 struct LinesAhead::Tracing {
-  const FieldKernel* kernel = nullptr; // what steps the lanes
+  const FieldKernel* kernel;           // what steps the lanes
   LaneCharges charges;                 // the charges, laid out for the lanes
-  int32_t boundPx = 0;                 // the bound the lines are traced to
-  std::vector<FieldLineState> starts;  // state at the start of each line
-  std::vector<TracedLine> lines;       // the steps of each line
+  int32_t boundPx;                     // the bound the lines are traced to
+
+  std::mutex mutex;                    // guards everything below
+  std::condition_variable workWaits;   // a worker may find a line to trace
+  std::vector<TracedLine> lines;       // every line of the run, in its order
   size_t current = 0;                  // the line whose steps are handed out
   size_t taken = 0;                    // steps of it handed out so far
-  size_t nextLine = 0;                 // the first line no lane has taken yet
-  size_t stepsAhead = 0;               // steps kept for the lines after the current one
-  std::vector<Lane> lanes;             // what each lane traces
+  bool stopping = false;               // the run is over: the workers end
   std::vector<std::unique_ptr<StepBlock>> spareBlocks;  // blocks given back, for later lines
+  std::vector<std::unique_ptr<StepBlock>> retired;      // blocks of the line just finished, given back on the next call
+  std::vector<std::thread> workers;    // the worker threads
+  int idleWorkers = 0;                 // of them, those waiting for a line to trace
 
-  // Whether a lane tracing line may go on: the current line always, later lines while the
-  // steps kept for them stay within the limit.
-  bool mayTrace(size_t line) const { return line == current || stepsAhead < stepsAheadLimit; }
-
-  // Give every idle lane the next line, as far as there are lines and room for them.
-  void fillIdleLanes() {
-    for (Lane& lane : lanes) {
-      if (lane.line >= 0 || nextLine == starts.size() || !mayTrace(nextLine)) continue;
-      lane.line = static_cast<int>(nextLine);
-      lane.x = starts[nextLine].headX;
-      lane.y = starts[nextLine].headY;
-      ++nextLine;
-    }
-  }
-
-  // Room for the next stepsPerTracing steps of line.
+  // Room for the next stepsPerTracing steps of line (under the mutex).
   LineStep* roomFor(TracedLine& line) {
     const size_t block = line.traced / stepsPerBlock;
     if (block == line.blocks.size()) {
@@ -76,62 +83,130 @@ struct LinesAhead::Tracing {
     return &line.blocks[block]->steps[line.traced % stepsPerBlock];
   }
 
-  // Let every lane that may go on make stepsPerTracing steps; a lane whose line ends among
-  // them keeps the steps up to the end and becomes idle.
-  void traceLanes() {
-    static LineStep unused[stepsPerTracing];  // where idle and waiting lanes write
-    fillIdleLanes();
-    const int width = kernel->width;
-    double x[widestKernel], y[widestKernel];
-    LineStep* out[widestKernel];
-    bool going[widestKernel];
-    for (int k = 0; k < width; ++k) {
-      const Lane& lane = lanes[k];
-      going[k] = lane.line >= 0 && mayTrace(lane.line);
-      x[k] = lane.x;
-      y[k] = lane.y;
-      out[k] = going[k] ? roomFor(lines[lane.line]) : unused;
+  // Take the earliest lines that wait and may be traced, up to the kernel's width, for a
+  // tracing (under the mutex); none when there are none. The program's own thread, which
+  // needs the current line's steps, takes that line first; the workers take later lines.
+  void takeLines(::Tracing& work, bool forCaller) {
+    work.count = 0;
+    if (current == lines.size()) return;  // the run's last line has ended
+    size_t kept = lines[current].traced - taken;  // steps kept from the current line to the one looked at
+    for (size_t i = forCaller ? current : current + 1; i < lines.size() && work.count < kernel->width; ++i) {
+      TracedLine& line = lines[i];
+      if (i > current) kept += line.traced;
+      if (kept >= stepsAheadLimit && i > current) break;
+      if (line.ended || line.taken) continue;
+      line.taken = true;
+      work.lines[work.count] = static_cast<int>(i);
+      work.x[work.count] = line.x;
+      work.y[work.count] = line.y;
+      work.out[work.count] = roomFor(line);
+      ++work.count;
     }
-    kernel->stepHeads(charges, x, y, boundPx, stepsPerTracing, out);
-    for (int k = 0; k < width; ++k) {
-      if (!going[k]) continue;
-      Lane& lane = lanes[k];
-      TracedLine& line = lines[lane.line];
+  }
+
+  // Count the steps of a tracing (under the mutex): a line whose end is among them keeps
+  // the steps up to it and is over.
+  void countSteps(const ::Tracing& work) {
+    for (int k = 0; k < work.count; ++k) {
+      TracedLine& line = lines[work.lines[k]];
       size_t made = 0;
-      while (made < stepsPerTracing && !out[k][made].ends) ++made;
+      while (made < stepsPerTracing && !work.out[k][made].ends) ++made;
       if (made < stepsPerTracing) {
         ++made;  // the step that ends the line
-        lane.line = -1;
+        line.ended = true;
       }
       line.traced += made;
-      if (static_cast<size_t>(&line - lines.data()) != current) stepsAhead += made;
-      lane.x = x[k];
-      lane.y = y[k];
+      line.taken = false;
+      line.x = work.x[k];
+      line.y = work.y[k];
+    }
+  }
+
+  // One tracing of the lines taken: the lanes are stepped without the mutex, which lock holds on entry and on return.
+  void trace(::Tracing& work, std::unique_lock<std::mutex>& lock) {
+    LineStep unused[stepsPerTracing];  // where the lanes without a line write
+    const int used = work.count;
+    for (int k = used; k < kernel->width; ++k) {
+      work.out[k] = unused;
+      work.x[k] = work.y[k] = 0;
+    }
+    lock.unlock();
+    kernel->stepHeads(charges, work.x, work.y, boundPx, stepsPerTracing, work.out);
+    lock.lock();
+    countSteps(work);
+  }
+
+  // A worker: tracings one after another until the run is over.
+  void work() {
+    std::unique_lock<std::mutex> lock(mutex);
+    ::Tracing tracing;
+    while (!stopping) {
+      takeLines(tracing, false);
+      if (tracing.count == 0) {
+        ++idleWorkers;
+        workWaits.wait(lock);
+        --idleWorkers;
+        continue;
+      }
+      trace(tracing, lock);
     }
   }
 };
 
 LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts,
-                       const FieldKernel& kernel)
+                       const FieldKernel& kernel, int workers)
     : tracing_(std::make_unique<Tracing>()) {
-  tracing_->kernel = &kernel;
-  tracing_->lanes.resize(kernel.width);
-  layOutCharges(charges, tracing_->charges);
-  tracing_->boundPx = boundPx;
-  tracing_->lines.resize(starts.size());
-  tracing_->starts = std::move(starts);
+  Tracing& t = *tracing_;
+  t.kernel = &kernel;
+  layOutCharges(charges, t.charges);
+  t.boundPx = boundPx;
+  t.lines.resize(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) {
+    t.lines[i].x = starts[i].headX;
+    t.lines[i].y = starts[i].headY;
+  }
+  // Where the system refuses a thread, the run goes on with those it has.
+  try {
+    for (int k = 0; k < workers; ++k) t.workers.emplace_back([&t] { t.work(); });
+  } catch (const std::system_error&) {
+  }
 }
 
-LinesAhead::~LinesAhead() = default;
+LinesAhead::~LinesAhead() {
+  Tracing& t = *tracing_;
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    t.stopping = true;
+  }
+  t.workWaits.notify_all();
+  for (std::thread& worker : t.workers) worker.join();
+}
+
+int LinesAhead::workers() const { return static_cast<int>(tracing_->workers.size()); }
 
 // Kept out of nextStep, which it would slow down: a block whose steps are all handed out
-// goes back to the pool.
+// goes back to the pool, and when the current line has no steps ready the caller traces
+// it (with the lines after it). A worker's tracing of it, when it became current during
+// one, takes a few microseconds: the caller waits for it without sleeping.
 void LinesAhead::findNextSteps() {
   Tracing& t = *tracing_;
+  std::unique_lock<std::mutex> lock(t.mutex);
+  for (std::unique_ptr<StepBlock>& block : t.retired) t.spareBlocks.push_back(std::move(block));
+  t.retired.clear();
   TracedLine& line = t.lines[t.current];
   const size_t block = t.taken / stepsPerBlock;
   if (t.taken % stepsPerBlock == 0 && block > 0) t.spareBlocks.push_back(std::move(line.blocks[block - 1]));
-  while (t.taken == line.traced) t.traceLanes();
+  ::Tracing tracing;
+  while (t.taken == line.traced) {
+    if (line.taken) {
+      lock.unlock();
+      std::this_thread::yield();
+      lock.lock();
+      continue;
+    }
+    t.takeLines(tracing, true);
+    t.trace(tracing, lock);
+  }
   const size_t blockEnd = (block + 1) * stepsPerBlock;
   const size_t rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
   const LineStep* steps = line.blocks[block]->steps;
@@ -140,16 +215,21 @@ void LinesAhead::findNextSteps() {
   t.taken = rangeEnd;
 }
 
-// The kept steps of the next line no longer count as ahead. The step just handed out
-// stays where it was traced: a block given back to the pool is only reused by the next
-// tracing.
+// The steps of the finished line no longer count as kept, which lets the workers trace
+// further. The step just handed out stays where it was traced until the next call: the
+// finished line's blocks go back to the pool only then.
 void LinesAhead::moveToNextLine() {
   Tracing& t = *tracing_;
-  for (std::unique_ptr<StepBlock>& block : t.lines[t.current].blocks)
-    if (block) t.spareBlocks.push_back(std::move(block));
-  t.lines[t.current] = TracedLine{};
+  bool idle;
+  {
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (std::unique_ptr<StepBlock>& block : t.lines[t.current].blocks)
+      if (block) t.retired.push_back(std::move(block));
+    t.lines[t.current] = TracedLine{};
+    t.taken = 0;
+    ++t.current;
+    idle = t.idleWorkers > 0;
+  }
   next_ = end_ = nullptr;
-  t.taken = 0;
-  if (++t.current == t.lines.size()) return;
-  t.stepsAhead -= t.lines[t.current].traced;
+  if (idle) t.workWaits.notify_all();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Field lines traced ahead: while one line is drawn step by step, the lines after it are
-// traced at the same time in the other vector lanes, and their steps wait until their turn
-// comes. A line's path depends only on its start, the charges and the bound, so the steps
-// handed out are exactly those the line would make traced on its own.
+// traced at the same time in the other vector lanes and on worker threads, and their steps
+// wait until their turn comes. A line's path depends only on its start, the charges and
+// the bound, so the steps handed out are exactly those the line would make traced on its
+// own, whoever traced them.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,8 +14,11 @@
 // The lines of one run traced ahead, handed out step by step in the order of the run.
 class LinesAhead {
  public:
-  // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx with kernel.
-  LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts, const FieldKernel& kernel);
+  // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx
+  // with kernel, on workers threads besides the caller's.
+  LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts, const FieldKernel& kernel,
+             int workers);
+  // Stops the workers, throws their work away and waits for them to end.
   ~LinesAhead();
   LinesAhead(const LinesAhead&) = delete;
   LinesAhead& operator=(const LinesAhead&) = delete;
@@ -26,6 +30,8 @@ class LinesAhead {
     if (step->ends) moveToNextLine();
     return *step;
   }
+  // The worker threads tracing ahead.
+  int workers() const;
 
  private:
   struct Tracing;
@@ -34,7 +40,7 @@ class LinesAhead {
   // Hand the steps of the next line out from now on.
   void moveToNextLine();
 
-  std::unique_ptr<Tracing> tracing_;  // the lines, their steps and the lanes
+  std::unique_ptr<Tracing> tracing_;  // the lines, their steps and the threads
   const LineStep* next_ = nullptr;    // the current line's next step to hand out
   const LineStep* end_ = nullptr;     // the end of its steps traced so far in the same block
 };

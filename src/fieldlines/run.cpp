@@ -39,14 +39,16 @@ bool stopClicked() {
 
 }  // namespace
 
-void runFieldLines() {
+void runFieldLines() { runFieldLinesWith(fastestStepping()); }
+
+void runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
   ChargeTable traced = program.charges;
   if (allNegative(traced)) negateCharges(traced);
   showStopButton();
-  FieldLineRun run = startRun(traced, program.settings.fieldLineLimitPx);
+  FieldLineRun run = startRun(traced, program.settings.fieldLineLimitPx, stepping);
   setcolor(program.settings.fieldLineColor);
   if (oppositePair(traced)) {
     const Charge& first = traced.slots[1];

@@ -1,5 +1,10 @@
 #pragma once
 // The field-line run behind the field-line button.
 
-// Draw the field lines of the placed charges under the Stop button until done, a key or Stop.
+#include "fieldlines/tracing.h"
+
+// Draw the field lines of the placed charges under the Stop button until done, a key or
+// Stop, the lines stepped as this machine steps fastest.
 void runFieldLines();
+// The same, the lines stepped as given: the picture and the polls are the same either way.
+void runFieldLinesWith(const Stepping& stepping);

@@ -1,7 +1,9 @@
 #pragma once
 // A field-line run as an object: it owns its copy of the charges, the bound and the way its
-// steps are made, chosen once when it starts (one by one, or traced ahead in vector lanes),
-// so that nothing is checked again on a step. Draws nothing and reads no input.
+// steps are made, chosen once when it starts (one by one, or traced ahead in vector lanes
+// and on worker threads), so that nothing is checked again on a step. The run hands out
+// the same steps whichever way it makes them. Draws nothing and reads no input; its worker
+// threads end when it does.
 #include <cstdint>
 #include <memory>
 
@@ -14,6 +16,7 @@ struct FieldKernel;
 // How a run makes its steps.
 struct Stepping {
   const FieldKernel* kernel = nullptr;  // the kernel that traces the lines ahead; null: each step on its own
+  int workers = 0;                      // threads tracing ahead besides the run's own, at most
 };
 
 // One field-line run, from the first line of charge 1 to the end of the last line.
@@ -30,6 +33,8 @@ class FieldLineRun {
   const FieldLineState& state() const { return state_; }
   // Whether the last line of the last charge has ended.
   bool done() const { return state_.done; }
+  // The worker threads tracing its lines ahead.
+  int workers() const;
 
  private:
   ChargeTable charges_;                // the charges, as the run started
@@ -38,7 +43,7 @@ class FieldLineRun {
   std::unique_ptr<LinesAhead> ahead_;  // the lines traced ahead; null when stepping one by one
 };
 
-// The way this processor steps fastest: its widest kernel.
+// The way this machine steps fastest: its widest kernel, on worker threads where it has hardware threads to spare.
 Stepping fastestStepping();
 // Start a run over the charges (chargeCount ≥ 1) with lines out to boundPx, stepped as given.
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping = fastestStepping());

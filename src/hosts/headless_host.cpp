@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "platform/host.h"
+#include "session/png.h"
+#include "session/route.h"
 
 namespace {
 
-ScriptPlayer player;               // the script being played
 HeadlessEnd endHandler = nullptr;  // told how the program ends
 
 // End the program through the handler; should the handler return, the process ends here.
@@ -15,26 +15,20 @@ HeadlessEnd endHandler = nullptr;  // told how the program ends
   std::exit(status);
 }
 
-// The program asked for input: one more poll.
-void countPoll() { countScriptPoll(player); }
-
-// The program waits: hand it the next event, or end when the script is used up.
-void deliverAtWait() {
-  if (!playScriptAtWait(player)) finish(3, "script ended");
-}
-
-// No screen to show and no clock to wait for.
+// No outside world to take events from, no screen to show and no clock to wait for.
+void skipPoll() {}
+void skipIdle(bool) {}
 void skipFrame() {}
 
 // The program ends itself (Exit, or a failed snap).
 void endWith(int status) { finish(status, nullptr); }
 
+// The script is used up: there is nothing more to wait for.
+void endWithScript() { finish(3, "script ended"); }
+
 }  // namespace
 
 void startHeadlessHost(const Script& script, HeadlessEnd end) {
-  player = ScriptPlayer{&script, 0, 0};
   endHandler = end;
-  installHost(Host{countPoll, deliverAtWait, skipFrame, endWith});
+  startInputRoute(Backend{skipPoll, skipIdle, skipFrame, endWith, writePng, endWithScript}, &script);
 }
-
-long headlessPollsSinceDelivery() { return player.polls; }

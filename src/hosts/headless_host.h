@@ -7,5 +7,3 @@ using HeadlessEnd = void (*)(int status, const char* message);
 
 // Install the headless host playing script; end is called when the program ends.
 void startHeadlessHost(const Script& script, HeadlessEnd end);
-// Polls counted since the last delivery (for tests of the delivery rules).
-long headlessPollsSinceDelivery();

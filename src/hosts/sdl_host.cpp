@@ -26,13 +26,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <string>
 #include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -42,6 +42,7 @@
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
 #include "session/png.h"
+#include "session/route.h"
 
 namespace {
 
@@ -69,9 +70,6 @@ struct WindowHost {
   unsigned polls = 0;              // polls since the last clock read
   int64_t nextPump = 0;            // clock time at which the poll pumps events again, ns
   int64_t nextFrame = 0;           // clock time at which the next frame is due, ns
-  ScriptPlayer player;             // playback of the start script
-  bool playing = false;            // the start script is still being played
-  std::deque<ScriptLine> heldInput;  // the user's keys and buttons not yet handed to the program
   bool frameStats = false;         // developer switch: present every due frame and count
   long framesPresented = 0;        // frames presented, for the developer switch and the benchmarks
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
@@ -275,8 +273,7 @@ void updateCursor() {
 
 // Switch between the window and desktop full screen.
 void toggleFullscreen() {
-  const bool full = SDL_GetWindowFlags(host.window) & SDL_WINDOW_FULLSCREEN;
-  SDL_SetWindowFullscreen(host.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  toggleWindowFullscreen(host.window);
   host.repaint = true;
 }
 
@@ -371,13 +368,13 @@ int driverButton(Uint8 button) {
 }
 
 // Take an input event: a motion moves the pointer at once (the program asks only where
-// buttons went down and up); a key or button is held, as the script event it is, until
-// the program polls or waits. Positions are already in the 640 × 480 picture; those on
+// buttons went down and up); a key or button goes on the input route, which hands it to
+// the program at a poll or wait. Positions are already in the 640 × 480 picture; those on
 // the black bars are clamped to its edge.
-void holdInput(const SDL_Event& event) {
-  ScriptLine input;
+void takeInput(const SDL_Event& event) {
+  InputEvent input;
   if (event.type == SDL_KEYDOWN) {
-    if (keystrokeOfKey(event.key, input.key)) host.heldInput.push_back(input);
+    if (keystrokeOfKey(event.key, input.key)) queueInput(input);
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
@@ -390,19 +387,11 @@ void holdInput(const SDL_Event& event) {
     host.probeStale = true;
     return;
   }
-  input.action = event.type == SDL_MOUSEBUTTONDOWN ? ScriptAction::press : ScriptAction::release;
+  input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release;
   input.x = x;
   input.y = y;
   input.button = driverButton(event.button.button);
-  if (input.button >= 0) host.heldInput.push_back(input);
-}
-
-// Hand the oldest held event to the keyboard buffer or the mouse driver. One event per
-// poll or wait, the way a script is played, so that a recording plays back exactly.
-void deliverHeldInput() {
-  if (host.heldInput.empty()) return;
-  deliverScriptEvent(host.heldInput.front());
-  host.heldInput.pop_front();
+  if (input.button >= 0) queueInput(input);
 }
 
 // React to one event: close, repaint, the window's own keys, the program's input.
@@ -429,7 +418,7 @@ void handleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      holdInput(event);
+      takeInput(event);
       break;
     default:
       break;
@@ -471,10 +460,10 @@ void waitForEvent(int64_t deadline) {
 }
 
 // Hold the program until the time of its step has come: events are handled and frames
-// presented meanwhile, and input waiting to be handed over ends the hold.
+// presented meanwhile, and input for the program ends the hold.
 void holdForPace() {
   const auto due = static_cast<int64_t>(countPacedPoll(host.pace) * 1e6);
-  for (int64_t now = clockNow(); now < due && host.heldInput.empty(); now = clockNow()) {
+  for (int64_t now = clockNow(); now < due && !inputWaiting(); now = clockNow()) {
     if (now >= host.nextFrame) {
       presentFrame();
       scheduleNextFrame(now);
@@ -489,20 +478,15 @@ void restartPaceNow() {
 }
 
 void pollWindow() {
-  if (host.playing) {
-    countScriptPoll(host.player);
-  } else if (!host.heldInput.empty()) {
-    deliverHeldInput();
-  }
   if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls == pollsPerClockRead) pollClock();
 }
 
 // The program waits for input, so the screen cannot change while it sleeps: a changed
 // picture is shown as soon as its frame is due, and then the sleep lasts until input
-// arrives. During playback the next event of the script is the input; once it is used
-// up, the user takes over, with what they did meanwhile.
-void idleWindow() {
+// arrives. Without sleep (the route has input for the program: the start script's, or
+// the user's queued) the events that came meanwhile are taken and the wait is over.
+void idleWindow(bool sleep) {
   bool unshown = renderChangedFrame();
   const int64_t now = clockNow();
   if (unshown && now >= host.nextFrame) {
@@ -511,16 +495,14 @@ void idleWindow() {
     unshown = host.frameStats;  // the developer switch keeps presenting every frame
   }
   host.probeStale = true;  // the charges may have changed under a pointer that stands still
-  if (host.playing) {
-    pumpEvents();
-    if (!playScriptAtWait(host.player)) host.playing = false;
-  } else {
+  if (sleep) {
     updateTitle();
     // Sleep until input, or until the next frame or the title's message are due.
     int64_t deadline = unshown ? host.nextFrame : -1;
     if (host.titleUntil != 0 && (deadline < 0 || host.titleUntil < deadline)) deadline = host.titleUntil;
-    if (host.heldInput.empty()) waitForEvent(deadline);
-    deliverHeldInput();
+    waitForEvent(deadline);
+  } else {
+    pumpEvents();
   }
   restartPaceNow();
 }
@@ -603,9 +585,8 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   const int scale = windowScale(options.scale);
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                 screenHeight * scale, flags);
+                                 screenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
@@ -615,13 +596,12 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_RenderSetLogicalSize(host.renderer, screenWidth, screenHeight);
   SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);
   SDL_StopTextInput();
+  if (options.fullscreen) toggleFullscreen();
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.shots = options.shots;
-  host.player = ScriptPlayer{options.script, 0, 0};
-  host.playing = options.script != nullptr;
   host.title = windowTitle;
   setPace(host.pace, options.pace, double(clockNow()) / 1e6);
   host.describe = options.describe;
-  installHost(Host{pollWindow, idleWindow, waitFrameWindow, endWindow});
+  startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr}, options.script);
   return true;
 }

@@ -8,12 +8,13 @@
 // through a message rather than a timer, which Chromium delays by 4 ms a time. A wait for
 // input presents and sleeps until the page hands over an event or a frame is due; the
 // retrace wait sleeps until the browser's next animation frame. Input arrives only while
-// the program yields: the page queues its events, and the host drains the queue when the
-// program resumes.
+// the program yields: the page queues its events, and when the program resumes the host
+// moves them onto the input route, which hands the program one per poll or wait, as in
+// the window.
 //
 // With a pace chosen on the page, a poll holds the program until its step's time has come,
-// sleeping in the wait for input, which input that arrives ends at once. A pointer moving
-// over the canvas shows the probe's line for its pixel under the canvas.
+// sleeping in the wait for input, which input for the program ends at once. A pointer
+// moving over the canvas shows the probe's line for its pixel under the canvas.
 //
 // The page's side of every call below is in web/page.js (the object efieldPage), with
 // lessons.js (sessions, links) and watch.js (pace, probe), and the page's language in
@@ -31,13 +32,12 @@
 
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
-#include "session/png.h"
 #include "session/recorder.h"
+#include "session/route.h"
 #include "session/script.h"
 
 // Put a picture of width × height RGBA pixels on the canvas.
@@ -72,7 +72,7 @@ EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; })
 EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
 // Whether the start script's snap lines are carried out, as downloads.
 EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
-// A string of the page (malloc'ed, for the caller to free), or null: which is a PageText.
+// A text of the page (malloc'ed, for the caller to free), or null: which is a PageText.
 EM_JS(char*, copyPageText, (int which), {
   const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
   if (text === null) return 0;
@@ -90,14 +90,14 @@ namespace {
 constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
 constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
 
-// The strings copyPageText hands over.
+// The texts copyPageText hands over.
 enum PageText {
-  startScriptText = 0,  // the start script the page found
+  startScriptText = 0,    // the start script the page found
   recordingPathText = 1,  // where to record the session
 };
 
 // Kinds of the input events the page queues, with their three fields.
-enum InputKind {
+enum PageInput {
   noInput = 0,
   keyInput = 1,      // scan code (set 1), keypad flag, modifiers (keyShift | keyCtrl | keyAlt)
   moveInput = 2,     // x, y in the 640 × 480 picture
@@ -115,8 +115,6 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
-  ScriptPlayer player;                     // playback of the start script
-  bool playing = false;                    // the start script is still being played
   bool snaps = false;                      // the start script's snap lines are downloaded
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
@@ -174,12 +172,13 @@ void showProbe() {
   if (host.describe && host.pointerX >= 0) showProbeLine(host.describe(host.pointerX, host.pointerY).c_str());
 }
 
-// Hand one queued event to the keyboard buffer or the mouse driver.
-void deliverInput(int kind, const int fields[3]) {
+// Take one event the page queued: the pointer moves at once, a key or a button goes on
+// the input route.
+void takePageInput(int kind, const int fields[3]) {
+  InputEvent input;
   if (kind == keyInput) {
-    Keystroke keystroke{};
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
-    if (biosKeystroke(key, fields[2], keystroke)) pushKeystroke(keystroke);
+    if (biosKeystroke(key, fields[2], input.key)) queueInput(input);
     return;
   }
   const int x = kind == moveInput ? fields[0] : fields[1];
@@ -187,41 +186,39 @@ void deliverInput(int kind, const int fields[3]) {
   moveMouse(x, y);
   host.pointerX = x;
   host.pointerY = y;
-  if (kind == moveInput) showProbe();
-  if (kind == pressInput) pressMouseButton(fields[0], x, y);
-  if (kind == releaseInput) releaseMouseButton(fields[0], x, y);
-}
-
-// Drain the page's queue of input. While the start script plays, the user's input waits
-// in the queue and follows the script.
-bool pumpInput() {
-  if (host.playing) return false;
-  bool came = false;
-  int fields[3];
-  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) {
-    deliverInput(kind, fields);
-    came = came || kind != moveInput;
+  if (kind == moveInput) {
+    showProbe();
+    return;
   }
-  return came;
+  input.kind = kind == pressInput ? InputKind::press : InputKind::release;
+  input.x = x;
+  input.y = y;
+  input.button = fields[0];
+  queueInput(input);
 }
 
-// The program resumes after the page had its turn: note the time and the pace, take the
-// input; whether a key or a button came.
-bool resumeFromPage() {
+// Take everything the page has queued.
+void pumpInput() {
+  int fields[3];
+  for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
+}
+
+// The program resumes after the page had its turn: note the time and the pace, take the input.
+void resumeFromPage() {
   host.lastYield = emscripten_get_now();
   const double pace = pagePace();
   if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace, host.lastYield);
-  return pumpInput();
+  pumpInput();
 }
 
 // Hold the program until the time of its step has come, presenting and giving the page its
-// turn meanwhile; a key or a button ends the hold.
+// turn meanwhile; input for the program ends the hold.
 void holdForPace() {
   const double due = countPacedPoll(host.pace);
-  for (double now = emscripten_get_now(); now < due; now = emscripten_get_now()) {
+  for (double now = emscripten_get_now(); now < due && !inputWaiting(); now = emscripten_get_now()) {
     present();
     waitForInput(due - now);
-    if (resumeFromPage()) return;
+    resumeFromPage();
   }
 }
 
@@ -231,7 +228,6 @@ void restartPaceNow() {
 }
 
 void pollWeb() {
-  if (host.playing) countScriptPoll(host.player);
   if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls < pollsPerClockRead) return;
   host.polls = 0;
@@ -241,12 +237,10 @@ void pollWeb() {
   resumeFromPage();
 }
 
-void idleWeb() {
+void idleWeb(bool sleep) {
   present();
   showProbe();  // the charges may have changed under a pointer that stands still
-  if (host.playing) {
-    if (!playScriptAtWait(host.player)) host.playing = false;
-  } else {
+  if (sleep) {
     waitForInput(framePeriodMs);
     resumeFromPage();
   }
@@ -267,18 +261,18 @@ void endWeb(int status) {
   for (;;) sleepForever();
 }
 
-}  // namespace
-
 // In the browser a picture of the screen (a script's snap line) leaves as a download
 // named after the file; there is no file system to write it to. A session opened in the
 // page or from a link downloads nothing the user did not ask for: its snaps are skipped.
-bool writePng(const std::string& path, const Frame& frame, std::string&) {
+bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
   if (!host.snaps) return true;
   fillRgba(frame);
   const std::string name = path.substr(path.find_last_of('/') + 1);
   downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
   return true;
 }
+
+}  // namespace
 
 void startWebHost(DescribePoint describe) {
   static Script script;
@@ -292,13 +286,11 @@ void startWebHost(DescribePoint describe) {
     if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
-  host.player = ScriptPlayer{scripted ? &script : nullptr, 0, 0};
-  host.playing = scripted;
-  host.snaps = scripted && startScriptSnaps();
   host.lastYield = emscripten_get_now();
+  host.snaps = scripted && startScriptSnaps();
   setPace(host.pace, pagePace(), host.lastYield);
   host.describe = describe;
-  installHost(Host{pollWeb, idleWeb, waitFrameWeb, endWeb});
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {

@@ -1,3 +1,5 @@
 #include "model/state.h"
 
 ProgramState program;
+
+const TextTable& texts() { return textsOf(program.language); }

@@ -19,3 +19,6 @@ struct ProgramState {
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
 };
 extern ProgramState program;
+
+// The texts of the language the program speaks now.
+const TextTable& texts();

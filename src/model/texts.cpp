@@ -5,7 +5,7 @@
 // Russian one, its point centres it in its button or box.
 #include "model/texts.h"
 
-#include "model/state.h"
+#include "model/layout.h"
 
 namespace {
 
@@ -205,7 +205,6 @@ const TextTable englishTexts{
 
 const TextTable& textsOf(Language language) { return language == Language::english ? englishTexts : russianTexts; }
 
-const TextTable& texts() { return textsOf(program.language); }
 
 bool parseLanguage(std::string_view name, Language& chosen) {
   if (name == "ru") {

@@ -93,8 +93,6 @@ struct TextTable {
 
 // The table of language.
 const TextTable& textsOf(Language language);
-// The table of the language the program speaks now (the state's language).
-const TextTable& texts();
 // The language called name on the command line and in the page ("ru", "en"); false for
 // any other name, leaving language as it was.
 bool parseLanguage(std::string_view name, Language& language);

@@ -7,8 +7,6 @@
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
 
-VideoMode videoMode = VideoMode::text;
-
 namespace {
 
 constexpr int glyphHeight = 16;  // rows of a text cell in the 8 × 16 font

@@ -5,9 +5,6 @@
 
 #include "platform/screen.h"
 
-enum class VideoMode { text, graphics };
-extern VideoMode videoMode;  // the screen the monitor shows; set by textmode and initgraph
-
 // A picture of palette indices: 640 × 480 for graphics, 640 × 400 (8 × 16 cells) for text.
 struct Frame {
   int width = screenWidth;

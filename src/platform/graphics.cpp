@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/screen.h"
 #include "platform/fonts.h"
 
 Surface surface;

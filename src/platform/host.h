@@ -16,18 +16,10 @@ struct Host {
   void (*end)(int status);    // end the program with this status; never returns
 };
 
-// Told of every poll and wait, whichever host is installed (the recorder counts them).
-struct HostWatcher {
-  void (*poll)();  // an input poll of the program
-  void (*wait)();  // the program waits for input
-};
-
 // Make host the one the program talks to.
 void installHost(const Host& host);
 // The host the program talks to now (a benchmark puts it back after running on another).
 const Host& installedHost();
-// Make watcher the one told of polls and waits; a watcher of null functions is none.
-void watchHost(const HostWatcher& watcher);
 // Called by every mouse query and key test.
 void pollHost();
 // Called by loops that only wait for a click and by a key read that finds no key.

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/screen.h"
 #include "platform/host.h"
 
 TextScreen textScreen;

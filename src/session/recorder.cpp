@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/host.h"
 #include "platform/keymap.h"
 #include "session/outputfile.h"
 #include "session/script.h"
@@ -64,33 +63,34 @@ bool keyName(Keystroke key, std::string& name) {
 }
 
 // " X Y", and the button's name unless it is the left one.
-std::string positionWords(const ScriptLine& event) {
+std::string positionWords(const InputEvent& event) {
   static const char* const buttonNames[] = {"", " right", " middle"};
-  const bool named = event.action != ScriptAction::click && event.button > 0 && event.button < 3;
+  const bool named = event.kind != InputKind::click && event.button > 0 && event.button < 3;
   return " " + std::to_string(event.x) + " " + std::to_string(event.y) + (named ? buttonNames[event.button] : "");
 }
 
 // The script line of an input event; false for a key that has no name in scripts.
-bool eventLine(const ScriptLine& event, std::string& line) {
-  switch (event.action) {
-    case ScriptAction::key:
+bool eventLine(const InputEvent& event, std::string& line) {
+  switch (event.kind) {
+    case InputKind::key:
       if (!keyName(event.key, line)) return false;
       line = "key " + line;
       return true;
-    case ScriptAction::click:
+    case InputKind::click:
       line = "click" + positionWords(event);
       return true;
-    case ScriptAction::press:
+    case InputKind::press:
       line = "press" + positionWords(event);
       return true;
-    case ScriptAction::release:
+    case InputKind::release:
       line = "release" + positionWords(event);
       return true;
-    case ScriptAction::snap:
-      break;
   }
   return false;
 }
+
+// How the recorder listens to the input.
+constexpr InputListener recorderListener{countRecordedPoll, countRecordedWait, recordEvent};
 
 }  // namespace
 
@@ -131,12 +131,12 @@ void startRecording() {
   recording.started = true;
   recording.polls = 0;
   recording.waited = false;
-  watchHost(HostWatcher{countRecordedPoll, countRecordedWait});
+  addInputListener(recorderListener);
   writeRecorded(std::string(recordingHeader) + ": play it back with efield --script FILE\n");
 }
 
 void closeRecording() {
-  watchHost(HostWatcher{nullptr, nullptr});
+  removeInputListener(recorderListener);
   if (recording.file >= 0) close(recording.file);
   if (recording.created && !recording.started) unlink(recording.target.c_str());
   recording = Recording{};
@@ -146,7 +146,7 @@ void countRecordedPoll() { ++recording.polls; }
 
 void countRecordedWait() { recording.waited = true; }
 
-void recordEvent(const ScriptLine& event) {
+void recordEvent(const InputEvent& event) {
   if (recording.file < 0 || !recording.started) return;
   std::string line;
   if (!eventLine(event, line)) return;  // the count goes on to the next event that is written

@@ -5,12 +5,8 @@
 // (N: its input polls since then), both in one write as they happen. The recording stops
 // at the most events a script holds, so that it always plays back.
 #include <string>
-#include <string_view>
 
-#include "session/script.h"
-
-// How a recording begins; one cut off in the middle of its last line plays up to the line before.
-constexpr std::string_view recordingHeader = "# efield recording";
+#include "session/input.h"
 
 // Open path for a recording (through a symbolic link to where it points), leaving what it
 // holds until the recording starts; an existing file only with overwrite, never anything
@@ -25,4 +21,4 @@ void countRecordedPoll();
 // Note that the program waits for input.
 void countRecordedWait();
 // Write an event that has just been handed to the program.
-void recordEvent(const ScriptLine& event);
+void recordEvent(const InputEvent& event);

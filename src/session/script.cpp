@@ -10,10 +10,7 @@
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keymap.h"
-#include "platform/mousedriver.h"
 #include "platform/screen.h"
-#include "session/png.h"
-#include "session/recorder.h"
 
 // A script line is a command word and its arguments, separated by blanks (spaces or
 // tabs). A line whose first word starts with '#' is a comment, and so is the rest of a
@@ -126,8 +123,8 @@ bool parsePosition(ParseState& state, std::string_view xWord, std::string_view y
     return fail(state, "x " + escapeForMessage(xWord) + " is outside 0-" + std::to_string(screenWidth - 1));
   if (y < 0 || y >= screenHeight)
     return fail(state, "y " + escapeForMessage(yWord) + " is outside 0-" + std::to_string(screenHeight - 1));
-  event.x = int(x);
-  event.y = int(y);
+  event.input.x = int(x);
+  event.input.y = int(y);
   return true;
 }
 
@@ -139,7 +136,7 @@ bool parseTypedText(ParseState& state, std::string_view text, Script& script) {
   }
   for (char c : text) {
     ScriptLine event;
-    if (!keystrokeForCharacter(c, event.key)) {
+    if (!keystrokeForCharacter(c, event.input.key)) {
       char code[8];
       std::snprintf(code, sizeof code, "%02Xh", static_cast<unsigned char>(c));
       return fail(state, std::string("character ") + code + " cannot be typed");
@@ -156,11 +153,11 @@ bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& wo
   if (!parsePosition(state, words[1], words[2], event)) return false;
   if (words.size() == 4) {
     static const char* const buttons[] = {"left", "right", "middle"};
-    event.button = -1;
+    event.input.button = -1;
     for (int b = 0; b < 3; ++b) {
-      if (words[3] == buttons[b]) event.button = b;
+      if (words[3] == buttons[b]) event.input.button = b;
     }
-    if (event.button < 0) return fail(state, "unknown button \"" + escapeForMessage(words[3]) + "\"");
+    if (event.input.button < 0) return fail(state, "unknown button \"" + escapeForMessage(words[3]) + "\"");
   }
   return true;
 }
@@ -186,14 +183,14 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   }
   if (command == "key") {
     if (!takesArguments(state, words, 1, "a key name")) return false;
-    if (!keystrokeForName(words[1], event.key)) return fail(state, describeUnknownKey(words[1]));
-    event.action = ScriptAction::key;
+    if (!keystrokeForName(words[1], event.input.key)) return fail(state, describeUnknownKey(words[1]));
+    event.input.kind = InputKind::key;
   } else if (command == "click") {
     if (!takesArguments(state, words, 2, "X and Y") || !parsePosition(state, words[1], words[2], event)) return false;
-    event.action = ScriptAction::click;
+    event.input.kind = InputKind::click;
   } else if (command == "press" || command == "release") {
     if (!parseButtonEvent(state, words, event)) return false;
-    event.action = command == "press" ? ScriptAction::press : ScriptAction::release;
+    event.input.kind = command == "press" ? InputKind::press : InputKind::release;
   } else if (command == "wait") {
     long polls = 0;
     if (!takesArguments(state, words, 1, "a number of polls")) return false;
@@ -206,7 +203,7 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   } else if (command == "snap") {
     if (!takesArguments(state, words, 1, "a file") || !makeRoom(state, script)) return false;
     ScriptLine snap;
-    snap.action = ScriptAction::snap;
+    snap.snap = true;
     snap.line = state.line;
     snap.path = std::string(words[1]);
     script.lines.push_back(snap);
@@ -273,25 +270,25 @@ bool readEnd(ParseState& state, Script& script) {
 
 // The index of the first event at or after line from; the end of the script if none.
 size_t nextEvent(const Script& script, size_t from) {
-  while (from < script.lines.size() && script.lines[from].action == ScriptAction::snap) ++from;
+  while (from < script.lines.size() && script.lines[from].snap) ++from;
   return from;
 }
 
 // Write the screen shown now to the file of a snap line; a failure ends the program.
-void takeSnap(const Script& script, const ScriptLine& snap) {
+void takeSnap(const ScriptPlayer& player, const ScriptLine& snap) {
   static Frame frame;
   renderFrame(frame);
   std::filesystem::path path = snap.path;
-  if (!script.folder.empty()) path = std::filesystem::path(script.folder) / path;
+  if (!player.script->folder.empty()) path = std::filesystem::path(player.script->folder) / path;
   std::string error;
-  if (writePng(path.string(), frame, error)) return;
+  if (player.savePicture(path.string(), frame, error)) return;
   std::fprintf(stderr, "efield: line %d: %s\n", snap.line, escapeForMessage(error).c_str());
   endProgram(2);
 }
 
 // Carry out the snap lines from the playback position up to index end.
 void takeSnapsBefore(ScriptPlayer& player, size_t end) {
-  for (; player.next < end; ++player.next) takeSnap(*player.script, player.script->lines[player.next]);
+  for (; player.next < end; ++player.next) takeSnap(player, player.script->lines[player.next]);
 }
 
 // Carry out the snaps before the event at index event, deliver it and count anew.
@@ -299,7 +296,7 @@ void deliverAt(ScriptPlayer& player, size_t event) {
   takeSnapsBefore(player, event);
   player.next = event + 1;
   player.polls = 0;
-  deliverScriptEvent(player.script->lines[event]);
+  deliverInput(player.script->lines[event].input);
 }
 
 }  // namespace
@@ -382,28 +379,6 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   }
   script.lines.clear();
   return false;
-}
-
-void deliverScriptEvent(const ScriptLine& event) {
-  recordEvent(event);
-  switch (event.action) {
-    case ScriptAction::key:
-      pushKeystroke(event.key);
-      break;
-    case ScriptAction::click:
-      moveMouse(event.x, event.y);
-      pressMouseButton(0, event.x, event.y);
-      releaseMouseButton(0, event.x, event.y);
-      break;
-    case ScriptAction::press:
-      pressMouseButton(event.button, event.x, event.y);
-      break;
-    case ScriptAction::release:
-      releaseMouseButton(event.button, event.x, event.y);
-      break;
-    case ScriptAction::snap:
-      break;
-  }
 }
 
 void countScriptPoll(ScriptPlayer& player) {

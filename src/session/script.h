@@ -5,18 +5,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keyboard.h"
+#include "platform/display.h"
+#include "session/input.h"
 
-enum class ScriptAction { key, click, press, release, snap };
-
-// One event of a script (a `type` line gives one key event per character).
+// One line of a script that does something: an input event, or a snap of the screen (a
+// `type` line gives one key event per character).
 struct ScriptLine {
-  ScriptAction action = ScriptAction::key;
+  bool snap = false;   // a snap; else an input event
+  InputEvent input;    // the input event
   int line = 0;        // line number in the script file, for messages
   long wait = -1;      // deliver at this many polls after the previous delivery; -1: at the next wait
-  Keystroke key = {};  // key
-  int x = 0, y = 0;    // click, press, release: screen position
-  int button = 0;      // press, release: 0 left, 1 right, 2 middle
   std::string path;    // snap: PNG file, relative to the script's folder
 };
 
@@ -26,6 +24,9 @@ struct Script {
   std::string folder;             // folder of the script file: base of relative snap paths
   std::string cut;                // a recording cut off while it was written: where, and what plays; else ""
 };
+
+// How a recording begins; one cut off in the middle of its last line plays up to the line before.
+constexpr std::string_view recordingHeader = "# efield recording";
 
 // The most events and snaps a script holds (a `type` line gives one per character): far
 // more than a day of teaching records, and little enough to keep in memory.
@@ -42,14 +43,16 @@ bool loadScript(const std::string& path, Script& script, std::string& error);
 std::string escapeForMessage(std::string_view text);
 // Read a plain decimal integer (digits, an optional leading '-') that fits a long.
 bool parseDecimal(std::string_view text, long& value);
-// Hand an input event (key, click, press, release) to the keyboard buffer and the mouse driver.
-void deliverScriptEvent(const ScriptLine& event);
 
-// Playback position in a script; both hosts play scripts with the same delivery rules.
+// Writes frame to path as a picture; false with a one-line error.
+using PictureWriter = bool (*)(const std::string& path, const Frame& frame, std::string& error);
+
+// Playback position in a script; every host plays scripts with the same delivery rules.
 struct ScriptPlayer {
-  const Script* script = nullptr;  // the script played, or none
-  size_t next = 0;                 // index of the next line to carry out
-  long polls = 0;                  // input polls since the previous delivery
+  const Script* script = nullptr;       // the script played, or none
+  PictureWriter savePicture = nullptr;  // how its snaps are written
+  size_t next = 0;                      // index of the next line to carry out
+  long polls = 0;                       // input polls since the previous delivery
 };
 
 // Count one input poll; delivers the next event when its `wait N` has come.

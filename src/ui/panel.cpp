@@ -46,7 +46,7 @@ int waitForButtonHit(const Rect* buttons, int buttonCount) {
     program.lastClick = Point16{release.x, release.y};
     if (release.count == 1) {
       for (int i = 0; i < buttonCount; ++i) {
-        if (hitsRect(buttons[i], program.lastClick.x, program.lastClick.y)) return i;
+        if (hitsRect(buttons[i], release.x, release.y)) return i;
       }
     }
     idleHost();

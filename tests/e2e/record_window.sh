@@ -10,14 +10,8 @@
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
-  for tool in xvfb-run xdotool import compare; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  work=$(mktemp -d)
-  timeout 180 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$(realpath "$1")" "$work"
-  status=$?
-  if [[ $status == 0 ]]; then rm -rf "$work"; else echo "recording and pictures kept in $work"; fi
-  exit $status
+  source "$(dirname "$0")/lib/xvfb.bash"
+  run_on_virtual_display 1024x768 180 "xdotool import compare" "$1"
 fi
 
 efield=$2

@@ -6,15 +6,8 @@
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
-  for tool in xvfb-run xdotool import; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-  done
-  work=$(mktemp -d)
-  timeout 60 xvfb-run -a -s "-screen 0 1024x768x24" \
-    bash "$0" --inside "$(realpath "$1")" "$work" "$(realpath "$(dirname "$0")/../../tools")"
-  status=$?
-  [[ $status == 0 ]] && rm -rf "$work" || echo "output kept in $work"
-  exit $status
+  source "$(dirname "$0")/lib/xvfb.bash"
+  run_on_virtual_display 1024x768 60 "xdotool import" "$1"
 fi
 
 efield=$2

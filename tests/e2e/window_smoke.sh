@@ -8,23 +8,8 @@
 set -u
 
 if [[ "${1:-}" != --inside ]]; then
-  for tool in xvfb-run xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-      echo "skipped: $tool is not installed"
-      exit 77
-    fi
-  done
-  efield=$(realpath "$1")
-  tools=$(realpath "$(dirname "$0")/../../tools")
-  work=$(mktemp -d)
-  timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$efield" "$work" "$tools"
-  status=$?
-  if [[ $status == 0 ]]; then
-    rm -rf "$work"
-  else
-    echo "pictures and output kept in $work"
-  fi
-  exit $status
+  source "$(dirname "$0")/lib/xvfb.bash"
+  run_on_virtual_display 1024x768 120 "xdotool import compare" "$1"
 fi
 
 efield=$2
@@ -91,7 +76,7 @@ headless_picture edge "key Space" "click $click_x $click_y" "type 5" "key Enter"
 
 echo "key Space" >start.txt
 mkdir shots
-"$efield" --scale 1 --script start.txt --shots "$work/shots" >window.out 2>window.err &
+"$efield" --scale 1 --script start.txt --shots shots >window.out 2>window.err &
 program=$!
 window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
@@ -105,8 +90,9 @@ xdotool type 5
 xdotool key Return
 await_picture placed.png
 
-# PrintScreen saves the screen into the folder of --shots, under a name not yet taken:
-# the names of the next few seconds are taken already, so it has to add "-2".
+# PrintScreen saves the screen into the folder of --shots (given relative, said whole),
+# under a name not yet taken: the names of the next few seconds are taken already, so it
+# has to add "-2".
 for second in $(seq 0 5); do
   echo keep >"shots/efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
 done
@@ -145,4 +131,6 @@ fi
 wait "$program"
 status=$?
 [[ $status == 0 ]] || fail "closing the window ended the program with status $status, not 0"
+# Nothing from SDL or the libraries below it reached the terminal.
+[[ ! -s window.err ]] || fail "the program wrote on stderr"
 echo "passed: window shows the headless pictures (also resized, with a click on a bar), PrintScreen saved $saved, close ends with 0"

@@ -95,10 +95,15 @@ void expectSameRun(const ChargeTable& charges, int32_t boundPx, Stepping steppin
   }
 }
 
-// The ways of stepping that trace lines ahead on this processor: every kernel it runs.
+// The ways of stepping that trace lines ahead on this processor: every kernel it runs on
+// the caller's thread alone, and the fastest with one and with several worker threads.
 std::vector<Stepping> steppingsAhead() {
   std::vector<Stepping> steppings;
-  for (const FieldKernel* kernel : runnableFieldKernels()) steppings.push_back(Stepping{kernel});
+  for (const FieldKernel* kernel : runnableFieldKernels()) steppings.push_back(Stepping{kernel, 0});
+  if (const FieldKernel* fastest = fastestFieldKernel()) {
+    steppings.push_back(Stepping{fastest, 1});
+    steppings.push_back(Stepping{fastest, 6});
+  }
   return steppings;
 }
 
@@ -151,6 +156,19 @@ TEST(WholeRunsMatch, TwoRunsAtOnce) {
       b.traceStep(segment);
       traceStep(plainB, second, 1500, segment);
       ASSERT_TRUE(sameState(b.state(), plainB)) << "step " << step;
+    }
+  }
+}
+
+// Runs stopped after any number of steps, with their workers in the middle of tracing:
+// the steps up to the stop are the plain ones, and the run ends with its threads at once.
+TEST(WholeRunsMatch, RunsStoppedAnywhere) {
+  std::mt19937 random(12);
+  const ChargeTable charges = randomCharges(random, 12, 500);
+  for (const Stepping& stepping : steppingsAhead()) {
+    for (long steps : {0L, 1L, 255L, 256L, 257L, 1023L, 1024L, 1025L, 5000L, 77777L}) {
+      expectSameRun(charges, 4000, stepping, steps);
+      if (HasFatalFailure()) return;
     }
   }
 }

@@ -1,8 +1,10 @@
 // The field-line run inside the program: what it draws, how it ends, and what it leaves
 // for the main loop and the next prompt.
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -14,12 +16,13 @@
 
 #include "hosts/headless_host.h"
 #include "platform/graphics.h"
-#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
+#include "session/input.h"
 #include "session/png.h"
 #include "ui/mouse.h"
 #include "scenario.h"
+#include "session/route.h"
 #include "model/state.h"
 #include "ui/screen.h"
 
@@ -149,9 +152,10 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
       showCharges(c.charges);
       before = chargeValues();
       valuesAtPoll.clear();
-      watchHost(HostWatcher{[] { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }, nullptr});
+      const InputListener looking{[] { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }};
+      addInputListener(looking);
       runFieldLines();
-      watchHost(HostWatcher{nullptr, nullptr});
+      removeInputListener(looking);
       after = chargeValues();
       asGiven = pixelsOfColor(11, 81);
     });
@@ -195,7 +199,7 @@ TEST(FieldLineRun, JoiningSegmentOnlyForTwoOppositeCharges) {
       showCharges(c.charges);
       pushKeystroke({'x', 0x2D});
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       drawn = pixelsOfColor(c.color, 81);
     });
     Pixels segment;
@@ -237,7 +241,7 @@ TEST(FieldLineRun, KeyDuringTheRunEndsThatPass) {
     runScripted(std::string(c.wait) + "key 3\n" + stopLater, [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       waiting = waitingKeystrokes();
       key = readKey();
     });
@@ -276,7 +280,7 @@ TEST(FieldLineRun, StopArea) {
     ScenarioResult result = runScripted(std::string("wait 1000\n") + c.clicks + "wait 1000\nclick 620 60\n", [&] {
       showCharges(heldPair);
       runFieldLines();
-      polls = headlessPollsSinceDelivery();
+      polls = pollsSinceDelivery();
       lastX = mouseDriver.x;
       lastY = mouseDriver.y;
     });
@@ -312,7 +316,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      allPolls = headlessPollsSinceDelivery();
+      allPolls = pollsSinceDelivery();
     });
     EXPECT_EQ(allPolls, 2 * passes) << bound;
     ButtonReport afterwards;
@@ -320,10 +324,45 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
       program.settings.fieldLineLimitPx = bound;
       showCharges(charges);
       runFieldLines();
-      EXPECT_EQ(headlessPollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
+      EXPECT_EQ(pollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
       queryButtonRelease(0, afterwards);
     });
     EXPECT_EQ(afterwards.count, 0) << bound;
+  }
+}
+
+// Runs stopped by a key at many points, from the first pass to past the end: with worker
+// threads tracing ahead, the picture and the polls are those of the run's own thread alone
+// and of the steps made one by one, whatever the threads had done when the run stopped.
+// Eight charges, some negative, lines out to 3000 px beyond the screen.
+TEST(FieldLineRun, WorkerThreadsChangeNothingSeen) {
+  const std::vector<Charge> charges = {{150, 150, 9.9}, {500, 400, -3.0}, {320, 260, 4.5}, {80, 430, 7.2},
+                                       {600, 120, -9.9}, {400, 300, 1.0}, {250, 350, -6.1}, {330, 262, 2.0}};
+  const FieldKernel* fastest = fastestFieldKernel();
+  if (!fastest) GTEST_SKIP() << "the program has no vector lanes here";
+  const Stepping steppings[] = {Stepping{}, Stepping{fastest, 0}, Stepping{fastest, 1}, Stepping{fastest, 2},
+                                Stepping{fastest, 7}};
+  const long passes = stepsToDone(charges, 3000);
+  for (long stopAt : {1L, 2L, 3L, 63L, 257L, 1025L, 4099L, 30001L, passes / 2, passes - 1, passes + 10}) {
+    Surface first;
+    for (const Stepping& stepping : steppings) {
+      long polls = 0;
+      runScripted("wait " + std::to_string(2 * stopAt - 1) + "\nkey 3\n", [&] {
+        program.settings.fieldLineLimitPx = 3000;
+        showCharges(charges);
+        runFieldLinesWith(stepping);
+        polls = pollsSinceDelivery();
+      });
+      // The key comes at the mouse query of pass stopAt and ends that pass; a run that ends
+      // before it polls twice in each of its passes.
+      EXPECT_EQ(polls, stopAt <= passes ? 1 : 2 * passes) << "stopped at pass " << stopAt << ", " << stepping.workers << " workers";
+      if (!stepping.kernel) {
+        first = surface;
+        continue;
+      }
+      EXPECT_TRUE(std::equal(&surface.pixels[0][0], &surface.pixels[0][0] + sizeof surface.pixels, &first.pixels[0][0]))
+          << "stopped at pass " << stopAt << ", " << stepping.workers << " workers";
+    }
   }
 }
 

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "fuzz.h"
 #include "platform/display.h"
 
@@ -93,7 +95,9 @@ bool sameFinalState(const FinalState& a, const FinalState& b) {
 // The recording of a session, played back, is the same session: same events, same end,
 // same screen, charges and settings.
 TEST_P(FuzzSession, ReplaysItsRecording) {
-  const std::string recordPath = ::testing::TempDir() + "fuzz-recording-" + std::to_string(GetParam()) + ".txt";
+  // The process id keeps the recordings of suites that run at the same time apart.
+  const std::string recordPath =
+      ::testing::TempDir() + "fuzz-recording-" + std::to_string(getpid()) + "-" + std::to_string(GetParam()) + ".txt";
   const SessionResult played = playSession(generateSession(GetParam()), recordPath.c_str());
   ASSERT_EQ(played.failure, "");
   static FinalState first, second;

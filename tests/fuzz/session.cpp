@@ -1,5 +1,5 @@
-// Playing a fuzzed session: a host of the fuzzer's own plays the script with the headless
-// host's delivery rules and checks the shared state after every event it delivers.
+// Playing a fuzzed session: the headless host plays the script, and the fuzzer, listening
+// to the input, checks the shared state after every event delivered.
 //
 // Three commands of the main loop are watched through its observer: the placement, during
 // whose prompt the newest charge has no value yet; the field-line run, which must hand the
@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "fuzz.h"
-#include "platform/host.h"
+#include "hosts/headless_host.h"
+#include "session/input.h"
 #include "session/recorder.h"
 #include "session/script.h"
 #include "scenario.h"
@@ -29,17 +31,18 @@ struct SessionEnd {
 
 // The session being played.
 struct Session {
-  Script script;         // the parsed script; the player points into it
-  ScriptPlayer player;   // playback position
-  SessionWatch watch;    // what the watched operations report
-  SessionResult result;  // counts and the first failure
+  Script script;              // the parsed script; the host plays it
+  std::vector<int> eventLines;  // the script line of each of its events, in order
+  long pollsSinceEvent = 0;   // input polls since the last event delivered
+  SessionWatch watch;         // what the watched operations report
+  SessionResult result;       // counts and the first failure
 };
 Session session;
 
 // The line of the event delivered last, for messages.
 int deliveredLine() {
-  const ScriptPlayer& p = session.player;
-  return p.next > 0 ? p.script->lines[p.next - 1].line : 0;
+  const long delivered = session.result.events;
+  return delivered > 0 && delivered <= long(session.eventLines.size()) ? session.eventLines[delivered - 1] : 0;
 }
 
 // Record the first failure and end the session.
@@ -65,30 +68,24 @@ void checkState() {
   if (!broken.empty()) failSession(broken);
 }
 
-void checkDelivery() {
+// An input poll of the program: a run that no event reaches for long counts as hung.
+void notePoll() {
+  ++session.result.polls;
+  if (++session.pollsSinceEvent > hangPolls)
+    failSession("no event delivered for " + std::to_string(hangPolls) + " polls: the program cannot be stopped");
+}
+
+// An event is handed to the program: the state it finds must hold.
+void noteEvent(const InputEvent&) {
   ++session.result.events;
+  session.pollsSinceEvent = 0;
   checkState();
 }
 
-void pollSession() {
-  ++session.result.polls;
-  const size_t before = session.player.next;
-  countScriptPoll(session.player);
-  if (session.player.next != before) {
-    checkDelivery();
-  } else if (session.player.polls > hangPolls) {
-    failSession("no event delivered for " + std::to_string(hangPolls) + " polls: the program cannot be stopped");
-  }
-}
+// How the fuzzer listens to the input.
+constexpr InputListener sessionListener{notePoll, nullptr, noteEvent};
 
-void idleSession() {
-  if (!playScriptAtWait(session.player)) throw SessionEnd{3};
-  checkDelivery();
-}
-
-void skipFrame() {}
-
-[[noreturn]] void endSession(int status) { throw SessionEnd{status}; }
+[[noreturn]] void endSession(int status, const char*) { throw SessionEnd{status}; }
 
 // Whether charge lies where the placement puts charges, with a value it can store.
 bool validCharge(const Charge& c, bool valueGiven) {
@@ -202,9 +199,13 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
     session.result.failure = "the generated script does not parse: " + error;
     return session.result;
   }
-  resetProgramState();
-  session.player = ScriptPlayer{&session.script, 0, 0};
-  installHost(Host{pollSession, idleSession, skipFrame, endSession});
+  session.eventLines.clear();
+  for (const ScriptLine& line : session.script.lines)
+    if (!line.snap) session.eventLines.push_back(line.line);
+  session.pollsSinceEvent = 0;
+  resetProgram();
+  startHeadlessHost(session.script, endSession);
+  addInputListener(sessionListener);
   observeCommands(CommandObserver{noteCommandStart, noteCommandEnd});
   if (recordPath && !openRecording(recordPath, true, error)) {
     session.result.failure = "cannot record: " + error;
@@ -218,6 +219,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
     session.result.status = end.status;
   }
   closeRecording();
+  removeInputListener(sessionListener);
   observeCommands(CommandObserver{});
   if (session.result.failure.empty()) {
     const std::string broken = findBrokenInvariant(program.charges, program.settings, session.watch);

@@ -16,8 +16,10 @@
 #include "platform/keyboard.h"
 #include "platform/textscreen.h"
 #include "session/png.h"
+#include "app/mainloop.h"
 #include "folder.h"
 #include "scenario.h"
+#include "session/route.h"
 
 namespace {
 
@@ -105,13 +107,13 @@ TEST_F(Headless, AnEmptyScriptEndsAtTheFirstWait) {
 
 TEST_F(Headless, CountsPollsSinceTheLastDelivery) {
   ScenarioResult result = runScripted("key a\nkey b", [] {
-    EXPECT_EQ(headlessPollsSinceDelivery(), 0);
+    EXPECT_EQ(pollsSinceDelivery(), 0);
     for (int i = 0; i < 4; ++i) keyPressed();
-    EXPECT_EQ(headlessPollsSinceDelivery(), 4);
+    EXPECT_EQ(pollsSinceDelivery(), 4);
     EXPECT_EQ(readKey(), 'a');  // the ring is empty: the read waits and gets the key
-    EXPECT_EQ(headlessPollsSinceDelivery(), 0);
+    EXPECT_EQ(pollsSinceDelivery(), 0);
     keyPressed();
-    EXPECT_EQ(headlessPollsSinceDelivery(), 1);
+    EXPECT_EQ(pollsSinceDelivery(), 1);
   });
   EXPECT_EQ(result.status, -1);  // the body returned
 }
@@ -231,7 +233,7 @@ class GoldenPictures : public ::testing::Test {
  protected:
   void SetUp() override {
     name = "harness-check-" + std::to_string(getpid());
-    resetProgramState();
+    resetProgram();
     initgraph();
     putpixel(5, 5, 12);
   }

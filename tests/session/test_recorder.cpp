@@ -160,7 +160,7 @@ const CountCase countCases[] = {
 };
 
 TEST_F(Recorder, WritesAWaitOnlyBeforeAnEventThatCameWhileTheProgramWasBusy) {
-  ScriptLine key;
+  InputEvent key;
   ASSERT_TRUE(keystrokeForName("a", key.key));
   for (const CountCase& c : countCases) {
     startRecordingInto("counts.txt");
@@ -177,19 +177,19 @@ TEST_F(Recorder, WritesAWaitOnlyBeforeAnEventThatCameWhileTheProgramWasBusy) {
 
 // An event of each kind and the line it is written as.
 struct LineCase {
-  ScriptLine event;
+  InputEvent event;
   const char* line;
 };
 
-ScriptLine keyEvent(uint8_t character, uint8_t scanCode) {
-  ScriptLine event;
+InputEvent keyEvent(uint8_t character, uint8_t scanCode) {
+  InputEvent event;
   event.key = Keystroke{character, scanCode};
   return event;
 }
 
-ScriptLine mouseEvent(ScriptAction action, int x, int y, int button) {
-  ScriptLine event;
-  event.action = action;
+InputEvent mouseEvent(InputKind kind, int x, int y, int button) {
+  InputEvent event;
+  event.kind = kind;
   event.x = x;
   event.y = y;
   event.button = button;
@@ -211,10 +211,10 @@ const LineCase lineCases[] = {
     {keyEvent(0x00, 0x48), "key Up"},
     {keyEvent('5', 0x4C), "key 5"},  // keypad 5: the program reads only its character
     {keyEvent('*', 0x37), "key *"},  // keypad *
-    {mouseEvent(ScriptAction::click, 10, 479, 0), "click 10 479"},
-    {mouseEvent(ScriptAction::press, 0, 0, 0), "press 0 0"},
-    {mouseEvent(ScriptAction::release, 639, 479, 1), "release 639 479 right"},
-    {mouseEvent(ScriptAction::press, 5, 6, 2), "press 5 6 middle"},
+    {mouseEvent(InputKind::click, 10, 479, 0), "click 10 479"},
+    {mouseEvent(InputKind::press, 0, 0, 0), "press 0 0"},
+    {mouseEvent(InputKind::release, 639, 479, 1), "release 639 479 right"},
+    {mouseEvent(InputKind::press, 5, 6, 2), "press 5 6 middle"},
 };
 
 TEST_F(Recorder, WritesEachEventAsAScriptLineThatIsInTheFileAtOnce) {
@@ -254,9 +254,9 @@ TEST_F(Recorder, EveryKeystrokeOfThePcKeyboardPlaysBackAsTheSameKey) {
   ASSERT_TRUE(parseScript(readFile("keys.txt"), played, error)) << error;
   ASSERT_EQ(played.lines.size(), typed.size());
   for (size_t i = 0; i < typed.size(); ++i) {
-    EXPECT_TRUE(readsAlike(played.lines[i].key, typed[i]))
+    EXPECT_TRUE(readsAlike(played.lines[i].input.key, typed[i]))
         << "keystroke " << int(typed[i].character) << "/" << int(typed[i].scanCode) << " plays back as "
-        << int(played.lines[i].key.character) << "/" << int(played.lines[i].key.scanCode);
+        << int(played.lines[i].input.key.character) << "/" << int(played.lines[i].input.key.scanCode);
   }
 }
 
@@ -362,7 +362,7 @@ TEST_F(Recorder, AFullDiskStopsTheRecordingAtItsLastWholeLine) {
 // A recording stops at the most events a script holds, and so it always plays back.
 TEST_F(Recorder, ARecordingStopsWhereTheLargestScriptEnds) {
   startRecordingInto("long.txt");
-  ScriptLine release = mouseEvent(ScriptAction::release, 639, 479, 2);
+  InputEvent release = mouseEvent(InputKind::release, 639, 479, 2);
   ::testing::internal::CaptureStderr();
   for (size_t i = 0; i <= largestScriptEvents; ++i) {
     for (int p = 0; p < 12345; p += 1000) countRecordedPoll();

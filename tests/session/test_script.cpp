@@ -15,27 +15,29 @@
 namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
-std::string describe(const ScriptLine& event) {
-  static const char* const actions[] = {"key", "click", "press", "release", "snap"};
+std::string describe(const ScriptLine& line) {
+  static const char* const kinds[] = {"key", "click", "press", "release"};
   static const char* const buttons[] = {"left", "right", "middle"};
+  const InputEvent& event = line.input;
   char text[200];
-  int n = std::snprintf(text, sizeof text, "%d %s", event.line, actions[int(event.action)]);
-  switch (event.action) {
-    case ScriptAction::key:
-      n += std::snprintf(text + n, sizeof text - n, " %02X/%02X", event.key.character, event.key.scanCode);
-      break;
-    case ScriptAction::click:
-      n += std::snprintf(text + n, sizeof text - n, " %d,%d", event.x, event.y);
-      break;
-    case ScriptAction::press:
-    case ScriptAction::release:
-      n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
-      break;
-    case ScriptAction::snap:
-      n += std::snprintf(text + n, sizeof text - n, " %s", event.path.c_str());
-      break;
+  int n = std::snprintf(text, sizeof text, "%d %s", line.line, line.snap ? "snap" : kinds[int(event.kind)]);
+  if (line.snap) {
+    n += std::snprintf(text + n, sizeof text - n, " %s", line.path.c_str());
+  } else {
+    switch (event.kind) {
+      case InputKind::key:
+        n += std::snprintf(text + n, sizeof text - n, " %02X/%02X", event.key.character, event.key.scanCode);
+        break;
+      case InputKind::click:
+        n += std::snprintf(text + n, sizeof text - n, " %d,%d", event.x, event.y);
+        break;
+      case InputKind::press:
+      case InputKind::release:
+        n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
+        break;
+    }
   }
-  if (event.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", event.wait);
+  if (line.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", line.wait);
   return text;
 }
 
@@ -244,61 +246,6 @@ TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {
     EXPECT_FALSE(loadScript(c.path, script, error)) << c.path;
     EXPECT_EQ(error, c.path + ": " + c.problem);
   }
-}
-
-class DeliverScriptEvent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    keyboard = KeyboardBuffer{};
-    mouseDriver = MouseDriver{};
-  }
-};
-
-TEST_F(DeliverScriptEvent, KeyGoesIntoTheKeyboardBuffer) {
-  ScriptLine event;
-  event.action = ScriptAction::key;
-  event.key = Keystroke{0, 0x48};
-  deliverScriptEvent(event);
-  ASSERT_EQ(waitingKeystrokes(), 1);
-  EXPECT_EQ(keyboard.ring[keyboard.head], (Keystroke{0, 0x48}));
-}
-
-TEST_F(DeliverScriptEvent, ClickMovesThenPressesAndReleasesTheLeftButton) {
-  ScriptLine event;
-  event.action = ScriptAction::click;
-  event.x = 300;
-  event.y = 200;
-  deliverScriptEvent(event);
-  const ButtonCounter& left = mouseDriver.buttons[0];
-  EXPECT_EQ(mouseDriver.x, 300);
-  EXPECT_EQ(mouseDriver.y, 200);
-  EXPECT_EQ(left.presses, 1);
-  EXPECT_EQ(left.releases, 1);
-  EXPECT_EQ(left.releaseX, 300);
-  EXPECT_EQ(left.releaseY, 200);
-  EXPECT_FALSE(left.down);
-  EXPECT_EQ(mouseDriver.buttons[1].presses + mouseDriver.buttons[2].presses, 0);
-}
-
-TEST_F(DeliverScriptEvent, PressAndReleaseMoveTheirOwnButton) {
-  ScriptLine press;
-  press.action = ScriptAction::press;
-  press.x = 5;
-  press.y = 6;
-  press.button = 1;
-  deliverScriptEvent(press);
-  EXPECT_TRUE(mouseDriver.buttons[1].down);
-  EXPECT_EQ(mouseDriver.buttons[1].presses, 1);
-  EXPECT_EQ(mouseDriver.buttons[1].releases, 0);
-  ScriptLine release = press;
-  release.action = ScriptAction::release;
-  release.x = 7;
-  deliverScriptEvent(release);
-  EXPECT_FALSE(mouseDriver.buttons[1].down);
-  EXPECT_EQ(mouseDriver.buttons[1].releases, 1);
-  EXPECT_EQ(mouseDriver.buttons[1].releaseX, 7);
-  EXPECT_EQ(mouseDriver.x, 7);
-  EXPECT_EQ(mouseDriver.buttons[0].presses + mouseDriver.buttons[0].releases, 0);
 }
 
 }  // namespace

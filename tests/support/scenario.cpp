@@ -4,19 +4,12 @@
 #include <cstdlib>
 
 #include "app/mainloop.h"
-#include "app/title.h"
-#include "equipotential/potential.h"
 #include "hosts/headless_host.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
-#include "platform/mousedriver.h"
-#include "platform/textscreen.h"
 #include "session/png.h"
 #include "session/script.h"
-#include "ui/mouse.h"
-#include "ui/prompt.h"
 
 namespace {
 
@@ -25,11 +18,6 @@ struct ScenarioEnd {
   int status;
   std::string message;
 };
-
-// The values the program's scalar globals start with. Their definitions are constants,
-// so they already hold them when this file's start-up copies them.
-const VideoMode initialVideoMode = videoMode;
-const bool initialCursorShown = cursorShown;
 
 // The script of the run; it outlives the run because the host keeps pointing at it.
 Script playedScript;
@@ -46,7 +34,7 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
     return ScenarioResult{-1, error};
   }
   playedScript.folder.clear();  // snaps land in the current folder
-  resetProgramState();
+  resetProgram();
   program.language = spoken;
   if (startGraphics) initgraph();
   startHeadlessHost(playedScript, throwEnd);
@@ -59,21 +47,6 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
 }
 
 }  // namespace
-
-void resetProgramState() {
-  static const Surface freshSurface;
-  static const TextScreen freshTextScreen;
-  surface = freshSurface;
-  textScreen = freshTextScreen;
-  videoMode = initialVideoMode;
-  keyboard = KeyboardBuffer{};
-  mouseDriver = MouseDriver{};
-  cursorShown = initialCursorShown;
-  program = ProgramState{};
-  promptState = PromptState{};
-  equipotentialState = EquipotentialState{};
-  std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
-}
 
 ScenarioResult runScenario(const std::string& script, Language spoken) {
   return runUnderScript(script, spoken, false, [] { runProgram(); });

@@ -14,8 +14,6 @@ struct ScenarioResult {
   std::string message;  // what the host said at the end ("script ended", or an error)
 };
 
-// Put every piece of program state back to how a fresh process starts.
-void resetProgramState();
 // Play script (the text of a script file) against the whole program from its start, the
 // program speaking spoken.
 ScenarioResult runScenario(const std::string& script, Language spoken = Language::russian);

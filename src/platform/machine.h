@@ -1,0 +1,7 @@
+#pragma once
+// The machine as a whole.
+
+// Put the machine back as it is when the process starts: black graphics surface with its
+// default drawing state, blank text screen shown, empty keyboard buffer, mouse driver with
+// no button counted.
+void resetMachine();

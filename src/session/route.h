@@ -1,0 +1,33 @@
+#pragma once
+// The one route of input from a host to the program. The route is the host the program's
+// polls and waits reach; behind it a backend (the window, the page, or none when headless)
+// takes the outside world's events and queues them here. The program gets one event per
+// input poll or wait: the start script's events first, at the times the script gives,
+// then the user's, in their order. Every host follows this one rule, so a session goes the
+// same in each of them, and its recording plays back the same.
+#include <string>
+
+#include "platform/display.h"
+#include "session/input.h"
+#include "session/script.h"
+
+// What a host supplies behind the route.
+struct Backend {
+  void (*poll)();                 // cheap: now and then take the outside's events, present a frame that is due
+  void (*idle)(bool sleep);       // present a changed picture whose frame is due, take the outside's events;
+                                  // with sleep, first sleep until an event arrives or a frame is due
+  void (*frame)();                // present and wait for the next frame (about 60 Hz)
+  void (*end)(int status);        // end the program with this status; never returns
+  PictureWriter savePicture;      // how a script's snaps are written
+  void (*scriptEnded)();          // the start script is used up at a wait; null: the user takes over
+};
+
+// Make the route the program's host, over backend, playing script first (null: none).
+void startInputRoute(const Backend& backend, const Script* script);
+// Queue an event of the user's; the program gets it at a poll or wait after those queued before.
+void queueInput(const InputEvent& event);
+// Whether an event of the user's waits to be handed to the program at the next poll (a
+// backend's pace holds the program no longer then).
+bool inputWaiting();
+// Input polls since the start script last handed the program an event.
+long pollsSinceDelivery();
