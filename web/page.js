@@ -86,23 +86,14 @@
       return event[0];
     },
 
-    // A promise kept when input is queued or after ms milliseconds.
+    // A promise kept when input is queued or after ms milliseconds: the program waits for input.
     waitForInput(ms) {
-      return new Promise((resolve) => {
-        if (queue.length > 0) {
-          resolve();
-          return;
-        }
-        const timer = setTimeout(done, ms);
-        function done() {
-          clearTimeout(timer);
-          wake = null;
-          page.waiting = false;
-          resolve();
-        }
-        wake = done;
-        page.waiting = true;
-      });
+      return sleep(ms, true);
+    },
+
+    // The same for a program held by its pace, which is busy all the same.
+    hold(ms) {
+      return sleep(ms, false);
     },
 
     // A promise kept at the browser's next animation frame.
@@ -189,6 +180,26 @@
   const turns = [];                      // programs' resumptions waiting for their turn
   const turnChannel = new MessageChannel();
   turnChannel.port1.onmessage = () => turns.shift()();
+
+  // A promise kept when input is queued or after ms milliseconds; waiting tells whether the
+  // program waits for input meanwhile.
+  function sleep(ms, waiting) {
+    return new Promise((resolve) => {
+      if (queue.length > 0) {
+        resolve();
+        return;
+      }
+      const timer = setTimeout(done, ms);
+      function done() {
+        clearTimeout(timer);
+        wake = null;
+        page.waiting = false;
+        resolve();
+      }
+      wake = done;
+      page.waiting = waiting;
+    });
+  }
 
   // Put an event into the queue and end the program's wait for input.
   function queueInput(kind, a, b, c) {

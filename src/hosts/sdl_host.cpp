@@ -41,6 +41,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "session/input.h"
 #include "session/png.h"
 #include "session/route.h"
 
@@ -462,19 +463,15 @@ void waitForEvent(int64_t deadline) {
 // Hold the program until the time of its step has come: events are handled and frames
 // presented meanwhile, and input for the program ends the hold.
 void holdForPace() {
-  const auto due = static_cast<int64_t>(countPacedPoll(host.pace) * 1e6);
-  for (int64_t now = clockNow(); now < due && !inputWaiting(); now = clockNow()) {
+  int64_t now = clockNow();
+  const auto due = static_cast<int64_t>(countPacedPoll(host.pace, double(now) / 1e6) * 1e6);
+  for (; now < due && !inputWaiting(); now = clockNow()) {
     if (now >= host.nextFrame) {
       presentFrame();
       scheduleNextFrame(now);
     }
     waitForEvent(std::min(due, host.nextFrame));
   }
-}
-
-// The program goes on after a wait: a paced program counts its steps from now.
-void restartPaceNow() {
-  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, double(clockNow()) / 1e6);
 }
 
 void pollWindow() {
@@ -504,7 +501,7 @@ void idleWindow(bool sleep) {
   } else {
     pumpEvents();
   }
-  restartPaceNow();
+  notePaceWait(host.pace);
 }
 
 void waitFrameWindow() {
@@ -513,7 +510,7 @@ void waitFrameWindow() {
   if (host.nextFrame <= now) host.nextFrame = now + framePeriodNs;
   while (clockNow() < host.nextFrame) waitForEvent(host.nextFrame);
   host.nextFrame += framePeriodNs;
-  restartPaceNow();
+  notePaceWait(host.pace);
 }
 
 void endWindow(int status) {
@@ -600,8 +597,10 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.shots = options.shots;
   host.title = windowTitle;
-  setPace(host.pace, options.pace, double(clockNow()) / 1e6);
+  setPace(host.pace, options.pace);
   host.describe = options.describe;
+  // The key or the click that ends a run is answered at once, whatever the pace.
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr}, options.script);
   return true;
 }

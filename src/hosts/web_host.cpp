@@ -36,6 +36,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "session/input.h"
 #include "session/recorder.h"
 #include "session/route.h"
 #include "session/script.h"
@@ -52,6 +53,8 @@ EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
 EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
 // Sleep until the page queues an input event or ms milliseconds have passed.
 EM_ASYNC_JS(void, waitForInput, (double ms), { await efieldPage.waitForInput(ms); });
+// Sleep, busy, until the page queues an input event or ms milliseconds have passed.
+EM_ASYNC_JS(void, holdForInput, (double ms), { await efieldPage.hold(ms); });
 // Sleep until the browser's next animation frame.
 EM_ASYNC_JS(void, waitForAnimationFrame, (), { await efieldPage.nextAnimationFrame(); });
 // Give the page its turn and come back as soon as it is done.
@@ -207,24 +210,20 @@ void pumpInput() {
 void resumeFromPage() {
   host.lastYield = emscripten_get_now();
   const double pace = pagePace();
-  if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace, host.lastYield);
+  if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace);
   pumpInput();
 }
 
 // Hold the program until the time of its step has come, presenting and giving the page its
 // turn meanwhile; input for the program ends the hold.
 void holdForPace() {
-  const double due = countPacedPoll(host.pace);
-  for (double now = emscripten_get_now(); now < due && !inputWaiting(); now = emscripten_get_now()) {
+  double now = emscripten_get_now();
+  const double due = countPacedPoll(host.pace, now);
+  for (; now < due && !inputWaiting(); now = emscripten_get_now()) {
     present();
-    waitForInput(due - now);
+    holdForInput(due - now);
     resumeFromPage();
   }
-}
-
-// The program goes on after a wait: a paced program counts its steps from now.
-void restartPaceNow() {
-  if (host.pace.stepsPerSecond > 0) restartPace(host.pace, emscripten_get_now());
 }
 
 void pollWeb() {
@@ -244,14 +243,14 @@ void idleWeb(bool sleep) {
     waitForInput(framePeriodMs);
     resumeFromPage();
   }
-  restartPaceNow();
+  notePaceWait(host.pace);
 }
 
 void waitFrameWeb() {
   present();
   waitForAnimationFrame();
   resumeFromPage();
-  restartPaceNow();
+  notePaceWait(host.pace);
 }
 
 void endWeb(int status) {
@@ -288,8 +287,10 @@ void startWebHost(DescribePoint describe) {
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.lastYield = emscripten_get_now();
   host.snaps = scripted && startScriptSnaps();
-  setPace(host.pace, pagePace(), host.lastYield);
+  setPace(host.pace, pagePace());
   host.describe = describe;
+  // The key or the click that ends a run is answered at once, whatever the pace.
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
 }
 
