@@ -38,7 +38,11 @@ const char usage[] =
     "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
     "                     en English\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
-    "                     script is used up, 0 on Exit\n"
+    "                     script is used up, 0 on Exit; when a run has held the script's\n"
+    "                     next event for 10 s (no wait before it) or runs on after its end,\n"
+    "                     one line on stderr names the script line and says what to do\n"
+    "  --timeout S        with --headless: end a run still going after S seconds, with\n"
+    "                     status 4 and the script line it had reached\n"
     "  -h, --help         show this text\n"
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
@@ -60,7 +64,11 @@ const char usage[] =
     "one) in at most 64 MB, lines of at most 4 MB; a recording stops at 500000 events.\n"
     "\n"
     "Exit status: 0 on Exit or when the window is closed, 1 when no window can be opened,\n"
-    "2 for a bad command line or script, 3 when a headless script is used up.\n";
+    "2 for a bad command line or script, 3 when a headless script is used up, 4 when\n"
+    "--timeout has passed.\n";
+
+// The longest --timeout, in seconds: about 30 years.
+constexpr long longestTimeout = 1'000'000'000;
 
 // What the command line asks for.
 struct CommandLine {
@@ -71,6 +79,7 @@ struct CommandLine {
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
   const char* shots = nullptr;   // --shots DIR, or none
+  long timeout = 0;              // --timeout S, in seconds; 0: none
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
   bool help = false;             // --help
@@ -107,7 +116,7 @@ void checkPicturesFolder(const char* folder) {
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false;
+       languageSeen = false, timeoutSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -121,6 +130,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
       const char* value = takeValue(argc, argv, i);
       if (!parseDecimal(value, options.pace) || options.pace < 1 || options.pace > 1000000) {
         failWith("--pace needs a whole number of steps a second from 1 to 1000000, not \"" + escapeForMessage(value) + "\"");
+      }
+    } else if (arg == "--timeout") {
+      setOnce(timeoutSeen, argv[i]);
+      const char* value = takeValue(argc, argv, i);
+      if (!parseDecimal(value, options.timeout) || options.timeout < 1 || options.timeout > longestTimeout) {
+        failWith("--timeout needs a whole number of seconds from 1 to " + std::to_string(longestTimeout) + ", not \"" +
+                 escapeForMessage(value) + "\"");
       }
     } else if (arg == "--script") {
       setOnce(scriptSeen, argv[i]);
@@ -158,6 +174,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
   if (options.headless && options.shots) failWith("--headless has no window for --shots");
+  if (options.timeout && !options.headless) failWith("--timeout goes with --headless");
   if (options.shots) checkPicturesFolder(options.shots);
   return options;
 }
@@ -190,7 +207,7 @@ int main(int argc, char** argv) {
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   if (options.headless) {
-    startHeadlessHost(script, endHeadless);
+    startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
   } else {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;

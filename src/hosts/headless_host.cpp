@@ -1,23 +1,69 @@
 #include "hosts/headless_host.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "session/playtime.h"
 #include "session/png.h"
 #include "session/route.h"
 
 namespace {
 
-HeadlessEnd endHandler = nullptr;  // told how the program ends
+constexpr unsigned pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
+
+// The headless host's state.
+struct HeadlessHost {
+  HeadlessEnd endHandler = nullptr;  // told how the program ends
+  HeadlessOptions options;           // its clock, time limit and who hears of a stuck playback
+  PlayTime playTime;                 // the clock of the playback
+  unsigned pollsToClock = 0;         // polls until the clock is read again
+};
+HeadlessHost host;
 
 // End the program through the handler; should the handler return, the process ends here.
 [[noreturn]] void finish(int status, const char* message) {
-  endHandler(status, message);
+  host.endHandler(status, message);
   std::exit(status);
 }
 
-// No outside world to take events from, no screen to show and no clock to wait for.
-void skipPoll() {}
-void skipIdle(bool) {}
+int64_t steadyClock() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Say that the playback is stuck, on stderr unless someone else is told.
+void tellStuck(const char* message) {
+  if (host.options.stuck) return host.options.stuck(message);
+  std::fprintf(stderr, "efield: %s\n", message);
+}
+
+// Look at the playback's clock: say that it is stuck, or end it at its time limit.
+void watchPlayTime() {
+  std::string message;
+  switch (checkPlayTime(host.playTime, scriptPlayback(), host.options.clock(), message)) {
+    case PlayTimeCheck::going:
+      break;
+    case PlayTimeCheck::stuck:
+      tellStuck(message.c_str());
+      break;
+    case PlayTimeCheck::timedOut:
+      finish(4, message.c_str());
+  }
+}
+
+// No outside world to take events from: now and then a look at the clock.
+void countPoll() {
+  if (++host.pollsToClock < pollsPerClockRead) return;
+  host.pollsToClock = 0;
+  watchPlayTime();
+}
+
+// The program waits: the script's next event comes at once; a look at the clock first.
+void lookAtClock(bool) { watchPlayTime(); }
+
+// No screen to show and no frame to wait for.
 void skipFrame() {}
 
 // The program ends itself (Exit, or a failed snap).
@@ -28,7 +74,9 @@ void endWithScript() { finish(3, "script ended"); }
 
 }  // namespace
 
-void startHeadlessHost(const Script& script, HeadlessEnd end) {
-  endHandler = end;
-  startInputRoute(Backend{skipPoll, skipIdle, skipFrame, endWith, writePng, endWithScript}, &script);
+void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
+  host = HeadlessHost{end, options};
+  if (!host.options.clock) host.options.clock = steadyClock;
+  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writePng, endWithScript}, &script);
+  startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }

@@ -1,9 +1,20 @@
 #pragma once
-// The headless host: no window and no clock; plays a script deterministically.
+// The headless host: no window; plays a script deterministically. Its only clock watches
+// the playback: it says so when a run holds the script's next event for long (or runs on
+// after the script), and ends the program at a time limit.
+#include <cstdint>
+
 #include "session/script.h"
 
 // How the headless host ends the program: with its status and a message ("script ended").
 using HeadlessEnd = void (*)(int status, const char* message);
 
+// How the headless host keeps time.
+struct HeadlessOptions {
+  int64_t timeLimit = 0;                         // end the playback after this many ns with status 4; 0: never
+  int64_t (*clock)() = nullptr;                  // the playback's clock in ns; null: the system's steady clock
+  void (*stuck)(const char* message) = nullptr;  // told that the playback is stuck; null: one line on stderr
+};
+
 // Install the headless host playing script; end is called when the program ends.
-void startHeadlessHost(const Script& script, HeadlessEnd end);
+void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});

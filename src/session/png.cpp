@@ -8,6 +8,7 @@
 
 #include "platform/graphics.h"
 #include "session/outputfile.h"
+#include "session/script.h"
 
 // libpng reports errors by a long jump back into the function that set it up. The
 // functions below keep every object with a destructor outside the jump's reach: they are
@@ -125,19 +126,19 @@ bool writePng(const std::string& path, const Frame& frame, std::string& error) {
     return false;
   };
   if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encode, reason)) return true;
-  error = "cannot write " + path + ": " + reason;
+  error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;
 }
 
 bool readPng(const std::string& path, Frame& frame, std::string& error) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
-    error = "cannot read " + path + ": " + std::strerror(errno);
+    error = "cannot read " + escapeForMessage(path) + ": " + std::strerror(errno);
     return false;
   }
   bool decoded = decodePng(file, frame);
   std::fclose(file);
   if (decoded) return true;
-  error = "cannot read " + path + ": " + pngMessage;
+  error = "cannot read " + escapeForMessage(path) + ": " + pngMessage;
   return false;
 }

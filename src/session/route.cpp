@@ -1,5 +1,6 @@
 #include "session/route.h"
 
+#include <cstdio>
 #include <deque>
 
 #include "platform/host.h"
@@ -36,11 +37,13 @@ void pollRoute() {
 }
 
 // A wait: the script's next event, or the user's next one, sleeping until there is one.
-// Once the script is used up, the user takes over at the next wait (or the backend ends).
+// Once the script is used up, the user takes over at the next wait (or the backend ends);
+// the user's own input, taken meanwhile, takes over at once.
 void idleRoute() {
   tellInputWait();
   if (route.playing) {
     route.backend.idle(false);
+    if (!route.playing) return deliverQueued();
     if (playScriptAtWait(route.player)) return;
     route.playing = false;
     if (route.backend.scriptEnded) route.backend.scriptEnded();
@@ -48,6 +51,16 @@ void idleRoute() {
   }
   route.backend.idle(route.queued.empty());
   deliverQueued();
+}
+
+// The user's input while the start script plays: the playback ends here.
+void handOverToUser() {
+  if (!route.playing) return;
+  route.playing = false;
+  if (const ScriptLine* dropped = nextScriptEvent(route.player)) {
+    std::fprintf(stderr, "efield: the user's input ends the script before its line %d; the rest of it is not played\n",
+                 dropped->line);
+  }
 }
 
 }  // namespace
@@ -60,7 +73,12 @@ void startInputRoute(const Backend& backend, const Script* script) {
   installHost(Host{pollRoute, idleRoute, backend.frame, backend.end});
 }
 
-void queueInput(const InputEvent& event) { route.queued.push_back(event); }
+void queueInput(const InputEvent& event) {
+  handOverToUser();
+  route.queued.push_back(event);
+}
+
+const ScriptPlayer& scriptPlayback() { return route.player; }
 
 bool inputWaiting() { return !route.playing && !route.queued.empty(); }
 

@@ -3,7 +3,7 @@
 // polls and waits reach; behind it a backend (the window, the page, or none when headless)
 // takes the outside world's events and queues them here. The program gets one event per
 // input poll or wait: the start script's events first, at the times the script gives,
-// then the user's, in their order. Every host follows this one rule, so a session goes the
+// then the user's, in their order; the user's first key or click ends the script. Every host follows this one rule, so a session goes the
 // same in each of them, and its recording plays back the same.
 #include <string>
 
@@ -24,10 +24,16 @@ struct Backend {
 
 // Make the route the program's host, over backend, playing script first (null: none).
 void startInputRoute(const Backend& backend, const Script* script);
-// Queue an event of the user's; the program gets it at a poll or wait after those queued before.
+// Queue an event of the user's; the program gets it at a poll or wait after those queued
+// before. While the start script plays, the user's event ends the playback at once (one
+// line on stderr says from which line the rest of the script is dropped), so that the
+// user's keys and clicks reach the program as in any session, even in a run that the
+// script would never stop.
 void queueInput(const InputEvent& event);
 // Whether an event of the user's waits to be handed to the program at the next poll (a
 // backend's pace holds the program no longer then).
 bool inputWaiting();
+// The playback of the start script as far as it has come.
+const ScriptPlayer& scriptPlayback();
 // Input polls since the start script last handed the program an event.
 long pollsSinceDelivery();

@@ -282,7 +282,7 @@ void takeSnap(const ScriptPlayer& player, const ScriptLine& snap) {
   if (!player.script->folder.empty()) path = std::filesystem::path(player.script->folder) / path;
   std::string error;
   if (player.savePicture(path.string(), frame, error)) return;
-  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, escapeForMessage(error).c_str());
+  std::fprintf(stderr, "efield: line %d: %s\n", snap.line, error.c_str());
   endProgram(2);
 }
 
@@ -404,4 +404,10 @@ bool playScriptAtWait(ScriptPlayer& player) {
 
 bool scriptFinished(const ScriptPlayer& player) {
   return !player.script || player.next >= player.script->lines.size();
+}
+
+const ScriptLine* nextScriptEvent(const ScriptPlayer& player) {
+  if (!player.script) return nullptr;
+  const size_t event = nextEvent(*player.script, player.next);
+  return event < player.script->lines.size() ? &player.script->lines[event] : nullptr;
 }

@@ -62,3 +62,5 @@ void countScriptPoll(ScriptPlayer& player);
 bool playScriptAtWait(ScriptPlayer& player);
 // Whether every line has been carried out.
 bool scriptFinished(const ScriptPlayer& player);
+// The next event to deliver (the snaps before it are passed over); null when none is left.
+const ScriptLine* nextScriptEvent(const ScriptPlayer& player);

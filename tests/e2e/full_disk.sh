@@ -11,7 +11,7 @@ mkdir "$disk"
 if ! mount -t tmpfs -o size=8k tmpfs "$disk" 2>/dev/null; then
   rm -rf "$work"
   echo "skipped: no tmpfs can be mounted here (needs root)"
-  exit 0
+  exit 77
 fi
 trap 'umount "$disk"; rm -rf "$work"' EXIT
 failures=0

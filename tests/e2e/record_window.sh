@@ -9,37 +9,12 @@
 #   bash record_window.sh /path/to/efield
 set -u
 
-if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
-  run_on_virtual_display 1024x768 180 "xdotool import compare" "$1"
-fi
-
-efield=$2
-cd "$3" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  [[ -n "${program:-}" ]] && kill -9 "$program" 2>/dev/null
-  [[ -s window.err ]] && sed 's/^/  efield: /' window.err
-  exit 1
-}
+source "$(dirname "$0")/lib/window.sh"
+on_virtual_display 180 "$@"
 
 # The user's hand: a click at a point of the 640 × 480 picture, and keys.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 keys() { xdotool key --delay 30 "$@"; }
-
-# The picture in the window once it has stopped changing: two screenshots half a second
-# apart are the same, within 15 s.
-settled_picture() {
-  import -window "$window" last.png 2>/dev/null
-  for _ in $(seq 30); do
-    sleep 0.5
-    import -window "$window" now.png 2>/dev/null || continue
-    [[ "$(compare -metric AE now.png last.png null: 2>&1)" == 0 ]] && return 0
-    mv now.png last.png
-  done
-  fail "the window kept changing for 15 s"
-}
 
 # The title screen, as the pictures of F12 and PrintScreen must show it.
 echo "snap title.png" >title.txt
@@ -49,11 +24,7 @@ timeout 30 "$efield" --headless --script title.txt 2>title.err
 # A home of its own whose desktop keeps pictures in ~/Bilder.
 mkdir -p home/.config
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
-HOME=$PWD/home XDG_CONFIG_HOME= "$efield" --scale 1 --record session.txt >window.out 2>window.err &
-program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
-xdotool mousemove --window "$window" 320 240  # the keys go to the window under the pointer
+HOME=$PWD/home XDG_CONFIG_HOME= start_window --record session.txt
 
 # F12 and PrintScreen save the title screen into the pictures folder and never reach the
 # program: any key of its own would end the title screen. The window's title says where.
@@ -114,11 +85,7 @@ stops=$(grep -c '^wait ' session.txt)
 [[ $stops -ge 2 ]] || fail "the recording has $stops waits, not one before each stop: $(cat session.txt)"
 tail -c 1 session.txt | od -c | grep -q '\\n' || fail "the recording does not end with a whole line"
 
-cp session.txt played.txt
-echo "snap played.png" >>played.txt
-timeout 60 "$efield" --headless --script played.txt 2>played.err
-status=$?
-[[ $status == 3 ]] || fail "the playback ended with status $status, not 3: $(cat played.err)"
+play_back session.txt played.png
 differing=$(compare -metric AE played.png last.png null: 2>&1)
 [[ "$differing" == 0 ]] || fail "the playback ends on another picture than the window: $differing pixels differ"
 echo "passed: the recorded window session plays back headless to the window's last picture"

@@ -5,39 +5,11 @@
 #   bash window_close.sh /path/to/efield
 set -u
 
-if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
-  run_on_virtual_display 1024x768 60 "xdotool import" "$1"
-fi
+source "$(dirname "$0")/lib/window.sh"
+on_virtual_display 60 "$@"
 
-efield=$2
-work=$3
-tools=$4
-cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  kill -9 "$program" 2>/dev/null
-  sed 's/^/  efield: /' window.err
-  exit 1
-}
-
-# Two charges of 50 on one row: the axis line of the first runs into the zero of the field
-# midway between them and stays there, so the run goes on until it is stopped.
-cat >never_ending.txt <<'EOF'
-key Space
-click 200 250
-type 50
-key Enter
-click 300 250
-type 50
-key Enter
-click 165 30
-EOF
-"$efield" --scale 1 --script never_ending.txt >window.out 2>window.err &
-program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+write_stuck_run never_ending.txt
+start_window --script never_ending.txt
 
 # The run is on when the Exit button has turned into the red Stop button.
 stop_shown() {

@@ -28,8 +28,9 @@ bool sameCharges(const ChargeTable& a, const ChargeTable& b);
 
 // How one session went.
 struct SessionResult {
-  int status = -1;      // exit status the program ended with
-  std::string failure;  // the broken invariant or the hang, with its script line; "" if none
+  int status = -1;      // exit status the program ended with; 4 when it was ended as stuck
+  std::string failure;  // the broken invariant, with its script line; "" if none
+  std::string stuck;    // why the session was ended as stuck, as the player was told; "" if it was not
   long events = 0;      // events delivered
   long polls = 0;       // input polls counted
   int fieldLineRuns = 0;      // field-line runs started

@@ -26,7 +26,8 @@ namespace {
 SessionResult playSeed(uint64_t seed) {
   const std::string script = generateSession(seed);
   SessionResult result = playSession(script);
-  if (result.status != 0 && result.status != 3 && result.failure.empty())
+  const bool stuck = result.status == 4 && !result.stuck.empty();
+  if (result.status != 0 && result.status != 3 && !stuck && result.failure.empty())
     result.failure = "the program ended with status " + std::to_string(result.status);
   if (!result.failure.empty()) {
     const std::string name = "fuzz-seed-" + std::to_string(seed) + ".txt";
@@ -66,8 +67,9 @@ class FuzzSession : public ::testing::TestWithParam<uint64_t> {};
 TEST_P(FuzzSession, KeepsTheInvariants) {
   const SessionResult result = playSeed(GetParam());
   EXPECT_EQ(result.failure, "");
-  std::printf("seed %llu: %ld events, %ld polls, status %d\n", static_cast<unsigned long long>(GetParam()),
-              result.events, result.polls, result.status);
+  std::printf("seed %llu: %ld events, %ld polls, status %d%s%s\n", static_cast<unsigned long long>(GetParam()),
+              result.events, result.polls, result.status, result.stuck.empty() ? "" : ", ended as stuck: ",
+              result.stuck.c_str());
   printReach(result);
 }
 
@@ -109,6 +111,7 @@ TEST_P(FuzzSession, ReplaysItsRecording) {
   EXPECT_EQ(replayed.failure, "");
   EXPECT_EQ(replayed.status, played.status);
   EXPECT_EQ(replayed.events, played.events);
+  EXPECT_EQ(replayed.polls, played.polls);
   EXPECT_TRUE(sameFinalState(first, second)) << "the replay of " << recordPath << " ends elsewhere";
   if (!HasFailure()) std::remove(recordPath.c_str());
 }
@@ -124,7 +127,7 @@ TEST(FuzzSessions, ForAGivenTime) {
   if (!seconds) GTEST_SKIP() << "set EFIELD_FUZZ_SECONDS to fuzz for that long";
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(std::atol(seconds));
   const uint64_t firstSeed = std::random_device{}() | uint64_t(std::random_device{}()) << 32;
-  long sessions = 0, failures = 0;
+  long sessions = 0, failures = 0, stuck = 0;
   SessionResult total;
   for (uint64_t seed = firstSeed; std::chrono::steady_clock::now() < end; ++seed) {
     const SessionResult result = playSeed(seed);
@@ -133,10 +136,13 @@ TEST(FuzzSessions, ForAGivenTime) {
     if (!result.failure.empty()) {
       ++failures;
       ADD_FAILURE() << "seed " << seed << ": " << result.failure;
+    } else if (!result.stuck.empty()) {
+      ++stuck;
     }
   }
-  std::printf("%ld sessions from seed %llu: %ld events, %ld polls, %ld failures\n", sessions,
-              static_cast<unsigned long long>(firstSeed), total.events, total.polls, failures);
+  std::printf("%ld sessions from seed %llu: %ld events, %ld polls, %ld failures, %ld ended as stuck (a run holding "
+              "an event without a wait, or running on after the script)\n",
+              sessions, static_cast<unsigned long long>(firstSeed), total.events, total.polls, failures, stuck);
   printReach(total);
 }
 
@@ -146,12 +152,21 @@ TEST(FuzzSessions, SameSeedSameScript) {
 }
 
 // Two charges of 5 on one row: the axis line of the first runs into the zero of the field
-// between them and stays there. With nothing in the script to stop it, the fuzzer must
-// report the run as one it cannot stop rather than hang itself.
-TEST(FuzzSessions, ReportsARunThatNothingStops) {
-  const SessionResult result = playSession(
-      "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n");
-  EXPECT_NE(result.failure.find("cannot be stopped"), std::string::npos) << result.failure;
+// between them and stays there. With nothing in the script to stop it, or with a key that
+// has no wait before it, the player is told the session is stuck, and the fuzzer ends it
+// with status 4 rather than hang itself, and counts it apart from the failures.
+TEST(FuzzSessions, EndsARunThatNothingStopsAsStuck) {
+  const std::string run = "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n";
+  struct Case {
+    std::string script;
+    const char* stuck;
+  } cases[] = {{run, "the script is used up"}, {run + "key Esc\n", "script line 9 has waited 10 s"}};
+  for (const Case& c : cases) {
+    const SessionResult result = playSession(c.script);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.status, 4);
+    EXPECT_NE(result.stuck.find(c.stuck), std::string::npos) << result.stuck;
+  }
 }
 
 // The same run, stopped by a key behind a wait: it ends, and the script with it.

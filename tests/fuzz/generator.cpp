@@ -1,7 +1,9 @@
 // Random sessions: a user who clicks anywhere, mostly on the buttons, the dialogs and the
 // lines that frame them, types any key the keyboard has, stops runs in the middle and
-// pushes every setting to its ends. Every event carries a `wait`, so that a run that never
-// ends by itself still gets the next event, and a key or a click on Stop ends it.
+// pushes every setting to its ends. Almost every event carries a `wait`, so that a run
+// that never ends by itself still gets the next event, and a key or a click on Stop ends
+// it; now and then one has none, as in a script written by hand, and such a run holds it
+// for ever: the player is told so and the fuzzer ends the session as --timeout would.
 #include <algorithm>
 #include <iterator>
 #include <random>
@@ -68,9 +70,10 @@ int pickWait(Writer& w) {
   return pick(w, 30001, 150000);
 }
 
-// One event line, behind its wait.
+// One event line, mostly behind its wait.
 void emit(Writer& w, const std::string& event) {
-  w.script += "wait " + std::to_string(pickWait(w)) + "\n" + event + "\n";
+  if (chance(w, 98)) w.script += "wait " + std::to_string(pickWait(w)) + "\n";
+  w.script += event + "\n";
 }
 
 // A click at (x, y). One that would hit Exit by chance mostly goes just below the button

@@ -13,6 +13,7 @@
 #include "fuzz.h"
 #include "hosts/headless_host.h"
 #include "session/input.h"
+#include "session/playtime.h"
 #include "session/recorder.h"
 #include "session/script.h"
 #include "scenario.h"
@@ -20,9 +21,14 @@
 
 namespace {
 
-// Polls without a delivery after which the program counts as hung. Every event of a fuzzed
-// script waits far fewer, so only a run that nothing can stop gets there.
-constexpr long hangPolls = 2'000'000;
+// The playback's clock goes by the session's polls, so that a session ends the same way
+// every time. At this pace the headless host finds the playback stuck after 2 million
+// polls without the program taking the event it holds (or with none left); an event
+// behind a wait comes far sooner, so only a run that nothing stops gets there, and the
+// fuzzer then ends the session with status 4, as --timeout would. A session that runs to
+// the time limit, an hour of this clock, without being found stuck has hung unseen.
+constexpr int64_t nsPerPoll = stuckPlaybackNs / 2'000'000;
+constexpr int64_t longestSessionNs = int64_t(3600) * 1'000'000'000;
 
 // Thrown by the host to get out of the program, which never returns.
 struct SessionEnd {
@@ -33,7 +39,6 @@ struct SessionEnd {
 struct Session {
   Script script;              // the parsed script; the host plays it
   std::vector<int> eventLines;  // the script line of each of its events, in order
-  long pollsSinceEvent = 0;   // input polls since the last event delivered
   SessionWatch watch;         // what the watched operations report
   SessionResult result;       // counts and the first failure
 };
@@ -68,24 +73,31 @@ void checkState() {
   if (!broken.empty()) failSession(broken);
 }
 
-// An input poll of the program: a run that no event reaches for long counts as hung.
-void notePoll() {
-  ++session.result.polls;
-  if (++session.pollsSinceEvent > hangPolls)
-    failSession("no event delivered for " + std::to_string(hangPolls) + " polls: the program cannot be stopped");
-}
+// An input poll of the program.
+void notePoll() { ++session.result.polls; }
 
 // An event is handed to the program: the state it finds must hold.
 void noteEvent(const InputEvent&) {
   ++session.result.events;
-  session.pollsSinceEvent = 0;
   checkState();
+}
+
+// The session's clock, in ns.
+int64_t sessionClock() { return session.result.polls * nsPerPoll; }
+
+// The playback is stuck: the session ends here, counted apart from failures.
+[[noreturn]] void endStuckSession(const char* message) {
+  session.result.stuck = message;
+  throw SessionEnd{4};
 }
 
 // How the fuzzer listens to the input.
 constexpr InputListener sessionListener{notePoll, nullptr, noteEvent};
 
-[[noreturn]] void endSession(int status, const char*) { throw SessionEnd{status}; }
+[[noreturn]] void endSession(int status, const char* message) {
+  if (status == 4) failSession(std::string("the playback ran on without being found stuck: ") + message);
+  throw SessionEnd{status};
+}
 
 // Whether charge lies where the placement puts charges, with a value it can store.
 bool validCharge(const Charge& c, bool valueGiven) {
@@ -202,9 +214,8 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   session.eventLines.clear();
   for (const ScriptLine& line : session.script.lines)
     if (!line.snap) session.eventLines.push_back(line.line);
-  session.pollsSinceEvent = 0;
   resetProgram();
-  startHeadlessHost(session.script, endSession);
+  startHeadlessHost(session.script, endSession, HeadlessOptions{longestSessionNs, sessionClock, endStuckSession});
   addInputListener(sessionListener);
   observeCommands(CommandObserver{noteCommandStart, noteCommandEnd});
   if (recordPath && !openRecording(recordPath, true, error)) {

@@ -1,0 +1,65 @@
+# The pieces of the checks in a real window, sourced by them: the script runs itself again
+# on a virtual X display, starts the program there and drives it through the X server.
+
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
+
+# on_virtual_display SECONDS "$@": outside the display, run the script again inside one
+# (run_on_virtual_display) for at most SECONDS; inside, set efield and tools (the
+# repository's tools/) and enter the work folder.
+on_virtual_display() {
+  local seconds=$1
+  shift
+  [[ "${1:-}" != --inside ]] && run_on_virtual_display 1024x768 "$seconds" "xdotool import compare" "$1"
+  efield=$2
+  tools=$4
+  cd "$3" || exit 1
+}
+
+# write_stuck_run FILE: a script whose field-line run never ends by itself: two charges of
+# 50 on one row, and the axis line of the first runs into the zero of the field midway
+# between them and stays there, so the run goes on until it is stopped.
+write_stuck_run() {
+  printf 'key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n' >"$1"
+}
+
+# A failed check: say what failed and what the program said, end the program and the script.
+fail() {
+  echo "FAIL: $*"
+  [[ -n "${program:-}" ]] && kill -9 "$program" 2>/dev/null
+  [[ -s window.err ]] && sed 's/^/  efield: /' window.err
+  exit 1
+}
+
+# start_window ARGS...: the program at scale 1 with ARGS, its output in window.out and
+# window.err; sets program and window, and puts the pointer over the window, where the
+# keys go.
+start_window() {
+  "$efield" --scale 1 "$@" >window.out 2>window.err &
+  program=$!
+  window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
+  [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+  xdotool mousemove --window "$window" 320 240
+}
+
+# The picture in the window, as last.png, once it has stopped changing: two screenshots
+# half a second apart are the same, within 15 s.
+settled_picture() {
+  import -window "$window" last.png 2>/dev/null
+  for _ in $(seq 30); do
+    sleep 0.5
+    import -window "$window" now.png 2>/dev/null || continue
+    [[ "$(compare -metric AE now.png last.png null: 2>&1)" == 0 ]] && return 0
+    mv now.png last.png
+  done
+  fail "the window kept changing for 15 s"
+}
+
+# play_back RECORDING PICTURE: the recording played headless with a snap of PICTURE at its
+# end; it must end with status 3.
+play_back() {
+  cp "$1" played.txt
+  echo "snap $2" >>played.txt
+  timeout 60 "$efield" --headless --script played.txt 2>played.err
+  local status=$?
+  [[ $status == 3 ]] || fail "the playback of $1 ended with status $status, not 3: $(cat played.err)"
+}

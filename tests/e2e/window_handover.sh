@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# A start script in a real window on a virtual X display hands over to the user the moment
+# the user presses a key or clicks, even in a run that the script never stops: two charges
+# of 50 on one row, whose field lines stick at the zero of the field between them. A real
+# key (Esc) stops the run of a recorded session, whose recording then plays back headless
+# to the window's picture; a real click on "Стоп" stops it in another, and a second click
+# on "Выход" ends the program.
+#
+#   bash window_handover.sh /path/to/efield
+set -u
+
+source "$(dirname "$0")/lib/window.sh"
+on_virtual_display 180 "$@"
+
+# The start script: the run that never ends by itself, then lines it never gets to.
+write_stuck_run start.txt
+printf 'wait 100000000000\nkey 7\n' >>start.txt
+
+# Start the program on the start script, with ARGS; it has started the run 2 s later.
+start() {
+  start_window --script start.txt "$@"
+  sleep 2
+}
+
+# The end of the program within 10 s, with status 0.
+expect_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program" 2>/dev/null && fail "$1: the program is still running"
+  wait "$program"
+  local status=$?
+  [[ $status == 0 ]] || fail "$1: the program ended with status $status, not 0"
+}
+
+handed_over="efield: the user's input ends the script before its line 10; the rest of it is not played"
+
+# A key: Esc stops the run; the recording holds the script's events and the key.
+start --record session.txt
+xdotool key Escape
+sleep 1
+[[ "$(cat window.err)" == "$handed_over" ]] || fail "after Esc, stderr says: $(cat window.err)"
+grep -q '^key Esc$' session.txt || fail "the recording lacks the Esc: $(cat session.txt)"
+xdotool mousemove --window "$window" 60 30 click 1  # "Помощь": the program takes clicks again
+settled_picture
+kill -9 "$program"
+wait "$program" 2>/dev/null
+program=
+play_back session.txt played.png
+differing=$(compare -metric AE played.png last.png null: 2>&1)
+[[ "$differing" == 0 ]] || fail "the recording plays back to another picture than the window's: $differing pixels differ"
+
+# A click: on "Стоп" it stops the run, and then on "Выход" it ends the program.
+start
+xdotool mousemove --window "$window" 600 30 click 1
+sleep 1
+[[ "$(cat window.err)" == "$handed_over" ]] || fail "after the click on Стоп, stderr says: $(cat window.err)"
+xdotool mousemove --window "$window" 600 30 click 1
+expect_exit "after the click on Выход"
+echo "passed: a key and a click of the user end the start script and reach the program"
