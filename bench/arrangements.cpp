@@ -2,6 +2,18 @@
 
 #include <random>
 
+ChargeTable makeBrowserCharges() {
+  ChargeTable table;
+  for (int i = 0; i < maxCharges; ++i) {
+    Charge& charge = table.slots[i + 1];
+    charge.x = static_cast<int16_t>(70 + (i % 5) * 125);
+    charge.y = static_cast<int16_t>(130 + (i / 5) * 95);
+    charge.q = (1 + (i * 7) % 6) / 10.0;
+  }
+  table.chargeCount = maxCharges;
+  return table;
+}
+
 ChargeTable makeBenchCharges(int count) {
   // The raw numbers of the Mersenne twister are the same everywhere; the distributions of
   // the standard library are not, so the numbers are scaled here.

@@ -13,3 +13,8 @@ constexpr int closedLinePotential = 90;
 // The first count (1 to 20) charges drawn from chargeSeed: positions across the work area,
 // values from -9.9 to 9.9 without 0.
 ChargeTable makeBenchCharges(int count);
+// The 20 charges the browser test's measurement places (tests/web/harness.mjs): a grid of
+// five by four, typed values 1 to 6; their lines run out to the limit set there.
+ChargeTable makeBrowserCharges();
+// That limit, in thousands of pixels.
+constexpr int browserLimit = 60;

@@ -2,11 +2,13 @@
 // without a window that does nothing on a poll. The same cases are built twice,
 // with the program and straightforwardly, so that the summary can set them side by side.
 #include <string>
+#include <thread>
 
 #include "arrangements.h"
 #include "cases.h"
 #include "equipotential/command.h"
 #include "equipotential/potential.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
@@ -25,15 +27,23 @@ long countLineSteps(const ChargeTable& charges, int32_t boundPx) {
   return steps;
 }
 
+// How many workers a field-line run case has.
+enum class Workers {
+  none,     // the run's own thread alone
+  chosen,   // as the program chooses them
+  allCores, // one on every hardware thread but the run's own, to show what more would do
+};
+
 // The field-line run of the 20 charges with the limit in thousands of pixels, stepped as
-// this machine steps fastest, on its own thread alone or with the worker threads.
-void runFieldLineCase(benchmark::State& state, int limit, bool workers) {
+// this machine steps fastest, with the workers of the case.
+void runFieldLineCase(benchmark::State& state, int limit, Workers workers) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
   program.settings.fieldLineLimitPx = 1000 * limit;
   const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
   Stepping stepping = fastestStepping();
-  if (!workers) stepping.workers = 0;
+  if (workers == Workers::none) stepping.workers = 0;
+  if (workers == Workers::allCores) stepping.workers = static_cast<int>(std::thread::hardware_concurrency()) - 1;
   installHost(hostWithoutWindow);
   for (auto _ : state) {
     program.charges = charges;
@@ -42,6 +52,24 @@ void runFieldLineCase(benchmark::State& state, int limit, bool workers) {
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
   state.counters["threads"] = 1 + startRun(charges, program.settings.fieldLineLimitPx, stepping).workers();
 }
+
+#ifndef EFIELD_SCALAR_KERNELS
+// The browser test's field-line run, natively on the run's own thread with a kernel: the
+// figures the page's run in the browser (SIMD128, two lanes) compares with.
+void runBrowserCase(benchmark::State& state, const FieldKernel* kernel) {
+  const ChargeTable charges = makeBrowserCharges();
+  program.settings.fieldLineLimit = browserLimit;
+  program.settings.fieldLineLimitPx = 1000 * browserLimit;
+  const long steps = countLineSteps(charges, program.settings.fieldLineLimitPx);
+  installHost(hostWithoutWindow);
+  for (auto _ : state) {
+    program.charges = charges;
+    runFieldLinesWith(Stepping{kernel, 0});
+  }
+  countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, kernel->width));
+  state.counters["ms_per_run"] = benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+#endif
 
 // Polls made by the program; the tracer polls twice in every step.
 long polls = 0;
@@ -78,14 +106,27 @@ void registerRunCases() {
   // several threads' CPU time.
   for (int limit : {2, 98}) {
     const std::string name = "field-line run/20 charges/limit " + std::to_string(limit);
-    benchmark::RegisterBenchmark((name + "/one thread").c_str(), runFieldLineCase, limit, false)
+    benchmark::RegisterBenchmark((name + "/one thread").c_str(), runFieldLineCase, limit, Workers::none)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(3);
-    benchmark::RegisterBenchmark((name + "/worker threads").c_str(), runFieldLineCase, limit, true)
+    benchmark::RegisterBenchmark((name + "/worker threads").c_str(), runFieldLineCase, limit, Workers::chosen)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark((name + "/a worker on every other hardware thread").c_str(), runFieldLineCase, limit,
+                                 Workers::allCores)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Repetitions(3);
   }
+#ifndef EFIELD_SCALAR_KERNELS
+  for (const FieldKernel* kernel : runnableFieldKernels())
+    if (kernel->width == registerWidth(kernel->set))
+      benchmark::RegisterBenchmark(("field-line run/browser's 20 charges/limit 60/one thread/" + nameOf(kernel->set, kernel->width)).c_str(),
+                                   runBrowserCase, kernel)
+          ->Unit(benchmark::kMillisecond)
+          ->Repetitions(3);
+#endif
   benchmark::RegisterBenchmark("equipotential run/20 charges/two passes", runEquipotentialCase)
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3);

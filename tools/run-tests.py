@@ -27,16 +27,35 @@ def skip_reason(output):
     return "no reason given"
 
 
+# How ctest marks a test that skipped itself; any other test that did not run failed
+# (its program is missing, say), and ctest counts it so.
+SKIP_MARKS = ("SKIP_RETURN_CODE", "SKIP_REGULAR_EXPRESSION_MATCHED")
+
+
 def read_results(path):
-    """(name, status, output) of every test in ctest's JUnit file; status is run, fail or notrun."""
+    """(name, status, output) of every test in ctest's JUnit file; status is run, fail or skip."""
     cases = []
     for case in ElementTree.parse(path).getroot().iter("testcase"):
         output = "".join(part.text or "" for part in case.iter("system-out"))
-        status = case.get("status", "run")
+        skipped = case.find("skipped")
         if case.find("failure") is not None:
             status = "fail"
+        elif skipped is not None and skipped.get("message", "").startswith(SKIP_MARKS):
+            status = "skip"
+        elif skipped is not None:
+            status, output = "fail", output or skipped.get("message", "not run")
+        else:
+            status = "run"
         cases.append((case.get("name"), status, output))
     return cases
+
+
+def failure_kinds(log):
+    """What ctest's log says of each failed test: Failed, Timeout, Not Run, Exception..."""
+    kinds = {}
+    for match in re.finditer(r"Test +#\d+: (\S+) \.*\s*\*\*\*([A-Za-z][A-Za-z ]*[a-z])", log):
+        kinds[match.group(1)] = match.group(2)
+    return kinds
 
 
 def main():
@@ -58,13 +77,14 @@ def main():
         print(f"ctest ran no tests (status {status})")
         return status or 1
     failed = [c for c in cases if c[1] == "fail"]
-    skipped = [c for c in cases if c[1] == "notrun"]
+    skipped = [c for c in cases if c[1] == "skip"]
+    kinds = failure_kinds(log.read_text(errors="replace"))
     for name, _, output in failed:
         print(f"---- {name} failed:\n{output.rstrip()}\n")
     for name, _, output in skipped:
         print(f"skipped  {name}: {skip_reason(output)}")
     for name, _, _ in failed:
-        print(f"FAILED   {name}")
+        print(f"FAILED   {name} ({kinds.get(name, 'Failed')})")
     passed = len(cases) - len(failed) - len(skipped)
     print(f"{passed} passed, {len(failed)} failed, {len(skipped)} skipped of {len(cases)} tests in {seconds:.1f} s")
     return status

@@ -26,9 +26,6 @@ void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int 
   kernel->potentials(lanes, x, y, count, epsilon, phi);
 }
 
-// The straightforward build of the benchmarks has no kernels at all.
-#ifndef EFIELD_SCALAR_KERNELS
-
 // The kernels of one instruction set, as potentiallanes.cpp defines them in its namespace.
 #define EFIELD_DECLARE_LANE_SET(set)                                                                               \
   namespace set {                                                                                                 \
@@ -45,33 +42,16 @@ EFIELD_DECLARE_LANE_SET(lanes_avx512)
 namespace {
 
 const SetKernels<PotentialKernel> setKernels[] = {
-    {{{LaneSet::base, 2, lanes_base::potentials<2>},
-      {LaneSet::base, 4, lanes_base::potentials<4>},
-      {LaneSet::base, 8, lanes_base::potentials<8>}}},
+    EFIELD_SET_KERNELS(base, lanes_base, potentials),
 #if defined(__x86_64__)
-    {{{LaneSet::avx2, 2, lanes_avx2::potentials<2>},
-      {LaneSet::avx2, 4, lanes_avx2::potentials<4>},
-      {LaneSet::avx2, 8, lanes_avx2::potentials<8>}}},
-    {{{LaneSet::avx512, 2, lanes_avx512::potentials<2>},
-      {LaneSet::avx512, 4, lanes_avx512::potentials<4>},
-      {LaneSet::avx512, 8, lanes_avx512::potentials<8>}}},
+    EFIELD_SET_KERNELS(avx2, lanes_avx2, potentials),
+    EFIELD_SET_KERNELS(avx512, lanes_avx512, potentials),
 #endif
 };
 
 }  // namespace
 
-std::vector<const PotentialKernel*> runnablePotentialKernels() {
-  return runnableKernels(setKernels);
-}
+std::vector<const PotentialKernel*> runnablePotentialKernels() { return runnableKernels(setKernels); }
 
-const PotentialKernel* fastestPotentialKernel() {
-  return fastestKernel(setKernels);
-}
+const PotentialKernel* fastestPotentialKernel() { return fastestKernel(setKernels); }
 
-#else
-
-std::vector<const PotentialKernel*> runnablePotentialKernels() { return {}; }
-
-const PotentialKernel* fastestPotentialKernel() { return nullptr; }
-
-#endif

@@ -3,9 +3,6 @@
 // (fieldlanes.cpp) lives in its own namespace.
 #include "fieldlines/fieldkernels.h"
 
-// The straightforward build of the benchmarks has no kernels at all.
-#ifndef EFIELD_SCALAR_KERNELS
-
 // The kernels of one instruction set, as fieldlanes.cpp defines them in its namespace.
 #define EFIELD_DECLARE_LANE_SET(set)                                                                        \
   namespace set {                                                                                          \
@@ -23,33 +20,16 @@ EFIELD_DECLARE_LANE_SET(lanes_avx512)
 namespace {
 
 const SetKernels<FieldKernel> setKernels[] = {
-    {{{LaneSet::base, 2, lanes_base::stepHeads<2>},
-      {LaneSet::base, 4, lanes_base::stepHeads<4>},
-      {LaneSet::base, 8, lanes_base::stepHeads<8>}}},
+    EFIELD_SET_KERNELS(base, lanes_base, stepHeads),
 #if defined(__x86_64__)
-    {{{LaneSet::avx2, 2, lanes_avx2::stepHeads<2>},
-      {LaneSet::avx2, 4, lanes_avx2::stepHeads<4>},
-      {LaneSet::avx2, 8, lanes_avx2::stepHeads<8>}}},
-    {{{LaneSet::avx512, 2, lanes_avx512::stepHeads<2>},
-      {LaneSet::avx512, 4, lanes_avx512::stepHeads<4>},
-      {LaneSet::avx512, 8, lanes_avx512::stepHeads<8>}}},
+    EFIELD_SET_KERNELS(avx2, lanes_avx2, stepHeads),
+    EFIELD_SET_KERNELS(avx512, lanes_avx512, stepHeads),
 #endif
 };
 
 }  // namespace
 
-std::vector<const FieldKernel*> runnableFieldKernels() {
-  return runnableKernels(setKernels);
-}
+std::vector<const FieldKernel*> runnableFieldKernels() { return runnableKernels(setKernels); }
 
-const FieldKernel* fastestFieldKernel() {
-  return fastestKernel(setKernels);
-}
+const FieldKernel* fastestFieldKernel() { return fastestKernel(setKernels); }
 
-#else
-
-std::vector<const FieldKernel*> runnableFieldKernels() { return {}; }
-
-const FieldKernel* fastestFieldKernel() { return nullptr; }
-
-#endif

@@ -42,7 +42,7 @@ struct TracedLine {
 };
 
 // What one tracing works on.
-struct Tracing {
+struct LaneWork {
   int lines[widestKernel];       // the lines in the lanes
   int count = 0;                 // lanes in use
   LineStep* out[widestKernel];   // where each lane writes its steps
@@ -86,7 +86,7 @@ struct LinesAhead::Tracing {
   // Take the earliest lines that wait and may be traced, up to the kernel's width, for a
   // tracing (under the mutex); none when there are none. The program's own thread, which
   // needs the current line's steps, takes that line first; the workers take later lines.
-  void takeLines(::Tracing& work, bool forCaller) {
+  void takeLines(LaneWork& work, bool forCaller) {
     work.count = 0;
     if (current == lines.size()) return;  // the run's last line has ended
     size_t kept = lines[current].traced - taken;  // steps kept from the current line to the one looked at
@@ -106,7 +106,7 @@ struct LinesAhead::Tracing {
 
   // Count the steps of a tracing (under the mutex): a line whose end is among them keeps
   // the steps up to it and is over.
-  void countSteps(const ::Tracing& work) {
+  void countSteps(const LaneWork& work) {
     for (int k = 0; k < work.count; ++k) {
       TracedLine& line = lines[work.lines[k]];
       size_t made = 0;
@@ -123,7 +123,7 @@ struct LinesAhead::Tracing {
   }
 
   // One tracing of the lines taken: the lanes are stepped without the mutex, which lock holds on entry and on return.
-  void trace(::Tracing& work, std::unique_lock<std::mutex>& lock) {
+  void trace(LaneWork& work, std::unique_lock<std::mutex>& lock) {
     LineStep unused[stepsPerTracing];  // where the lanes without a line write
     const int used = work.count;
     for (int k = used; k < kernel->width; ++k) {
@@ -139,7 +139,7 @@ struct LinesAhead::Tracing {
   // A worker: tracings one after another until the run is over.
   void work() {
     std::unique_lock<std::mutex> lock(mutex);
-    ::Tracing tracing;
+    LaneWork tracing;
     while (!stopping) {
       takeLines(tracing, false);
       if (tracing.count == 0) {
@@ -196,7 +196,7 @@ void LinesAhead::findNextSteps() {
   TracedLine& line = t.lines[t.current];
   const size_t block = t.taken / stepsPerBlock;
   if (t.taken % stepsPerBlock == 0 && block > 0) t.spareBlocks.push_back(std::move(line.blocks[block - 1]));
-  ::Tracing tracing;
+  LaneWork tracing;
   while (t.taken == line.traced) {
     if (line.taken) {
       lock.unlock();

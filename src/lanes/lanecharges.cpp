@@ -9,7 +9,12 @@ void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   }
 }
 
+// The straightforward build of the benchmarks uses no set at all.
 bool processorHas(LaneSet set) {
+#ifdef EFIELD_SCALAR_KERNELS
+  (void)set;
+  return false;
+#else
   switch (set) {
     case LaneSet::base:
       return true;
@@ -22,6 +27,7 @@ bool processorHas(LaneSet set) {
     default:
       return false;
   }
+#endif
 }
 
 int registerWidth(LaneSet set) {

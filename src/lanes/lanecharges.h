@@ -21,7 +21,7 @@ enum class LaneSet { base, avx2, avx512 };
 
 // Lay the charges of the table out for the lanes.
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes);
-// Whether this processor has the set (and the program was built with it).
+// Whether this processor has the set (and the program was built to use it).
 bool processorHas(LaneSet set);
 // The set's name: "sse2", "simd128" or "base"; "avx2"; "avx512".
 const char* nameOf(LaneSet set);
@@ -36,6 +36,11 @@ template <typename Kernel>
 struct SetKernels {
   Kernel kernels[3];
 };
+
+// The SetKernels of set: the kernels name<2>, name<4> and name<8> that its copy of the
+// kernels' source defines in namespace space.
+#define EFIELD_SET_KERNELS(set, space, name) \
+  {{{LaneSet::set, 2, space::name<2>}, {LaneSet::set, 4, space::name<4>}, {LaneSet::set, 8, space::name<8>}}}
 
 // Every kernel of the sets that this processor has.
 template <typename Kernel, size_t N>

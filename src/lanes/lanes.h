@@ -76,7 +76,7 @@ inline Reals<W> squareRoot(Reals<W> v) {
 #if defined(__SSE2__)
     return _mm_sqrt_pd(v);
 #elif defined(__wasm_simd128__)
-    return wasm_f64x2_sqrt(v);
+    return reinterpret_cast<Reals<2>>(wasm_f64x2_sqrt(reinterpret_cast<v128_t>(v)));
 #else
     return Reals<2>{__builtin_sqrt(v[0]), __builtin_sqrt(v[1])};
 #endif

@@ -110,6 +110,8 @@ void queueInput(const InputEvent& event) {
 
 const ScriptPlayer& scriptPlayback() { return route.player; }
 
+bool inputWaiting() { return !route.playing && !route.queued.empty(); }
+
 long pollsSinceDelivery() { return route.player.polls; }
 
 void deliverInput(const InputEvent& event) {

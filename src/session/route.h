@@ -32,6 +32,9 @@ void startInputRoute(const Backend& backend, const Script* script);
 // user's keys and clicks reach the program as in any session, even in a run that the
 // script would never stop.
 void queueInput(const InputEvent& event);
+// Whether an event of the user's waits to be handed to the program at the next poll (a
+// backend's pace holds the program no longer then).
+bool inputWaiting();
 // The playback of the start script as far as it has come.
 const ScriptPlayer& scriptPlayback();
 // Input polls since the start script last handed the program an event.

@@ -17,7 +17,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
-  parseScenario, runHeadless, runTest, serve, TestFailure, twentyCharges, waitForProgram, waitMs,
+  parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure, twentyCharges, waitForProgram,
+  waitMs,
 } from './harness.mjs';
 
 const devices = [
@@ -32,7 +33,6 @@ const touchScreen = { isMobile: true, hasTouch: true };
 const keypadCodes = { Space: 'Space', Enter: 'Enter', Backspace: 'Backspace', '-': 'Minus' };
 for (let digit = 0; digit <= 9; ++digit) keypadCodes[digit] = `Digit${digit}`;
 
-const stopPixel = [545, 45];  // inside the Exit button, away from its text: blue, red as "Стоп"
 const slowdown = 8;           // how much slower than this machine the stopped run goes
 
 // The window point of the middle of picture pixel (x, y) on the canvas box.
@@ -279,12 +279,6 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   check(errors.length === 0, errors.join('\n'));
   await page.close();
   return end;
-}
-
-// Whether the canvas shows the red of "Стоп" at the stop pixel rather than the blue of "Выход".
-function showsStop([x, y]) {
-  const [red, , blue] = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
-  return red > blue;
 }
 
 async function testStopByTap(options, browser, url, device, placed, full) {
