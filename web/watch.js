@@ -10,7 +10,7 @@
   const probeLine = document.getElementById('probe');
   const paceKey = 'efield.pace';  // local storage: the pace chosen last
   const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
-  let pointerOver = false;        // the pointer is over the canvas
+  let pointerOver = false;        // a pointer is over the canvas (a mouse, or a finger on it)
 
   for (const option of paceChoice.options) {
     const steps = Number(option.value);
@@ -30,8 +30,9 @@
   page.showProbe = (text) => {
     probeLine.textContent = pointerOver ? text : '';
   };
-  canvas.addEventListener('mousemove', () => { pointerOver = true; });
-  canvas.addEventListener('mouseleave', () => {
+  // A mouse over the canvas, or a finger or a pen on it.
+  for (const type of ['pointermove', 'pointerdown']) canvas.addEventListener(type, () => { pointerOver = true; });
+  canvas.addEventListener('pointerleave', () => {
     pointerOver = false;
     probeLine.textContent = '';
   });

@@ -209,11 +209,17 @@ const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascr
   '.webmanifest': 'application/manifest+json' };
 
 // Serve the files of folder on 127.0.0.1 at a free port, and beside them the texts of
-// extra (file name → text), such as a start script for ?script=.
-export async function serve(folder, extra = {}) {
+// extra (file name → text), such as a start script for ?script=; all of them under the
+// folder prefix of the server (a published site need not sit at its root).
+export async function serve(folder, extra = {}, prefix = '/') {
   const dir = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const whole = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (!whole.startsWith(prefix)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const name = whole.slice(prefix.length - 1);
     if (Object.hasOwn(extra, name.slice(1))) {
       response.writeHead(200, { 'content-type': contentTypes['.txt'] }).end(extra[name.slice(1)]);
       return;
@@ -233,7 +239,7 @@ export async function serve(folder, extra = {}) {
     });
   });
   await new Promise((resolve, reject) => server.listen(0, '127.0.0.1', resolve).on('error', reject));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  return { server, url: `http://127.0.0.1:${server.address().port}${prefix}` };
 }
 
 // Wait until the program waits for input with everything handed to it.

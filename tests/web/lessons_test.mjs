@@ -132,11 +132,18 @@ async function testRecordSaveShare(options, browser, url) {
 
 // --- Offline ---------------------------------------------------------------------------
 
+// The site published in a folder of a server: it works there, can be installed, and keeps
+// working once the server is gone.
 async function testOffline(options, browser, mainScreen) {
-  const { server, url } = await serve(options.page);
+  const { server, url } = await serve(options.page, {}, '/school/physics/efield/');
   const errors = [];
   const { page, context } = await openFresh(browser, url, errors);
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: waitMs });
+  const cdp = await context.newCDPSession(page);
+  // The test's browser is a private one, which installs nothing: that alone may be said.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const against = installabilityErrors.filter((error) => error.errorId !== 'in-incognito');
+  check(against.length === 0, `the page cannot be installed: ${JSON.stringify(against)}`);
   server.closeAllConnections();
   await new Promise((resolve) => server.close(resolve));
   check(await fetch(url).then(() => false, () => true), 'the server still answers');
@@ -150,7 +157,7 @@ async function testOffline(options, browser, mainScreen) {
   const manifest = await again.evaluate(() => fetch('manifest.webmanifest').then((response) => response.json()));
   check(manifest.icons.length === 2, 'the manifest is not kept for the page without its server');
   check(errors.length === 0, errors.join('\n'));
-  console.log('without its server the page reloads and opens again, working');
+  console.log('published in a folder the page can be installed, and without its server it reloads and opens again, working');
   await context.close();
 }
 
