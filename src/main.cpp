@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/mainloop.h"
+#include "app/probe.h"
 #include "version/commit.h"
 #include "hosts/headless_host.h"
 #include "hosts/sdl_host.h"
@@ -26,6 +27,8 @@ const char usage[] =
     "\n"
     "  --scale N          window scale 1-8 (default: the largest that fits the display)\n"
     "  --fullscreen       start in full screen\n"
+    "  --pace N           in the window: N tracer steps a second (1-1000000), to watch the\n"
+    "                     lines grow; the default is as fast as the machine goes\n"
     "  --script FILE      play FILE in the window, then hand over to the user\n"
     "  --record FILE      write the session's input to FILE as a script, to play it back\n"
     "                     with --script; FILE must not exist yet\n"
@@ -70,6 +73,7 @@ constexpr long longestTimeout = 1'000'000'000;
 // What the command line asks for.
 struct CommandLine {
   long scale = 0;                // window scale, 0: not given
+  long pace = 0;                 // tracer steps a second in the window, 0: not given
   bool fullscreen = false;       // --fullscreen
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
@@ -111,8 +115,8 @@ void checkPicturesFolder(const char* folder) {
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
-  bool scaleSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false, languageSeen = false,
-       timeoutSeen = false;
+  bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
+       languageSeen = false, timeoutSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -120,6 +124,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
       const char* value = takeValue(argc, argv, i);
       if (!parseDecimal(value, options.scale) || options.scale < 1 || options.scale > 8) {
         failWith("--scale needs a whole number from 1 to 8, not \"" + escapeForMessage(value) + "\"");
+      }
+    } else if (arg == "--pace") {
+      setOnce(paceSeen, argv[i]);
+      const char* value = takeValue(argc, argv, i);
+      if (!parseDecimal(value, options.pace) || options.pace < 1 || options.pace > 1000000) {
+        failWith("--pace needs a whole number of steps a second from 1 to 1000000, not \"" + escapeForMessage(value) + "\"");
       }
     } else if (arg == "--timeout") {
       setOnce(timeoutSeen, argv[i]);
@@ -202,7 +212,9 @@ int main(int argc, char** argv) {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
-    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots};
+    // Without a window there is nothing to watch: a headless run ignores the pace.
+    WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
+                         double(options.pace), describePoint};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

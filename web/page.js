@@ -4,6 +4,8 @@
 // (touch.js, keypad.js) give their input through efieldInput and follow the program through
 // the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
 // pointer) and "efield:awaits" (what its key reads wait for). layout.js sizes the canvas.
+// lessons.js (sessions and links) and watch.js (pace and probe) add their functions to
+// efieldPage; lessons.js finds the start script.
 'use strict';
 
 (function () {
@@ -47,8 +49,8 @@
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // text of the start script, until the program takes it
-  const scriptName = new URLSearchParams(location.search).get('script');
+  let startScript = null;   // the start script { name, text, snaps }, or null
+  let loading = true;       // the status line still says that the program loads
 
   const page = {
     waiting: false,   // the program waits for input and has taken everything queued
@@ -84,23 +86,14 @@
       return event[0];
     },
 
-    // A promise kept when input is queued or after ms milliseconds.
+    // A promise kept when input is queued or after ms milliseconds: the program waits for input.
     waitForInput(ms) {
-      return new Promise((resolve) => {
-        if (queue.length > 0) {
-          resolve();
-          return;
-        }
-        const timer = setTimeout(done, ms);
-        function done() {
-          clearTimeout(timer);
-          wake = null;
-          page.waiting = false;
-          resolve();
-        }
-        wake = done;
-        page.waiting = true;
-      });
+      return sleep(ms, true);
+    },
+
+    // The same for a program held by its pace, which is busy all the same.
+    hold(ms) {
+      return sleep(ms, false);
     },
 
     // A promise kept at the browser's next animation frame.
@@ -136,16 +129,50 @@
       statusLine.append(again);
     },
 
-    // The start script has a bad line: the program does not start.
+    // The start script has a bad line: the program starts without it.
     scriptFailed(message) {
-      fail(`${scriptName}: ${message}`);
+      page.say(texts.cannotPlay(startScript.name, message));
     },
 
-    // The start script's text once (null when the page has none).
-    takeStartScript() {
-      const text = startScript;
-      startScript = null;
-      return text;
+    // The start script's text (null when the page has none).
+    startScriptText() {
+      return startScript ? startScript.text : null;
+    },
+
+    // Whether the start script's snap lines are carried out (as downloads).
+    startScriptSnaps() {
+      return startScript !== null && startScript.snaps;
+    },
+
+    // One line of text in the status line.
+    say(text) {
+      loading = false;
+      statusLine.textContent = text;
+    },
+
+    // Offer blob as a download called name.
+    offer(blob, name) {
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(blob);
+      link.download = name;
+      link.click();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+
+    // A name for a saved file: efield-YYYYMMDD-HHMMSS.extension.
+    stampedName(extension) {
+      const now = new Date();
+      const two = (n) => String(n).padStart(2, '0');
+      return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
+        `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
+    },
+
+    // The start script { name, text, snaps }, or null; lessons.js finds it.
+    findStartScript: () => Promise.resolve(null),
+
+    // Give the keyboard back to the program.
+    focusScreen() {
+      canvas.focus();
     },
   };
   window.efieldPage = page;
@@ -153,6 +180,26 @@
   const turns = [];                      // programs' resumptions waiting for their turn
   const turnChannel = new MessageChannel();
   turnChannel.port1.onmessage = () => turns.shift()();
+
+  // A promise kept when input is queued or after ms milliseconds; waiting tells whether the
+  // program waits for input meanwhile.
+  function sleep(ms, waiting) {
+    return new Promise((resolve) => {
+      if (queue.length > 0) {
+        resolve();
+        return;
+      }
+      const timer = setTimeout(done, ms);
+      function done() {
+        clearTimeout(timer);
+        wake = null;
+        page.waiting = false;
+        resolve();
+      }
+      wake = done;
+      page.waiting = waiting;
+    });
+  }
 
   // Put an event into the queue and end the program's wait for input.
   function queueInput(kind, a, b, c) {
@@ -172,26 +219,12 @@
   }
 
   function fail(message) {
-    statusLine.textContent = texts.cannotRun(message);
+    page.say(texts.cannotRun(message));
   }
 
   // Offer the picture on a canvas as a PNG download called name.
   function offerPng(source, name) {
-    source.toBlob((blob) => {
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(blob);
-      link.download = name;
-      link.click();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    }, 'image/png');
-  }
-
-  // A file name for a saved picture: efield-YYYYMMDD-HHMMSS.png.
-  function pictureName() {
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
-      `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.png`;
+    source.toBlob((blob) => page.offer(blob, name), 'image/png');
   }
 
   // The picture pixel under the mouse, clamped to the picture.
@@ -220,9 +253,9 @@
   fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
   fullscreenButton.addEventListener('click', toggleFullscreen);
 
-  // Keys go to the program wherever the focus is, except on the page's links.
+  // Keys go to the program wherever the focus is, except on the page's links and fields.
   window.addEventListener('keydown', (event) => {
-    if (event.target instanceof HTMLAnchorElement || event.isComposing) return;
+    if ((event.target instanceof Element && event.target.closest('a, input, select')) || event.isComposing) return;
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -271,7 +304,7 @@
 
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
-    offerPng(canvas, pictureName());
+    offerPng(canvas, page.stampedName('png'));
   });
 
   canvas.focus();
@@ -279,28 +312,24 @@
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => { statusLine.textContent = ''; },
+    onRuntimeInitialized: () => { if (loading) page.say(''); },
     onAbort: (what) => fail(texts.programStopped(what)),
   };
 
-  // Start the program, after fetching the start script named by ?script= if there is one.
+  // Start the program once every script of the page is in, after finding its start script.
   function loadProgram() {
     const program = document.createElement('script');
     program.src = 'efield.js';
     program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }
-  if (scriptName === null) {
-    loadProgram();
-  } else {
-    fetch(scriptName)
-      .then((response) => {
-        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-        return response.text();
-      })
-      .then((text) => {
-        startScript = text;
-        loadProgram();
-      }, (error) => fail(`${scriptName}: ${error.message}`));
-  }
+  document.addEventListener('DOMContentLoaded', () => {
+    page.findStartScript().then((script) => {
+      startScript = script;
+      loadProgram();
+    }, (error) => {
+      page.say(error.message);
+      loadProgram();
+    });
+  });
 })();

@@ -20,6 +20,9 @@ struct EquipotentialState {
 };
 extern EquipotentialState equipotentialState;
 
+// The offset with which the tracer measures its distances, ten times the start-point passes' one.
+constexpr double tracerEpsilon = 0.000001;
+
 // Clear everything but currentPoint, before a run.
 void resetForRun();
 // Clear everything but currentPoint and TraceHistory, between the two passes of a run.

@@ -12,8 +12,6 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
-// The tracer measures distances with this offset, ten times the start-point passes' one.
-constexpr double tracerEpsilon = 0.000001;
 // Slots 3 to 30 of the history form the ring; historyPos 2 means "nothing written yet".
 constexpr int16_t historyStart = 2;
 constexpr int16_t historyEnd = 30;

@@ -43,15 +43,16 @@ void runFieldLines() { runFieldLinesWith(fastestStepping()); }
 
 void runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
-  // drawn; their magnitudes give the same lines, leaving the charges.
-  bool signsInverted = allNegative(program.charges);
-  if (signsInverted) negateCharges(program.charges);
+  // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
+  // the charges stay as they are for whoever looks at them during the run (the probe).
+  ChargeTable traced = program.charges;
+  if (allNegative(traced)) negateCharges(traced);
   showStopButton();
-  FieldLineRun run = startRun(program.charges, program.settings.fieldLineLimitPx, stepping);
+  FieldLineRun run = startRun(traced, program.settings.fieldLineLimitPx, stepping);
   setcolor(program.settings.fieldLineColor);
-  if (oppositePair(program.charges)) {
-    const Charge& first = program.charges.slots[1];
-    const Charge& second = program.charges.slots[2];
+  if (oppositePair(traced)) {
+    const Charge& first = traced.slots[1];
+    const Charge& second = traced.slots[2];
     line(first.x, first.y, second.x, second.y);
   }
   bool finished = false;
@@ -65,5 +66,4 @@ void runFieldLinesWith(const Stepping& stepping) {
     if (stopClicked()) finished = true;
     if (keyPressed()) finished = true;
   }
-  if (signsInverted) negateCharges(program.charges);
 }

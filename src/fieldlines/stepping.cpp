@@ -79,6 +79,7 @@ FieldSample sampleField(const ChargeTable& charges, double x, double y) {
     if (r < captureRadius) sample.captured = true;
   }
   double magnitude = std::sqrt(sumX * sumX + sumY * sumY);
+  sample.strength = magnitude;
   if (magnitude == 0) magnitude = 0.000001;
   sample.stepX = sumX / magnitude;
   sample.stepY = sumY / magnitude;

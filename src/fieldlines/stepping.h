@@ -20,6 +20,7 @@ constexpr double captureRadius = 2.0;
 // The field at the head of a line.
 struct FieldSample {
   double stepX = 0, stepY = 0;  // unit vector of the summed pull; the head moves by its negative
+  double strength = 0;          // length of the summed pull, 0 where it vanishes
   bool nearCharge = false;      // some charge lies closer than noDrawRadius
   bool captured = false;        // some charge lies closer than captureRadius
 };

@@ -7,6 +7,11 @@
 // part of what the GL renderers cost per frame, and since it has no vsync, frames are
 // paced by our own clock.
 //
+// With a pace (--pace), a poll holds the program until its step's time has come, sleeping
+// in the event wait so that the window, Stop and the keys stay as quick as ever; input that
+// arrives ends the hold at once. While the pointer moves over the work area, the title bar
+// shows the probe's line for the pixel under it.
+//
 // Developer switch: with EFIELD_FRAME_STATS set in the environment, every due frame is
 // presented even when nothing changed, and at the end the program prints on stderr how
 // many frames it presented and the CPU time each took (tools/measure-cpu.sh uses this).
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -34,6 +40,8 @@
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/pace.h"
+#include "session/input.h"
 #include "session/png.h"
 #include "session/route.h"
 
@@ -68,6 +76,11 @@ struct WindowHost {
   std::clock_t presentCpu = 0;     // CPU time spent presenting, for the developer switch
   std::string shots;               // the folder for pictures; "": the user's pictures folder
   int64_t titleUntil = 0;          // clock time at which the title shows the name again; 0: it does
+  std::string title;               // the window's title now
+  Pace pace;                       // the pace of a busy program (--pace)
+  DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
+  int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
+  bool probeStale = false;         // the probe's line may have changed since the title showed it
 };
 WindowHost host;
 
@@ -265,17 +278,31 @@ void toggleFullscreen() {
   host.repaint = true;
 }
 
+// Make text the window's title.
+void setTitle(const std::string& text) {
+  if (text == host.title) return;
+  SDL_SetWindowTitle(host.window, text.c_str());
+  host.title = text;
+}
+
 // Show text as the window's title for a few seconds, then the program's name again.
 void showInTitle(const std::string& text) {
-  SDL_SetWindowTitle(host.window, text.c_str());
+  setTitle(text);
   host.titleUntil = clockNow() + titleShownNs;
 }
 
-// Put the program's name back into the title once a message has been shown long enough.
-void restoreTitle() {
-  if (host.titleUntil == 0 || clockNow() < host.titleUntil) return;
-  SDL_SetWindowTitle(host.window, windowTitle);
-  host.titleUntil = 0;
+// Once a message has been shown long enough, the title shows the program's name again,
+// with the probe's line for the pixel under the pointer.
+void updateTitle() {
+  if (host.titleUntil != 0) {
+    if (clockNow() < host.titleUntil) return;
+    host.titleUntil = 0;
+    host.probeStale = true;
+  }
+  if (!host.probeStale) return;
+  host.probeStale = false;
+  const std::string probe = host.describe && host.pointerX >= 0 ? host.describe(host.pointerX, host.pointerY) : "";
+  setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
 }
 
 // Write the screen to a new PNG file in the pictures folder, and say where in the
@@ -356,6 +383,9 @@ void takeInput(const SDL_Event& event) {
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
   if (motion) {
     moveMouse(x, y);
+    host.pointerX = x;
+    host.pointerY = y;
+    host.probeStale = true;
     return;
   }
   input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release;
@@ -373,6 +403,10 @@ void handleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         host.repaint = true;
+      if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        host.pointerX = host.pointerY = -1;
+        host.probeStale = true;
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -397,7 +431,7 @@ void pumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   updateCursor();
-  restoreTitle();
+  updateTitle();
 }
 
 // Sleep until an event arrives or the clock reaches deadline (never, when negative);
@@ -426,7 +460,22 @@ void waitForEvent(int64_t deadline) {
   }
 }
 
+// Hold the program until the time of its step has come: events are handled and frames
+// presented meanwhile, and input for the program ends the hold.
+void holdForPace() {
+  int64_t now = clockNow();
+  const auto due = static_cast<int64_t>(countPacedPoll(host.pace, double(now) / 1e6) * 1e6);
+  for (; now < due && !inputWaiting(); now = clockNow()) {
+    if (now >= host.nextFrame) {
+      presentFrame();
+      scheduleNextFrame(now);
+    }
+    waitForEvent(std::min(due, host.nextFrame));
+  }
+}
+
 void pollWindow() {
+  if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls == pollsPerClockRead) pollClock();
 }
 
@@ -442,14 +491,17 @@ void idleWindow(bool sleep) {
     scheduleNextFrame(now);
     unshown = host.frameStats;  // the developer switch keeps presenting every frame
   }
-  if (!sleep) {
+  host.probeStale = true;  // the charges may have changed under a pointer that stands still
+  if (sleep) {
+    updateTitle();
+    // Sleep until input, or until the next frame or the title's message are due.
+    int64_t deadline = unshown ? host.nextFrame : -1;
+    if (host.titleUntil != 0 && (deadline < 0 || host.titleUntil < deadline)) deadline = host.titleUntil;
+    waitForEvent(deadline);
+  } else {
     pumpEvents();
-    return;
   }
-  // Sleep until input, or until the next frame or the title's message are due.
-  int64_t deadline = unshown ? host.nextFrame : -1;
-  if (host.titleUntil != 0 && (deadline < 0 || host.titleUntil < deadline)) deadline = host.titleUntil;
-  waitForEvent(deadline);
+  notePaceWait(host.pace);
 }
 
 void waitFrameWindow() {
@@ -458,6 +510,7 @@ void waitFrameWindow() {
   if (host.nextFrame <= now) host.nextFrame = now + framePeriodNs;
   while (clockNow() < host.nextFrame) waitForEvent(host.nextFrame);
   host.nextFrame += framePeriodNs;
+  notePaceWait(host.pace);
 }
 
 void endWindow(int status) {
@@ -543,6 +596,11 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   if (options.fullscreen) toggleFullscreen();
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.shots = options.shots;
+  host.title = windowTitle;
+  setPace(host.pace, options.pace);
+  host.describe = options.describe;
+  // The key or the click that ends a run is answered at once, whatever the pace.
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr}, options.script);
   return true;
 }

@@ -2,6 +2,7 @@
 // The window host: a resizable SDL window showing the screen, with the mouse and keyboard.
 #include <string>
 
+#include "platform/host.h"
 #include "session/script.h"
 
 // How the window opens.
@@ -10,6 +11,8 @@ struct WindowOptions {
   bool fullscreen = false;        // start in full screen
   const Script* script = nullptr; // played first, then the user takes over; may be null
   std::string shots;              // the folder for pictures; "": the user's pictures folder
+  double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
+  DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

@@ -12,8 +12,13 @@
 // moves them onto the input route, which hands the program one per poll or wait, as in
 // the window.
 //
-// The page's side of every call below is in web/page.js (the object efieldPage), and the
-// page's language in web/texts.js (efieldTexts).
+// With a pace chosen on the page, a poll holds the program until its step's time has come,
+// sleeping in the wait for input, which input for the program ends at once. A pointer
+// moving over the canvas shows the probe's line for its pixel under the canvas.
+//
+// The page's side of every call below is in web/page.js (the object efieldPage), with
+// lessons.js (sessions, links) and watch.js (pace, probe), and the page's language in
+// web/texts.js (efieldTexts).
 #include "hosts/web_host.h"
 
 #include <emscripten.h>
@@ -30,6 +35,9 @@
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
+#include "platform/pace.h"
+#include "session/input.h"
+#include "session/recorder.h"
 #include "session/route.h"
 #include "session/script.h"
 
@@ -45,6 +53,8 @@ EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
 EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
 // Sleep until the page queues an input event or ms milliseconds have passed.
 EM_ASYNC_JS(void, waitForInput, (double ms), { await efieldPage.waitForInput(ms); });
+// Sleep, busy, until the page queues an input event or ms milliseconds have passed.
+EM_ASYNC_JS(void, holdForInput, (double ms), { await efieldPage.hold(ms); });
 // Sleep until the browser's next animation frame.
 EM_ASYNC_JS(void, waitForAnimationFrame, (), { await efieldPage.nextAnimationFrame(); });
 // Give the page its turn and come back as soon as it is done.
@@ -55,13 +65,19 @@ EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const
 });
 // Tell the page that the program has ended with status.
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
-// Tell the page that its start script has a bad line (the program does not start).
+// Tell the page that its start script has a bad line (the program starts without it).
 EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(UTF8ToString(message)); });
 // Sleep for good: the ended program keeps its last picture and takes no more input.
 EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
-// The text of the start script the page fetched (malloc'ed, for the caller to free), or null.
-EM_JS(char*, takeStartScript, (), {
-  const text = efieldPage.takeStartScript();
+// The pace chosen on the page: tracer steps a second, 0 for as fast as the machine goes.
+EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
+// Show the probe's line under the canvas.
+EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
+// Whether the start script's snap lines are carried out, as downloads.
+EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
+// A text of the page (malloc'ed, for the caller to free), or null: which is a PageText.
+EM_JS(char*, copyPageText, (int which), {
+  const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
   if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
@@ -76,6 +92,12 @@ namespace {
 
 constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
 constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
+
+// The texts copyPageText hands over.
+enum PageText {
+  startScriptText = 0,    // the start script the page found
+  recordingPathText = 1,  // where to record the session
+};
 
 // Kinds of the input events the page queues, with their three fields.
 enum PageInput {
@@ -96,6 +118,10 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
+  bool snaps = false;                      // the start script's snap lines are downloaded
+  Pace pace;                               // the pace chosen on the page
+  DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
 };
 WebHost host;
 
@@ -144,6 +170,11 @@ void present() {
   std::swap(host.latest, host.onScreen);
 }
 
+// Show the probe's line for the pixel the pointer last moved to.
+void showProbe() {
+  if (host.describe && host.pointerX >= 0) showProbeLine(host.describe(host.pointerX, host.pointerY).c_str());
+}
+
 // Take one event the page queued: the pointer moves at once, a key or a button goes on
 // the input route.
 void takePageInput(int kind, const int fields[3]) {
@@ -156,7 +187,12 @@ void takePageInput(int kind, const int fields[3]) {
   const int x = kind == moveInput ? fields[0] : fields[1];
   const int y = kind == moveInput ? fields[1] : fields[2];
   moveMouse(x, y);
-  if (kind == moveInput) return;
+  host.pointerX = x;
+  host.pointerY = y;
+  if (kind == moveInput) {
+    showProbe();
+    return;
+  }
   input.kind = kind == pressInput ? InputKind::press : InputKind::release;
   input.x = x;
   input.y = y;
@@ -170,13 +206,28 @@ void pumpInput() {
   for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
 }
 
-// The program resumes after the page had its turn: note the time, take the input.
+// The program resumes after the page had its turn: note the time and the pace, take the input.
 void resumeFromPage() {
   host.lastYield = emscripten_get_now();
+  const double pace = pagePace();
+  if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace);
   pumpInput();
 }
 
+// Hold the program until the time of its step has come, presenting and giving the page its
+// turn meanwhile; input for the program ends the hold.
+void holdForPace() {
+  double now = emscripten_get_now();
+  const double due = countPacedPoll(host.pace, now);
+  for (; now < due && !inputWaiting(); now = emscripten_get_now()) {
+    present();
+    holdForInput(due - now);
+    resumeFromPage();
+  }
+}
+
 void pollWeb() {
+  if (host.pace.stepsPerSecond > 0) holdForPace();
   if (++host.polls < pollsPerClockRead) return;
   host.polls = 0;
   if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
@@ -187,15 +238,19 @@ void pollWeb() {
 
 void idleWeb(bool sleep) {
   present();
-  if (!sleep) return;
-  waitForInput(framePeriodMs);
-  resumeFromPage();
+  showProbe();  // the charges may have changed under a pointer that stands still
+  if (sleep) {
+    waitForInput(framePeriodMs);
+    resumeFromPage();
+  }
+  notePaceWait(host.pace);
 }
 
 void waitFrameWeb() {
   present();
   waitForAnimationFrame();
   resumeFromPage();
+  notePaceWait(host.pace);
 }
 
 void endWeb(int status) {
@@ -206,8 +261,10 @@ void endWeb(int status) {
 }
 
 // In the browser a picture of the screen (a script's snap line) leaves as a download
-// named after the file; there is no file system to write it to.
+// named after the file; there is no file system to write it to. A session opened in the
+// page or from a link downloads nothing the user did not ask for: its snaps are skipped.
 bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
+  if (!host.snaps) return true;
   fillRgba(frame);
   const std::string name = path.substr(path.find_last_of('/') + 1);
   downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
@@ -216,25 +273,37 @@ bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
 
 }  // namespace
 
-bool startWebHost() {
+void startWebHost(DescribePoint describe) {
   static Script script;
-  char* text = takeStartScript();
-  const bool scripted = text != nullptr;
+  char* text = copyPageText(startScriptText);
+  bool scripted = text != nullptr;
   if (scripted) {
     std::string error;
-    const bool parsed = parseScript(text, script, error);
+    scripted = parseScript(text, script, error);
     std::free(text);
-    if (!parsed) {
-      reportScriptError(error.c_str());
-      return false;
-    }
-    if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
+    if (!scripted) reportScriptError(error.c_str());
+    if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.lastYield = emscripten_get_now();
+  host.snaps = scripted && startScriptSnaps();
+  setPace(host.pace, pagePace());
+  host.describe = describe;
+  // The key or the click that ends a run is answered at once, whatever the pace.
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
-  return true;
 }
+
+std::string pageRecordingPath() {
+  char* path = copyPageText(recordingPathText);
+  if (!path) return "";
+  const std::string copy = path;
+  std::free(path);
+  return copy;
+}
+
+// The page switched recording off: the recording ends here.
+extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
 
 std::string pageLanguage() {
   char name[8];

@@ -3,8 +3,13 @@
 // only for the browser, where the program's blocking loops yield to the page's event loop.
 #include <string>
 
-// Install the web host. The start script the page fetched, if any, is played first, then
-// the user takes over; false when that script has a bad line (the page is told).
-bool startWebHost();
+#include "platform/host.h"
+
+// Install the web host, with the probe it shows under the canvas. The start script the
+// page found, if any, is played first, then the user takes over; a start script with a bad
+// line is left out, and the page told.
+void startWebHost(DescribePoint describe);
+// Where the page wants the session recorded, "" for nowhere.
+std::string pageRecordingPath();
 // The name of the language the page speaks ("ru", "en"), as its address chose it.
 std::string pageLanguage();

@@ -2,6 +2,12 @@
 // The seam to the outside world. The program calls these four operations; a host (the
 // window, or the headless script player) provides them.
 
+#include <string>
+
+// The probe's line for a pixel of the screen, "" where there is nothing to show: a host
+// shows it beside the screen while the pointer moves.
+using DescribePoint = std::string (*)(int x, int y);
+
 // One host's implementation of the seam.
 struct Host {
   void (*poll)();             // feed new input, present a frame when one is due; cheap

@@ -1,7 +1,6 @@
 #pragma once
-// Input events and their delivery: an event a host or a script hands to the program goes
-// into the keyboard buffer and the mouse driver here, and whoever listens (the recorder)
-// hears of every event delivered, every input poll and every wait for input.
+// Input events: what a host or a script hands to the program, one keystroke or one button
+// of the mouse at a time, and the listeners that hear of them (session/route.h delivers).
 #include "platform/keyboard.h"
 
 // What an input event does.
@@ -22,14 +21,3 @@ struct InputListener {
   void (*delivered)(const InputEvent& event) = nullptr;  // event has just been handed to the program
   bool operator==(const InputListener&) const = default;
 };
-
-// Let listener hear the input from now on (up to four listen at once; more are not heard).
-void addInputListener(const InputListener& listener);
-// Stop listener from hearing the input.
-void removeInputListener(const InputListener& listener);
-// Hand event to the keyboard buffer and the mouse driver, and tell the listeners.
-void deliverInput(const InputEvent& event);
-// Tell the listeners that the program polls for input.
-void tellInputPoll();
-// Tell the listeners that the program waits for input.
-void tellInputWait();

@@ -9,6 +9,7 @@
 
 #include "platform/keymap.h"
 #include "session/outputfile.h"
+#include "session/route.h"
 #include "session/script.h"
 
 namespace {

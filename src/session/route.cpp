@@ -1,11 +1,36 @@
 #include "session/route.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/mousedriver.h"
 
 namespace {
+
+constexpr int mostListeners = 4;
+
+// Those listening, in the order they started. A poll passes here millions of times a
+// second during a run, so the list is a small array in this file, looked through inline.
+struct Listeners {
+  InputListener at[mostListeners];
+  int count = 0;
+};
+Listeners listeners;
+
+// Tell the listeners that the program polls for input.
+void tellPoll() {
+  for (int i = 0; i < listeners.count; ++i)
+    if (listeners.at[i].poll) listeners.at[i].poll();
+}
+
+// Tell the listeners that the program waits for input.
+void tellWait() {
+  for (int i = 0; i < listeners.count; ++i)
+    if (listeners.at[i].wait) listeners.at[i].wait();
+}
 
 // The route and what waits on it.
 struct Route {
@@ -15,6 +40,11 @@ struct Route {
   std::deque<InputEvent> queued;   // the user's events not yet handed to the program
 };
 Route route;
+
+// Hand event to the program when there is one.
+void deliverDue(const InputEvent* event) {
+  if (event) deliverInput(*event);
+}
 
 // Hand the oldest queued event to the program.
 void deliverQueued() {
@@ -27,9 +57,9 @@ void deliverQueued() {
 // A poll: the script's event when its `wait N` has come, else one of the user's; then the
 // backend's turn. While the script plays, the user's events wait for it to end.
 void pollRoute() {
-  tellInputPoll();
+  tellPoll();
   if (route.playing) {
-    countScriptPoll(route.player);
+    deliverDue(countScriptPoll(route.player));
   } else {
     deliverQueued();
   }
@@ -40,11 +70,11 @@ void pollRoute() {
 // Once the script is used up, the user takes over at the next wait (or the backend ends);
 // the user's own input, taken meanwhile, takes over at once.
 void idleRoute() {
-  tellInputWait();
+  tellWait();
   if (route.playing) {
     route.backend.idle(false);
     if (!route.playing) return deliverQueued();
-    if (playScriptAtWait(route.player)) return;
+    if (const InputEvent* event = playScriptAtWait(route.player)) return deliverInput(*event);
     route.playing = false;
     if (route.backend.scriptEnded) route.backend.scriptEnded();
     return;
@@ -80,4 +110,39 @@ void queueInput(const InputEvent& event) {
 
 const ScriptPlayer& scriptPlayback() { return route.player; }
 
+bool inputWaiting() { return !route.playing && !route.queued.empty(); }
+
 long pollsSinceDelivery() { return route.player.polls; }
+
+void deliverInput(const InputEvent& event) {
+  for (int i = 0; i < listeners.count; ++i)
+    if (listeners.at[i].delivered) listeners.at[i].delivered(event);
+  switch (event.kind) {
+    case InputKind::key:
+      pushKeystroke(event.key);
+      break;
+    case InputKind::click:
+      moveMouse(event.x, event.y);
+      pressMouseButton(0, event.x, event.y);
+      releaseMouseButton(0, event.x, event.y);
+      break;
+    case InputKind::press:
+      pressMouseButton(event.button, event.x, event.y);
+      break;
+    case InputKind::release:
+      releaseMouseButton(event.button, event.x, event.y);
+      break;
+  }
+}
+
+void addInputListener(const InputListener& listener) {
+  if (listeners.count < mostListeners) listeners.at[listeners.count++] = listener;
+}
+
+void removeInputListener(const InputListener& listener) {
+  InputListener* end = listeners.at + listeners.count;
+  InputListener* found = std::find(listeners.at, end, listener);
+  if (found == end) return;
+  std::copy(found + 1, end, found);
+  --listeners.count;
+}

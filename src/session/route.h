@@ -3,8 +3,10 @@
 // polls and waits reach; behind it a backend (the window, the page, or none when headless)
 // takes the outside world's events and queues them here. The program gets one event per
 // input poll or wait: the start script's events first, at the times the script gives,
-// then the user's, in their order; the user's first key or click ends the script. Every host follows this one rule, so a session goes the
-// same in each of them, and its recording plays back the same.
+// then the user's, in their order; the user's first key or click ends the script. Every
+// host follows this one rule, so a session goes the same in each of them, and its
+// recording plays back the same. Listeners (the recorder) hear every poll, every wait and
+// every event delivered.
 #include <string>
 
 #include "platform/display.h"
@@ -30,7 +32,16 @@ void startInputRoute(const Backend& backend, const Script* script);
 // user's keys and clicks reach the program as in any session, even in a run that the
 // script would never stop.
 void queueInput(const InputEvent& event);
+// Whether an event of the user's waits to be handed to the program at the next poll (a
+// backend's pace holds the program no longer then).
+bool inputWaiting();
 // The playback of the start script as far as it has come.
 const ScriptPlayer& scriptPlayback();
 // Input polls since the start script last handed the program an event.
 long pollsSinceDelivery();
+// Hand event to the keyboard buffer and the mouse driver now, and tell the listeners.
+void deliverInput(const InputEvent& event);
+// Let listener hear the input from now on (up to four listen at once; more are not heard).
+void addInputListener(const InputListener& listener);
+// Stop listener from hearing the input.
+void removeInputListener(const InputListener& listener);

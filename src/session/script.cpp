@@ -291,12 +291,12 @@ void takeSnapsBefore(ScriptPlayer& player, size_t end) {
   for (; player.next < end; ++player.next) takeSnap(player, player.script->lines[player.next]);
 }
 
-// Carry out the snaps before the event at index event, deliver it and count anew.
-void deliverAt(ScriptPlayer& player, size_t event) {
+// Carry out the snaps before the event at index event, hand it out and count anew.
+const InputEvent* handOutAt(ScriptPlayer& player, size_t event) {
   takeSnapsBefore(player, event);
   player.next = event + 1;
   player.polls = 0;
-  deliverInput(player.script->lines[event].input);
+  return &player.script->lines[event].input;
 }
 
 }  // namespace
@@ -381,25 +381,25 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   return false;
 }
 
-void countScriptPoll(ScriptPlayer& player) {
+const InputEvent* countScriptPoll(ScriptPlayer& player) {
   ++player.polls;
-  if (!player.script) return;
+  if (!player.script) return nullptr;
   size_t event = nextEvent(*player.script, player.next);
   if (event < player.script->lines.size() && player.script->lines[event].wait >= 0 &&
       player.polls >= player.script->lines[event].wait) {
-    deliverAt(player, event);
+    return handOutAt(player, event);
   }
+  return nullptr;
 }
 
-bool playScriptAtWait(ScriptPlayer& player) {
-  if (!player.script) return false;
+const InputEvent* playScriptAtWait(ScriptPlayer& player) {
+  if (!player.script) return nullptr;
   size_t event = nextEvent(*player.script, player.next);
   if (event == player.script->lines.size()) {
     takeSnapsBefore(player, event);
-    return false;
+    return nullptr;
   }
-  deliverAt(player, event);
-  return true;
+  return handOutAt(player, event);
 }
 
 bool scriptFinished(const ScriptPlayer& player) {

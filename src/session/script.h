@@ -1,6 +1,6 @@
 #pragma once
-// Scripts: the input of a session as a text file, one command per line, played by the
-// headless host (and by the window before it hands over to the user).
+// Scripts: the input of a session as a text file, one command per line, played on the
+// input route (session/route.h) as the start script of any host.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,11 +55,11 @@ struct ScriptPlayer {
   long polls = 0;                       // input polls since the previous delivery
 };
 
-// Count one input poll; delivers the next event when its `wait N` has come.
-void countScriptPoll(ScriptPlayer& player);
-// The program waits for input: carry out the snaps before the next event and deliver it.
-// False when no event is left (the trailing snaps are carried out all the same).
-bool playScriptAtWait(ScriptPlayer& player);
+// Count one input poll; the next event when its `wait N` has come with this poll, else null.
+const InputEvent* countScriptPoll(ScriptPlayer& player);
+// The program waits for input: carry out the snaps before the next event and hand that
+// event out; null when no event is left (the trailing snaps are carried out all the same).
+const InputEvent* playScriptAtWait(ScriptPlayer& player);
 // Whether every line has been carried out.
 bool scriptFinished(const ScriptPlayer& player);
 // The next event to deliver (the snaps before it are passed over); null when none is left.

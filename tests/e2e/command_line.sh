@@ -54,6 +54,12 @@ refused "--scale" -- --scale 2.5
 refused "--scale" -- --scale ""
 refused "--scale" -- --scale
 refused "--scale" -- --scale 2 --scale 3
+refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"0\"" -- --pace 0
+refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"1000001\"" -- --pace 1000001
+refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"fast\"" -- --pace fast
+refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"2.5\"" -- --pace 2.5
+refused "--pace needs a value" -- --pace
+refused "--pace is given twice" -- --pace 5 --pace 6
 refused "--script" -- --script
 refused "--lang needs ru or en, not \"fr\"" -- --lang fr
 refused "--lang needs ru or en, not \"EN\"" -- --lang EN
@@ -107,7 +113,7 @@ no_window "cannot open a window on the display :987" -- -u WAYLAND_DISPLAY -u XD
 for option in --help -h; do
   run "$option"
   [ "$status" -eq 0 ] || fail "$option exited with $status"
-  for word in --headless --record --shots "--lang ru|en" "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
+  for word in --headless --record --shots --pace "--lang ru|en" "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
     grep -q -- "$word" "$work/out" || fail "$option does not mention $word: $(cat "$work/out")"
   done
   [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"

@@ -67,7 +67,9 @@ sleep 0.5
 click 320 400
 keys 7 Return
 settled_picture
-# A few seconds on, the title names the program again.
+# A few seconds on, the title names the program again: over the menu strip, with no
+# probe beside the name.
+xdotool mousemove --window "$window" 320 30
 for _ in $(seq 60); do
   [[ "$(xdotool getwindowname "$window")" == efield ]] && break
   sleep 0.1

@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
+#include "session/input.h"
 #include "session/png.h"
 #include "ui/mouse.h"
 #include "scenario.h"
@@ -127,8 +128,12 @@ struct SignCase {
   bool likeMagnitudes;  // the picture is that of the magnitudes
 };
 
-// With every charge negative the run draws the picture of their magnitudes and puts every
-// value back when it ends, by itself or stopped. A mixed table is left as it is.
+// The charge values seen at a poll of the program, for a look at the table during a run.
+std::vector<double> valuesAtPoll;
+
+// With every charge negative the run draws the picture of their magnitudes, and the table
+// keeps its values all the while, for whoever looks at it during the run (the probe),
+// whether the run ends by itself or is stopped. A mixed table is left as it is.
 TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
   const SignCase cases[] = {
       {"one", {{300, 200, -0.5}}, true},
@@ -146,7 +151,11 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
     runScripted(stop, [&] {
       showCharges(c.charges);
       before = chargeValues();
+      valuesAtPoll.clear();
+      const InputListener looking{[] { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }};
+      addInputListener(looking);
       runFieldLines();
+      removeInputListener(looking);
       after = chargeValues();
       asGiven = pixelsOfColor(11, 81);
     });
@@ -155,6 +164,7 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
       runFieldLines();
       asMagnitudes = pixelsOfColor(11, 81);
     });
+    EXPECT_EQ(valuesAtPoll, before) << c.name << ": during the run";
     EXPECT_EQ(after, before) << c.name;
     EXPECT_FALSE(asGiven.empty()) << c.name;
     EXPECT_EQ(asGiven == asMagnitudes, c.likeMagnitudes) << c.name;

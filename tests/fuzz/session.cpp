@@ -12,9 +12,9 @@
 
 #include "fuzz.h"
 #include "hosts/headless_host.h"
-#include "session/input.h"
 #include "session/playtime.h"
 #include "session/recorder.h"
+#include "session/route.h"
 #include "session/script.h"
 #include "scenario.h"
 #include "app/mainloop.h"

@@ -17,61 +17,11 @@ import fs from 'node:fs';
 import path from 'node:path';
 import {
   canvasPicture, canvasState, check, checkPaletteColours, comparePictures, decodePng, here, keepCanvas, launch,
-  openPage, parseOptions, parseScenario, runHeadless, runTest, serve, TestFailure, twentyCharges, waitForProgram,
-  waitMs,
+  openPage, parseOptions, parseScenario, playEvent, runHeadless, runTest, serve, twentyCharges,
+  waitForProgram, waitMs,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };  // room for the picture at scale 2
-
-// --- Keys and clicks -----------------------------------------------------------------
-
-const namedKeys = {
-  Enter: 'Enter', Backspace: 'Backspace', Space: 'Space', Esc: 'Escape', Tab: 'Tab', Up: 'ArrowUp',
-  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End', PgUp: 'PageUp',
-  PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
-};
-const modifierNames = { 'Shift+': 'Shift+', 'Ctrl+': 'Control+', 'Alt+': 'Alt+' };
-
-// The Playwright key of a script key name: "5", "-", "a", "A", "Enter", "F1", "Shift+Tab", …
-function playwrightKey(name, line) {
-  let prefix = '';
-  for (let found = true; found;) {
-    found = false;
-    for (const [script, playwright] of Object.entries(modifierNames)) {
-      if (name.length > script.length && name.startsWith(script)) {
-        prefix += playwright;
-        name = name.slice(script.length);
-        found = true;
-      }
-    }
-  }
-  if (namedKeys[name]) return prefix + namedKeys[name];
-  if (/^F([1-9]|1[0-2])$/.test(name)) return prefix + name;
-  if (name === ' ') return `${prefix}Space`;
-  if (/^[A-Z]$/.test(name)) return `${prefix}Shift+Key${name}`;
-  if (/^[a-z0-9\-=[\];'`\\,./]$/.test(name)) return prefix + name;
-  throw new TestFailure(`scenario line ${line}: key "${name}" is not played by this test`);
-}
-
-// Play one scenario event with real input, then wait for the program to take it.
-async function playEvent(page, event) {
-  const where = `after line ${event.line} (${event.command} ${event.args.join(' ')})`;
-  if (event.command === 'key') {
-    await page.keyboard.press(playwrightKey(event.args[0], event.line));
-  } else {
-    const box = await canvasState(page);
-    const x = box.left + (Number(event.args[0]) + 0.5) * box.width / 640;
-    const y = box.top + (Number(event.args[1]) + 0.5) * box.height / 480;
-    const button = event.args[2] || 'left';
-    if (event.command === 'click') {
-      await page.mouse.click(x, y);
-    } else {
-      await page.mouse.move(x, y);
-      await (event.command === 'press' ? page.mouse.down({ button }) : page.mouse.up({ button }));
-    }
-  }
-  await waitForProgram(page, where);
-}
 
 // --- The test ------------------------------------------------------------------------
 

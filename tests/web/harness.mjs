@@ -205,14 +205,21 @@ export function twentyCharges(runs) {
 // --- The browser ---------------------------------------------------------------------
 
 const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.css': 'text/css', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png' };
+  '.css': 'text/css', '.txt': 'text/plain; charset=utf-8', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json' };
 
 // Serve the files of folder on 127.0.0.1 at a free port, and beside them the texts of
-// extra (file name → text), such as a start script for ?script=.
-export async function serve(folder, extra = {}) {
+// extra (file name → text), such as a start script for ?script=; all of them under the
+// folder prefix of the server (a published site need not sit at its root).
+export async function serve(folder, extra = {}, prefix = '/') {
   const dir = path.resolve(folder);
   const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    const whole = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+    if (!whole.startsWith(prefix)) {
+      response.writeHead(404).end();
+      return;
+    }
+    const name = whole.slice(prefix.length - 1);
     if (Object.hasOwn(extra, name.slice(1))) {
       response.writeHead(200, { 'content-type': contentTypes['.txt'] }).end(extra[name.slice(1)]);
       return;
@@ -232,7 +239,7 @@ export async function serve(folder, extra = {}) {
     });
   });
   await new Promise((resolve, reject) => server.listen(0, '127.0.0.1', resolve).on('error', reject));
-  return { server, url: `http://127.0.0.1:${server.address().port}/` };
+  return { server, url: `http://127.0.0.1:${server.address().port}${prefix}` };
 }
 
 // Wait until the program waits for input with everything handed to it.
@@ -289,6 +296,66 @@ export async function keepCanvas(page, file) {
 
 export async function launch(options) {
   return chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
+}
+
+// --- Keys and clicks -----------------------------------------------------------------
+
+const namedKeys = {
+  Enter: 'Enter', Backspace: 'Backspace', Space: 'Space', Esc: 'Escape', Tab: 'Tab', Up: 'ArrowUp',
+  Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Home: 'Home', End: 'End', PgUp: 'PageUp',
+  PgDn: 'PageDown', Ins: 'Insert', Del: 'Delete',
+};
+const modifierNames = { 'Shift+': 'Shift+', 'Ctrl+': 'Control+', 'Alt+': 'Alt+' };
+
+// The Playwright key of a script key name: "5", "-", "a", "A", "Enter", "F1", "Shift+Tab", …
+export function playwrightKey(name, line) {
+  let prefix = '';
+  for (let found = true; found;) {
+    found = false;
+    for (const [script, playwright] of Object.entries(modifierNames)) {
+      if (name.length > script.length && name.startsWith(script)) {
+        prefix += playwright;
+        name = name.slice(script.length);
+        found = true;
+      }
+    }
+  }
+  if (namedKeys[name]) return prefix + namedKeys[name];
+  if (/^F([1-9]|1[0-2])$/.test(name)) return prefix + name;
+  if (name === ' ') return `${prefix}Space`;
+  if (/^[A-Z]$/.test(name)) return `${prefix}Shift+Key${name}`;
+  if (/^[a-z0-9\-=[\];'`\\,./]$/.test(name)) return prefix + name;
+  throw new TestFailure(`scenario line ${line}: key "${name}" is not played by this test`);
+}
+
+// Play one scenario event with real input, then wait for the program to take it.
+export async function playEvent(page, event) {
+  const where = `after line ${event.line} (${event.command} ${event.args.join(' ')})`;
+  if (event.command === 'key') {
+    await page.keyboard.press(playwrightKey(event.args[0], event.line));
+  } else {
+    const box = await canvasState(page);
+    const x = box.left + (Number(event.args[0]) + 0.5) * box.width / 640;
+    const y = box.top + (Number(event.args[1]) + 0.5) * box.height / 480;
+    const button = event.args[2] || 'left';
+    if (event.command === 'click') {
+      await page.mouse.click(x, y);
+    } else {
+      await page.mouse.move(x, y);
+      await (event.command === 'press' ? page.mouse.down({ button }) : page.mouse.up({ button }));
+    }
+  }
+  await waitForProgram(page, where);
+}
+
+// A pixel inside the Exit button, away from its text: blue, and red while it reads "Стоп".
+export const stopPixel = [545, 45];
+
+// Whether the canvas shows the red of "Стоп" at the stop pixel rather than the blue of
+// "Выход" (run in the page); with shown false, whether it shows the blue.
+export function showsStop([x, y, shown = true]) {
+  const [red, , blue] = document.getElementById('screen').getContext('2d').getImageData(x, y, 1, 1).data;
+  return red > blue === shown;
 }
 
 // Run a test's main and end the process with its verdict.

@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
-#include "session/input.h"
+#include "session/route.h"
 
 namespace {
 
@@ -75,19 +76,23 @@ char letterOf(const InputEvent& event) { return "kcdu"[static_cast<int>(event.ki
 const InputListener first{[] { hear(1, 'p'); }, [] { hear(1, 'w'); }, [](const InputEvent& e) { hear(1, letterOf(e)); }};
 const InputListener second{nullptr, [] { hear(2, 'w'); }, [](const InputEvent& e) { hear(2, letterOf(e)); }};
 
+// A backend that does nothing: the route alone is heard.
+const Backend quietBackend{[] {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
+
 TEST_F(DeliverInput, ListenersHearEveryEventPollAndWaitUntilTheyStop) {
   heard.clear();
+  startInputRoute(quietBackend, nullptr);
   InputEvent click;
   click.kind = InputKind::click;
   addInputListener(first);
   addInputListener(second);
-  tellInputPoll();
+  pollHost();
   deliverInput(click);
-  tellInputWait();
+  idleHost();
   removeInputListener(first);
   deliverInput(InputEvent{});
   removeInputListener(second);
-  tellInputWait();
+  idleHost();
   deliverInput(click);
   EXPECT_EQ(heard, "p1 c1 c2 w1 w2 k2 ");
   EXPECT_EQ(mouseDriver.buttons[0].releases, 2) << "every click reaches the driver, heard or not";

@@ -1,0 +1,44 @@
+#include "app/probe.h"
+
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "equipotential/potential.h"
+#include "equipotential/potentialfield.h"
+#include "fieldlines/stepping.h"
+#include "model/layout.h"
+#include "model/state.h"
+#include "platform/display.h"
+#include "platform/screen.h"
+
+namespace {
+
+// A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
+// and fields are shown in the units of what is typed.
+constexpr double typedPerPotential = 1000.0 / 2;
+
+// An arrow for a direction of 0 to 359 degrees, counter-clockwise from the right.
+const char* arrowFor(long degrees) {
+  static const char* const arrows[] = {"→", "↗", "↑", "↖", "←", "↙", "↓", "↘"};
+  return arrows[(degrees + 22) / 45 % 8];
+}
+
+}  // namespace
+
+std::string describePoint(int x, int y) {
+  if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
+  const double potential = potentialAt(program.charges, x, y, tracerEpsilon) * typedPerPotential;
+  const FieldSample field = sampleField(program.charges, x, y);
+  char text[160];
+  if (field.strength == 0) {
+    std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = 0", x, y, potential);
+    return text;
+  }
+  // The field points the way the head of a line moves, against the summed pull; screen y
+  // grows downwards, the angle is measured with y upwards.
+  const long degrees = (std::lround(std::atan2(field.stepY, -field.stepX) * 180 / std::numbers::pi) + 360) % 360;
+  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g per px towards %ld° %s", x, y, potential,
+                field.strength * typedPerPotential, degrees, arrowFor(degrees));
+  return text;
+}

@@ -1,0 +1,376 @@
+// Lessons in the page, in Debian's chromium: a session recorded in the page with real
+// clicks and keys (a run stopped in the middle among them) is saved and played on the
+// headless host to the canvas's picture, and its link, opened in a fresh page, plays to the
+// same picture; once opened, the page reloads and works with its server gone; broken links
+// say so in one line and leave the title screen as it is; the probe's numbers are those of
+// the potential and the field at the pixel; a paced run takes at least the time of its
+// steps and ends on the picture of an unpaced one, and Stop and keys end a slow run at once.
+//
+//   node lessons_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]
+//
+// --measure prints the figures of the page instead of nothing: the size of its files, the
+// time from the address to the title screen, the longest link Chromium opens, the length
+// of the links of the dipole example and of a 20-charge session, and how closely paced
+// runs keep their pace.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {
+  canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, parseOptions, parseScenario,
+  playEvent, runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs,
+} from './harness.mjs';
+
+const desktop = { viewport: { width: 1400, height: 1080 } };
+
+// A page of its own (a fresh browser context: no storage, no service worker) at url, with
+// the program waiting for input; the time that took. Errors on the page are collected.
+async function openFresh(browser, url, errors, { pace = null } = {}) {
+  const context = await browser.newContext({ ...desktop, acceptDownloads: true });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: new URL(url).origin });
+  if (pace !== null) await context.addInitScript((steps) => localStorage.setItem('efield.pace', steps), String(pace));
+  const page = await context.newPage();
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
+  });
+  const start = Date.now();
+  await page.goto(url, { timeout: waitMs });
+  await waitForProgram(page, `at ${url.slice(0, 80)}`);
+  return { page, context, ms: Date.now() - start };
+}
+
+// The address of the page at base with text as the session of its fragment, made as the
+// page makes it: deflated, base64url.
+function linkOf(base, text) {
+  return `${base}#s=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+}
+
+const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
+const textOf = (page, name, ...values) =>
+  page.evaluate(([key, args]) => {
+    const text = window.efieldTexts.text[key];
+    return typeof text === 'function' ? text(...args) : text;
+  }, [name, values]);
+
+// The program on its title screen, which plays its gleam now and then: the text screen's
+// 640 × 400 pixels, and after a key the main screen as it is before anything was done.
+async function checkTitleScreen(options, page, mainScreen, what) {
+  check((await canvasState(page)).pixelsHigh === 400, `${what}: the canvas does not show the title screen`);
+  await page.keyboard.press('Space');
+  await waitForProgram(page, `${what}: after a key on the title screen`);
+  await checkCanvas(options, page, mainScreen, `${what}: the main screen after the title`);
+}
+
+// Check the canvas against a picture; keep it beside the other pictures when it differs.
+async function checkCanvas(options, page, expected, what) {
+  const difference = comparePictures(expected, await canvasPicture(page));
+  if (difference) await keepCanvas(page, path.join(options.work, `${what.replace(/\W+/g, '-')}.png`));
+  check(!difference, `${what}: ${difference}`);
+}
+
+// The window point of the middle of picture pixel (x, y).
+async function pointOf(page, x, y) {
+  const box = await canvasState(page);
+  return [box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 480];
+}
+
+// --- Record, save, play back, share ---------------------------------------------------
+
+// Two charges of +50 whose field-line run never ends by itself (a line of the first is held
+// midway between them), then a stopped run, a charge more and an equipotential line: every
+// kind of event, and a `wait` before the stop.
+const recordedScenario = `key Space
+click 200 250
+type 50
+key Enter
+click 300 250
+type 50
+key Enter`;
+const afterTheStop = `click 450 380
+type -30
+key Enter
+click 270 30
+type 20
+key Enter`;
+
+async function testRecordSaveShare(options, browser, url) {
+  const errors = [];
+  const english = `${url}?lang=en`;
+  const { page, context } = await openFresh(browser, english, errors);
+  check(await page.isChecked('#record'), 'Record is not switched on in a fresh page');
+  for (const event of parseScenario(recordedScenario)) await playEvent(page, event);
+  await page.mouse.click(...await pointOf(page, 165, 30));  // the run that never ends
+  await page.waitForTimeout(200);
+  await page.mouse.click(...await pointOf(page, 590, 30));  // Stop
+  await waitForProgram(page, 'after Stop');
+  for (const event of parseScenario(afterTheStop)) await playEvent(page, event);
+  const shown = await canvasPicture(page);
+
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.click('#save-session')]);
+  check(/^efield-\d{8}-\d{6}\.txt$/.test(download.suggestedFilename()), `saved session is named ${download.suggestedFilename()}`);
+  const saved = fs.readFileSync(await download.path(), 'utf8');
+  check(saved.startsWith('# efield recording'), `the saved session does not begin as a recording: ${saved.slice(0, 60)}`);
+  check(/^wait \d+\npress 590 30$/m.test(saved), `the stop has no wait before it in the saved session:\n${saved}`);
+  const played = runHeadless(options, 'recorded', saved, ['--lang', 'en']).picture;
+  check(!comparePictures(played, shown), `the saved session played headless: ${comparePictures(played, shown)}`);
+  console.log('a session recorded in the page plays headless to the canvas, pixel for pixel');
+
+  await page.click('#copy-link');
+  const copied = await textOf(page, 'linkCopied', 0);
+  await page.waitForFunction((start) => document.getElementById('status').textContent.startsWith(start),
+    copied.slice(0, copied.indexOf('(')), { timeout: waitMs });
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  check(link.startsWith(`${english}#s=`), `the link ${link.slice(0, 80)}… is not this page's in English`);
+  const opened = await openFresh(browser, link, errors);
+  await checkCanvas(options, opened.page, shown, 'the link opened in a fresh page');
+  check(await statusOf(opened.page) === '', `the link's page says "${await statusOf(opened.page)}"`);
+  console.log(`its link (${link.length} characters) plays to the same picture in a fresh page`);
+  check(errors.length === 0, errors.join('\n'));
+  await opened.context.close();
+  await context.close();
+}
+
+// --- Offline ---------------------------------------------------------------------------
+
+// The site published in a folder of a server: it works there, can be installed, and keeps
+// working once the server is gone.
+async function testOffline(options, browser, mainScreen) {
+  const { server, url } = await serve(options.page, {}, '/school/physics/efield/');
+  const errors = [];
+  const { page, context } = await openFresh(browser, url, errors);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: waitMs });
+  const cdp = await context.newCDPSession(page);
+  // The test's browser is a private one, which installs nothing: that alone may be said.
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  const against = installabilityErrors.filter((error) => error.errorId !== 'in-incognito');
+  check(against.length === 0, `the page cannot be installed: ${JSON.stringify(against)}`);
+  server.closeAllConnections();
+  await new Promise((resolve) => server.close(resolve));
+  check(await fetch(url).then(() => false, () => true), 'the server still answers');
+  await page.reload({ timeout: waitMs });
+  await waitForProgram(page, 'after a reload without the server');
+  await checkTitleScreen(options, page, mainScreen, 'the page reloaded without its server');
+  const again = await context.newPage();
+  await again.goto(`${url}?lang=en`, { timeout: waitMs });
+  await waitForProgram(again, 'opened again in English without the server');
+  check(await again.evaluate(() => document.documentElement.lang) === 'en', 'the page opened again is not in English');
+  const manifest = await again.evaluate(() => fetch('manifest.webmanifest').then((response) => response.json()));
+  check(manifest.icons.length === 2, 'the manifest is not kept for the page without its server');
+  check(errors.length === 0, errors.join('\n'));
+  console.log('published in a folder the page can be installed, and without its server it reloads and opens again, working');
+  await context.close();
+}
+
+// --- Broken links ----------------------------------------------------------------------
+
+// In the English page, whose main screen is mainScreen.
+async function testBrokenLinks(options, browser, url, mainScreen) {
+  const cases = [
+    { name: 'not base64url', fragment: 's=@@@@', message: ['linkDamaged'] },
+    { name: 'not deflated', fragment: `s=${Buffer.from('key Space\n').toString('base64url')}`, message: ['linkDamaged'] },
+    { name: 'no session in it', fragment: 'top', message: ['linkDamaged'] },
+    { name: 'cut short', fragment: linkOf('', 'key Space\nclick 200 250\n').split('#')[1].slice(0, -6), message: ['linkDamaged'] },
+    { name: 'a bad line after a good one', fragment: linkOf('', 'key Space\nclick 100\n').split('#')[1],
+      message: ['cannotPlay', 'The session of this link', 'line 2: click needs X and Y'] },
+  ];
+  for (const c of cases) {
+    const errors = [];
+    const { page, context } = await openFresh(browser, `${url}?lang=en#${c.fragment}`, errors);
+    const expected = await textOf(page, ...c.message);
+    check(await statusOf(page) === expected, `${c.name}: the page says "${await statusOf(page)}", not "${expected}"`);
+    await checkTitleScreen(options, page, mainScreen, c.name);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  console.log(`${cases.length} broken links each say so in one line and leave the title screen as it is`);
+}
+
+// --- The probe -------------------------------------------------------------------------
+
+// The charges of the probe's session, typed values and pixels.
+const probeCharges = [{ x: 300, y: 250, typed: 10 }, { x: 450, y: 330, typed: -40 }];
+
+// The potential at a pixel as the program sums it (q / d with the tracer's ε), and the
+// strength of the field as the field-line step sums it (charges farther than 2 px), both
+// in typed units.
+function expectedProbe(x, y) {
+  let potential = 0, sumX = 0, sumY = 0;
+  for (const c of probeCharges) {
+    const q = c.typed / 10;
+    potential += q / Math.sqrt((c.x - x + 1e-6) ** 2 + (c.y - y + 1e-6) ** 2);
+    const r = Math.hypot(c.x - x, c.y - y);
+    if (r > 2) {
+      sumX += q / (r * r) * (c.x - x) / r;
+      sumY += q / (r * r) * (c.y - y) / r;
+    }
+  }
+  return { potential: potential * 500, strength: Math.hypot(sumX, sumY) * 500 };
+}
+
+async function testProbe(options, browser, url) {
+  const script = ['key Space', ...probeCharges.map((c) => `click ${c.x} ${c.y}\ntype ${c.typed}\nkey Enter`)].join('\n');
+  const errors = [];
+  const { page, context } = await openFresh(browser, linkOf(url, script), errors);
+  // Beside a charge, on a charge's own pixel (where ε decides), and far from both.
+  for (const [x, y] of [[350, 250], [450, 330], [600, 120]]) {
+    await page.mouse.move(...await pointOf(page, x, y));
+    await page.waitForFunction((start) => document.getElementById('probe').textContent.startsWith(start),
+      `x ${x}  y ${y} `, { timeout: waitMs });
+    const line = await page.evaluate(() => document.getElementById('probe').textContent);
+    const shown = { potential: Number(/φ = (\S+)/.exec(line)[1]), strength: Number(/E = (\S+)/.exec(line)[1]) };
+    const expected = expectedProbe(x, y);
+    check(Math.abs(shown.potential - expected.potential) <= 1e-4 * Math.abs(expected.potential),
+      `probe at (${x}, ${y}) "${line}": φ is not ${expected.potential}`);
+    check(Math.abs(shown.strength - expected.strength) <= 1e-3 * expected.strength,
+      `probe at (${x}, ${y}) "${line}": E is not ${expected.strength}`);
+  }
+  await page.mouse.move(...await pointOf(page, 300, 30));
+  await page.waitForFunction(() => document.getElementById('probe').textContent === '', null, { timeout: waitMs });
+  check(errors.length === 0, errors.join('\n'));
+  console.log('the probe shows the potential and the field at three pixels, and nothing over the menu');
+  await context.close();
+}
+
+// --- The pace --------------------------------------------------------------------------
+
+// A field-line run that never ends by itself, ended by a key after polls polls: half as
+// many steps.
+function stoppedRun(polls) {
+  return `${recordedScenario}\nclick 165 30\nwait ${polls}\nkey Esc`;
+}
+
+// The time a session's link takes in a fresh page from the address to the program's
+// wait after it, at pace (null: the page's default), and the picture it leaves.
+async function timeLink(options, browser, url, script, pace) {
+  const errors = [];
+  const { page, context, ms } = await openFresh(browser, linkOf(url, script), errors, { pace });
+  const picture = await canvasPicture(page);
+  check(errors.length === 0, errors.join('\n'));
+  await context.close();
+  return { ms, picture };
+}
+
+async function testPace(options, browser, url) {
+  const polls = 2000, pace = 1000;
+  const script = stoppedRun(polls);
+  const expected = runHeadless(options, 'stopped-run', script).picture;
+  const unpaced = await timeLink(options, browser, url, script, null);
+  const paced = await timeLink(options, browser, url, script, pace);
+  const implied = (polls / 2 - 2) / pace * 1000;
+  check(paced.ms >= implied, `a run of ${polls / 2} steps at ${pace} a second took ${paced.ms} ms, less than ${implied}`);
+  check(!comparePictures(expected, unpaced.picture), `the unpaced run: ${comparePictures(expected, unpaced.picture)}`);
+  check(!comparePictures(expected, paced.picture), `the paced run: ${comparePictures(expected, paced.picture)}`);
+  console.log(`${polls / 2} steps at ${pace} a second: ${paced.ms} ms (${unpaced.ms} ms unpaced), the same picture`);
+
+  // At 2 steps a second, Stop and a key end a run as soon as they come: the button reads
+  // "Выход" again at once.
+  for (const [what, stop] of [['Stop', (page, point) => page.mouse.click(...point)], ['a key', (page) => page.keyboard.press('a')]]) {
+    const errors = [];
+    const { page, context } = await openFresh(browser, linkOf(url, recordedScenario), errors, { pace: 2 });
+    await page.mouse.click(...await pointOf(page, 165, 30));
+    await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 });
+    await page.waitForTimeout(1200);
+    const stopPoint = await pointOf(page, 590, 30);
+    const start = Date.now();
+    await stop(page, stopPoint);
+    await page.waitForFunction(showsStop, [...stopPixel, false], { timeout: waitMs, polling: 5 });
+    const ms = Date.now() - start;
+    check(ms < 200, `${what} took ${ms} ms to end a run at 2 steps a second`);
+    await waitForProgram(page, `after ${what} in a slow run`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+    console.log(`${what} ends a run at 2 steps a second in ${ms} ms`);
+  }
+}
+
+// --- Figures ---------------------------------------------------------------------------
+
+// The longest address Chromium opens: the longest fragment after a page's address that
+// the page still sees, found by halving.
+async function longestLink(browser, url) {
+  const page = await browser.newPage();
+  const opens = async (length) => {
+    const address = `${url}probe.txt#`;
+    const wanted = address + 'a'.repeat(length - address.length);
+    try {
+      await page.goto(wanted, { timeout: waitMs });
+      return page.url() === wanted && await page.evaluate(() => location.href.length) === length;
+    } catch (error) {
+      return false;
+    }
+  };
+  let low = 1000, high = 16 << 20;
+  while (high - low > 1) {
+    const middle = Math.floor((low + high) / 2);
+    if (await opens(middle)) low = middle; else high = middle;
+  }
+  await page.close();
+  return low;
+}
+
+// The link the page in folder copies after playing script as its start script (?script=).
+async function copiedLink(browser, folder, script) {
+  const { server, url: base } = await serve(folder, { 'start.txt': script });
+  const errors = [];
+  const { page, context } = await openFresh(browser, `${base}?script=start.txt`, errors);
+  await page.click('#copy-link');
+  await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: waitMs });
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  await context.close();
+  server.close();
+  return link;
+}
+
+async function measure(options, browser, url) {
+  const files = fs.readdirSync(options.page).map((name) => fs.statSync(path.join(options.page, name)).size);
+  const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+  console.log(`page: efield.wasm ${kib(fs.statSync(path.join(options.page, 'efield.wasm')).size)}, ` +
+    `efield.js ${kib(fs.statSync(path.join(options.page, 'efield.js')).size)}, ` +
+    `all ${files.length} files ${kib(files.reduce((a, b) => a + b, 0))}`);
+  const errors = [];
+  const first = await openFresh(browser, url, errors);
+  await first.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: waitMs });
+  const start = Date.now();
+  await first.page.reload();
+  await waitForProgram(first.page, 'reloaded');
+  console.log(`load to the title screen: ${first.ms} ms the first time, ${Date.now() - start} ms from the kept files`);
+  await first.context.close();
+
+  const { server, url: plain } = await serve(options.page, { 'probe.txt': 'a page to open' });
+  console.log(`longest link Chromium opens: ${await longestLink(browser, plain)} characters`);
+  server.close();
+  const dipole = fs.readFileSync(path.join(here, '..', '..', 'examples', 'dipole.txt'), 'utf8');
+  console.log(`link of the dipole example: ${(await copiedLink(browser, options.page, dipole)).length} characters`);
+  console.log(`link of a 20-charge session: ${(await copiedLink(browser, options.page, twentyCharges(1))).length} characters`);
+
+  const unpaced = await timeLink(options, browser, url, stoppedRun(2000), null);
+  for (const pace of [200, 1000, 5000]) {
+    const paced = await timeLink(options, browser, url, stoppedRun(2000), pace);
+    const implied = 1000 / pace * 1000;
+    console.log(`1000 steps at ${pace} a second: ${paced.ms - unpaced.ms} ms more than unpaced, ${implied} ms implied ` +
+      `(${((paced.ms - unpaced.ms) / implied * 100).toFixed(1)} %)`);
+  }
+}
+
+async function main() {
+  const options = parseOptions(process.argv.slice(2));
+  const { server, url } = await serve(options.page);
+  const browser = await launch(options);
+  try {
+    if (options.measure) {
+      await measure(options, browser, url);
+      return;
+    }
+    const mainScreen = runHeadless(options, 'main-screen', 'key Space').picture;
+    await testRecordSaveShare(options, browser, url);
+    await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
+    await testProbe(options, browser, url);
+    await testPace(options, browser, url);
+    await testOffline(options, browser, mainScreen);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+runTest('lessons test', main);

@@ -1,0 +1,220 @@
+// Lessons in the page: the session recorded from the program's start ("Record"), saved as
+// the very script a recording in the window writes; sessions opened from a file (the picker
+// or a file dropped on the page); and links whose fragment carries a session, compressed and
+// base64url-encoded. A session always plays from the program's start, so opening one starts
+// the page afresh; then the user takes over. What a file or a link holds is only ever handed
+// to the program's script reader as text: it is never run, and never put into the page as HTML.
+'use strict';
+
+(function () {
+  const page = window.efieldPage;
+  const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
+  const recordingPath = '/session.txt';  // the recording in the program's memory file system
+  const linkMark = 's=';                 // a link's fragment: s=, then the session
+  const longestLink = 2097152;           // the longest address Chromium opens, in characters
+  const largestSession = 64 << 20;       // the longest script the program reads, in bytes
+  const openedKey = 'efield.opened';     // session storage: a session opened, to play after the restart
+  const recordKey = 'efield.record';     // local storage: 'off' once the user switched recording off
+
+  const recordSwitch = document.getElementById('record');
+  const saveButton = document.getElementById('save-session');
+  const openButton = document.getElementById('open-session');
+  const fileInput = document.getElementById('session-file');
+  const linkButton = document.getElementById('copy-link');
+  const linkField = document.getElementById('link');
+  recordSwitch.parentElement.title = texts.recordHint;
+  // The buttons leave the keyboard with the program (the canvas keeps the focus).
+  for (const button of [saveButton, openButton, linkButton]) {
+    button.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+
+  // --- Links -------------------------------------------------------------------------
+
+  // Bytes as base64url without padding, and back (null for text that is not base64url).
+  function encodeBase64url(bytes) {
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  }
+  function decodeBase64url(text) {
+    if (!/^[A-Za-z0-9_-]*$/.test(text) || text.length % 4 === 1) return null;
+    const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  // The bytes of a stream, refused once there are more than largestSession.
+  async function readLimited(stream) {
+    const reader = stream.getReader();
+    const chunks = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.length;
+      if (size > largestSession) {
+        reader.cancel();
+        throw new Error('too large');
+      }
+      chunks.push(value);
+    }
+    const bytes = new Uint8Array(size);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes;
+  }
+
+  // The address of this page with session text in its fragment. Other parameters (the
+  // language) stay; a start script named in the address gives way to the session.
+  async function makeLink(text) {
+    const compressed = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+    const bytes = new Uint8Array(await new Response(compressed).arrayBuffer());
+    const address = new URL(location.href);
+    address.hash = '';
+    address.searchParams.delete('script');
+    return `${address.href}#${linkMark}${encodeBase64url(bytes)}`;
+  }
+
+  // The session text of a link's fragment; an error with the message the page shows if it
+  // holds none.
+  async function readLink(fragment) {
+    const damaged = new Error(texts.linkDamaged);
+    const bytes = fragment.startsWith(linkMark) ? decodeBase64url(fragment.slice(linkMark.length)) : null;
+    if (!bytes) throw damaged;
+    try {
+      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+      return new TextDecoder('utf-8', { fatal: true }).decode(await readLimited(stream));
+    } catch (error) {
+      throw damaged;
+    }
+  }
+
+  // --- The start script ----------------------------------------------------------------
+
+  // A session opened before the restart, the session of the link, or the script named by
+  // ?script= (snap lines carried out as downloads only for this one, a developer's script).
+  page.findStartScript = async () => {
+    const opened = sessionStorage.getItem(openedKey);
+    if (opened !== null) {
+      sessionStorage.removeItem(openedKey);
+      const { name, text } = JSON.parse(opened);
+      return { name, text, snaps: false };
+    }
+    const fragment = location.hash.slice(1);
+    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment), snaps: false };
+    const scriptName = new URLSearchParams(location.search).get('script');
+    if (scriptName === null) return null;
+    const response = await fetch(scriptName).catch((error) => ({ ok: false, statusText: error.message }));
+    if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
+    return { name: scriptName, text: await response.text(), snaps: true };
+  };
+
+  // Another fragment in the address of this page: start afresh with its session.
+  window.addEventListener('hashchange', () => location.reload());
+
+  // --- Recording -----------------------------------------------------------------------
+
+  // Where the program is to record the session from its start, or null when it records none.
+  page.recordingPath = () => (recordSwitch.checked ? recordingPath : null);
+
+  // The recording so far, or null (none kept, or the program has not started it yet).
+  function readRecording() {
+    const files = window.Module && Module.FS;
+    try {
+      return recordSwitch.checked && files ? files.readFile(recordingPath, { encoding: 'utf8' }) : null;
+    } catch (error) {
+      return null;
+    }
+  }
+
+  function showRecordState() {
+    saveButton.disabled = !recordSwitch.checked;
+    linkButton.disabled = !recordSwitch.checked;
+  }
+
+  // Start the page again; the session opened, if any, plays first.
+  function restart(opened) {
+    if (opened) sessionStorage.setItem(openedKey, JSON.stringify(opened));
+    const address = new URL(location.href);
+    address.hash = '';
+    history.replaceState(null, '', address.href);
+    location.reload();
+  }
+
+  recordSwitch.checked = localStorage.getItem(recordKey) !== 'off';
+  showRecordState();
+  // A recording has to begin where its playback begins, at the program's start: switching
+  // it on starts the program again. Switching it off ends it at once.
+  recordSwitch.addEventListener('change', () => {
+    localStorage.setItem(recordKey, recordSwitch.checked ? 'on' : 'off');
+    showRecordState();
+    if (recordSwitch.checked) {
+      restart(null);
+    } else if (window.Module && Module._stopRecording) {
+      Module._stopRecording();
+    }
+    page.focusScreen();
+  });
+
+  saveButton.addEventListener('click', () => {
+    const text = readRecording();
+    if (text === null) {
+      page.say(texts.nothingRecorded);
+    } else {
+      page.offer(new Blob([text], { type: 'text/plain' }), page.stampedName('txt'));
+    }
+  });
+
+  linkButton.addEventListener('click', async () => {
+    const text = readRecording();
+    if (text === null) {
+      page.say(texts.nothingRecorded);
+      return;
+    }
+    const link = await makeLink(text);
+    if (link.length > longestLink) {
+      page.say(texts.linkTooLong(link.length, longestLink));
+      return;
+    }
+    linkField.value = link;
+    try {
+      await navigator.clipboard.writeText(link);
+      linkField.hidden = true;
+      page.say(texts.linkCopied(link.length));
+    } catch (error) {
+      linkField.hidden = false;
+      linkField.select();
+      page.say(texts.linkInField(link.length));
+    }
+  });
+
+  // --- Opening a session ---------------------------------------------------------------
+
+  async function openFile(file) {
+    if (file.size > largestSession) {
+      page.say(texts.fileTooLarge(file.name, largestSession >> 20));
+      return;
+    }
+    const text = await file.text();
+    try {
+      restart({ name: file.name, text });
+    } catch (error) {
+      page.say(texts.fileTooLargeHere(file.name));
+    }
+  }
+
+  openButton.addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', () => {
+    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+  });
+  window.addEventListener('dragover', (event) => {
+    if (event.dataTransfer.types.includes('Files')) event.preventDefault();
+  });
+  window.addEventListener('drop', (event) => {
+    if (event.dataTransfer.files.length === 0) return;
+    event.preventDefault();
+    openFile(event.dataTransfer.files[0]);
+  });
+})();
