@@ -3,8 +3,9 @@
 # by a key its script gives after 2000 polls, takes at least a second at --pace 1000 and
 # ends on the picture it ends on without a pace, and on the headless host, which ignores
 # the pace. At --pace 2 a click on "Стоп" ends a run at once: the button reads "Выход"
-# again a moment later. While the pointer moves over the work area, the title shows the
-# probe's line for the pixel under it.
+# again a moment later; and the close button ends the program in the middle of a slow run.
+# While the pointer moves over the work area, the title shows the probe's line for the
+# pixel under it.
 #
 #   bash pace_window.sh /path/to/efield
 set -u
@@ -15,6 +16,7 @@ if [[ "${1:-}" != --inside ]]; then
 fi
 
 efield=$2
+tools=$4
 cd "$3" || exit 1
 
 fail() {
@@ -79,5 +81,18 @@ xdotool mousemove --window "$window" 250 30
 sleep 0.3
 title=$(xdotool getwindowname "$window")
 [[ "$title" == efield ]] || fail "over the menu the title reads \"$title\""
-kill "$program"
-echo "Stop answers at once at --pace 2; the title shows the probe over the work area"
+
+# Closing the window in the middle of a slow run ends the program at once, with status 0.
+xdotool mousemove --window "$window" 165 30 click 1
+sleep 1
+python3 "$tools/close-window.py" "$window"
+for _ in $(seq 10); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program" 2>/dev/null && fail "the program did not end within 1 s of closing its window in a slow run"
+wait "$program"
+status=$?
+program=
+((status == 0)) || fail "closing the window in a slow run ended the program with status $status"
+echo "Stop and the close button answer at once at --pace 2; the title shows the probe over the work area"

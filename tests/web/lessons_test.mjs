@@ -128,6 +128,35 @@ async function testRecordSaveShare(options, browser, url) {
   check(errors.length === 0, errors.join('\n'));
   await opened.context.close();
   await context.close();
+  await testOpenSession(options, browser, english, saved, shown);
+}
+
+// The saved session opened in a page that is busy with something else, through the file
+// picker and dropped on the page: the page starts again and plays it to the same picture.
+async function testOpenSession(options, browser, url, saved, shown) {
+  const file = { name: 'lesson.txt', mimeType: 'text/plain', buffer: Buffer.from(saved) };
+  const ways = [
+    ['the file picker', (page) => page.setInputFiles('#session-file', file)],
+    ['a file dropped on the page', async (page) => {
+      const dropped = await page.evaluateHandle((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'lesson.txt', { type: 'text/plain' }));
+        return transfer;
+      }, saved);
+      await page.dispatchEvent('#screen', 'drop', { dataTransfer: dropped });
+    }],
+  ];
+  for (const [way, open] of ways) {
+    const errors = [];
+    const { page, context } = await openFresh(browser, linkOf(url, 'key Space\nclick 320 400\ntype 99\nkey Enter'), errors);
+    await Promise.all([page.waitForEvent('load', { timeout: waitMs }), open(page)]);
+    await waitForProgram(page, `after opening the session through ${way}`);
+    await checkCanvas(options, page, shown, `the session opened through ${way}`);
+    check(!(await page.evaluate(() => location.hash)), `after opening the session through ${way} the address keeps its old link`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  console.log('the saved session, opened through the file picker or dropped on the page, plays to the same picture');
 }
 
 // --- Offline ---------------------------------------------------------------------------
