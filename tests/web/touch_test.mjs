@@ -2,23 +2,22 @@
 // a phone and a tablet, each held upright and sideways. At each one it plays
 // touch_scenario.txt with taps and a drag on the canvas and taps on the page's keypad only,
 // and compares the canvas pixel for pixel with the headless host's picture of the same
-// script. Along the way it checks that the keypad comes up exactly while the program waits
-// for a key or a number and offers the keys for it, that the canvas is whole in the
-// viewport with its 4:3 shape, as large as the layout allows and covered by nothing, that a
-// drag starting on the canvas scrolls and a pinch there zooms nothing while elsewhere both
-// still work, that the program's pointer is drawn where the last touch was, and that a
-// button puts the page in full screen. Then, with
-// 20 charges set up by a start script and the processor slowed down as on a school tablet,
-// a tap on "Стоп" stops a field-line run in the middle. Screenshots of every viewport are
-// kept in the work folder.
+// script and with that of the session the page recorded. Along the way it checks that the
+// keypad comes up exactly while the program waits for a key or a number and offers the
+// keys for it, that the canvas is whole in the viewport with its 4:3 shape, as large as the
+// layout allows and covered by nothing, that a drag starting on the canvas scrolls and a
+// pinch there zooms nothing while elsewhere both still work, that the program's pointer is
+// drawn where the last touch was, and that a button puts the page in full screen. Then, in
+// a fresh page, a tap on "Стоп" stops a field-line run that would never end, and the
+// session recorded by touch plays headless to the canvas's picture. Screenshots of every
+// viewport are kept in the work folder.
 //
 //   node touch_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
 import fs from 'node:fs';
 import path from 'node:path';
 import {
   canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
-  parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure, twentyCharges, waitForProgram,
-  waitMs,
+  parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure, waitForProgram, waitMs,
 } from './harness.mjs';
 
 const devices = [
@@ -33,7 +32,6 @@ const touchScreen = { isMobile: true, hasTouch: true };
 const keypadCodes = { Space: 'Space', Enter: 'Enter', Backspace: 'Backspace', '-': 'Minus' };
 for (let digit = 0; digit <= 9; ++digit) keypadCodes[digit] = `Digit${digit}`;
 
-const slowdown = 8;           // how much slower than this machine the stopped run goes
 
 // The window point of the middle of picture pixel (x, y) on the canvas box.
 function windowPoint(box, x, y) {
@@ -274,6 +272,7 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   if (difference) await keepCanvas(page, path.join(options.work, `touch-${device.name}.browser.png`));
   check(!difference, `${device.name}: canvas against the headless snapshot: ${difference} (pictures in ${options.work})`);
   await shot('end');
+  await checkRecording(options, page, `touch-${device.name}`);
   await checkFullScreenButton(page);
   await checkPinch(page, cdp);
   check(errors.length === 0, errors.join('\n'));
@@ -281,27 +280,53 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   return end;
 }
 
-async function testStopByTap(options, browser, url, device, placed, full) {
+// Two charges of +50 whose field-line run never ends by itself (a line of the first is held
+// midway between them); the run is stopped by a tap on "Стоп", then one charge more.
+const beforeTheRun = `key Space
+click 200 250
+type 50
+key Enter
+click 300 250
+type 50
+key Enter`;
+const afterTheStop = `click 450 380
+type 3-
+key Enter`;
+
+// Save the session the page recorded, play it headless, and check it gives the canvas's picture.
+async function checkRecording(options, page, name) {
+  const [download] = await Promise.all([page.waitForEvent('download', { timeout: waitMs }), page.locator('#save-session').tap()]);
+  const saved = fs.readFileSync(await download.path(), 'utf8');
+  const played = runHeadless(options, name, saved).picture;
+  const difference = comparePictures(played, await canvasPicture(page));
+  if (difference) await keepCanvas(page, path.join(options.work, `${name}.browser.png`));
+  check(!difference, `${name}: the session recorded in the page, played headless: ${difference} (pictures in ${options.work})`);
+  return saved;
+}
+
+// A run stopped by a tap on "Стоп" in a session made by touch only, which the page
+// records; played headless, the saved session gives the canvas's picture, stop included.
+async function testStopByTap(options, browser, url, device) {
   const errors = [];
-  const { page } = await openPage(browser, `${url}?script=twenty.txt`, errors, { ...touchScreen, ...device });
-  check(comparePictures(placed, await canvasPicture(page)) === null, `${device.name}: the start script's 20 charges are not as the headless host places them`);
+  const { page } = await openPage(browser, url, errors, { ...touchScreen, ...device });
   const cdp = await page.context().newCDPSession(page);
+  const finger = {};
+  for (const event of parseScenario(beforeTheRun)) await playByTouch(page, cdp, event, finger);
   const box = await canvasState(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
   const fieldLines = windowPoint(box, 165, 30);
   await page.touchscreen.tap(fieldLines.x, fieldLines.y);
   await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 }).catch(() => {
     throw new TestFailure(`${device.name}: "Стоп" never showed after a tap on the field-line button`);
   });
+  await page.waitForTimeout(200);
   const stop = windowPoint(box, 590, 30);
   await page.touchscreen.tap(stop.x, stop.y);
   await waitForProgram(page, 'after the tap on "Стоп"');
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
-  check(!(await page.evaluate(showsStop, stopPixel)), `${device.name}: the button still reads "Стоп" after the run`);
-  const stopped = await canvasPicture(page);
-  check(comparePictures(full, stopped) !== null, `${device.name}: the run was not stopped: its picture is the whole run's`);
-  check(comparePictures(placed, stopped) !== null, `${device.name}: the run drew no line before it stopped`);
+  check(await page.evaluate(showsStop, [...stopPixel, false]), `${device.name}: the button still reads "Стоп" after the run`);
   await page.screenshot({ path: path.join(options.work, `touch-${device.name}-stopped.png`) });
+  for (const event of parseScenario(afterTheStop)) await playByTouch(page, cdp, event, finger);
+  const saved = await checkRecording(options, page, `touch-${device.name}-stopped`);
+  check(/^wait \d+\npress 590 30$/m.test(saved), `${device.name}: the tap on "Стоп" came with no wait before it, so not in the run:\n${saved}`);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
 }
@@ -310,20 +335,17 @@ async function main() {
   const options = parseOptions(process.argv.slice(2));
   const scenario = fs.readFileSync(path.join(here, 'touch_scenario.txt'), 'utf8');
   const expected = runHeadless(options, 'touch-scenario', scenario).picture;
-  const placed = runHeadless(options, 'twenty-placed', twentyCharges(0)).picture;
-  const full = runHeadless(options, 'twenty-run', twentyCharges(1)).picture;
-  const blue = placed.rgb.readUIntBE((stopPixel[1] * 640 + stopPixel[0]) * 3, 3);
-  check(blue === 0x0000AA, `the stop pixel (${stopPixel}) is ${blue.toString(16)} in the Exit button, not its blue`);
 
-  const { server, url } = await serve(options.page, { 'twenty.txt': twentyCharges(0) });
+  const { server, url } = await serve(options.page);
   const browser = await launch(options);
   try {
     for (const device of devices) {
       const box = await testScenarioByTouch(options, browser, url, device, expected);
       console.log(`${device.name} (${device.viewport.width}×${device.viewport.height}, ${device.deviceScaleFactor} device pixels a pixel): ` +
-        `canvas ${box.width.toFixed(1)}×${box.height.toFixed(1)} at (${box.left.toFixed(1)}, ${box.top.toFixed(1)}), matches the headless picture`);
-      await testStopByTap(options, browser, url, device, placed, full);
-      console.log(`${device.name}: a tap on "Стоп" stopped a field-line run in the middle`);
+        `canvas ${box.width.toFixed(1)}×${box.height.toFixed(1)} at (${box.left.toFixed(1)}, ${box.top.toFixed(1)}), ` +
+        'matches the headless picture, and so does the session the page recorded');
+      await testStopByTap(options, browser, url, device);
+      console.log(`${device.name}: a tap on "Стоп" stopped a field-line run; the recorded session plays headless to the canvas`);
     }
   } finally {
     await browser.close();
