@@ -102,7 +102,7 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
     if (name.rfind("limit/", 0) == 0) limits[f.limit] = f.perTerm;
   const std::map<std::string, double> before = baseline.empty() ? std::map<std::string, double>{} : readTimes(baseline);
 
-  std::printf("\nSummary: best of the repetitions, CPU time (for runs with worker threads, time on the wall); %s\n",
+  std::printf("\nSummary: best of the repetitions, CPU time (for the field-line runs, time on the wall); %s\n",
 #ifdef EFIELD_SCALAR_KERNELS
               "the straightforward build (-O2, scalar kernels, no vector lanes)");
 #else

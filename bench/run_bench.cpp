@@ -50,7 +50,11 @@ void runFieldLineCase(benchmark::State& state, int limit, Workers workers) {
     runFieldLinesWith(stepping);
   }
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
-  state.counters["threads"] = 1 + startRun(charges, program.settings.fieldLineLimitPx, stepping).workers();
+  // The threads a whole run has used, its own among them.
+  FieldLineRun run = startRun(charges, program.settings.fieldLineLimitPx, stepping);
+  Segment segment;
+  while (!run.done()) run.traceStep(segment);
+  state.counters["threads"] = 1 + run.workers();
 }
 
 #ifndef EFIELD_SCALAR_KERNELS
@@ -102,12 +106,14 @@ void runEquipotentialCase(benchmark::State& state) {
 const Host hostWithoutWindow{ignore, ignore, ignore, ignoreEnd};
 
 void registerRunCases() {
-  // With worker threads a run is timed by the clock on the wall: its work is spread over
-  // several threads' CPU time.
+  // The field-line runs are timed by the clock on the wall, what a user waits: with worker
+  // threads a run's work is spread over several threads' CPU time, and the run on one
+  // thread is timed alike to compare with.
   for (int limit : {2, 98}) {
     const std::string name = "field-line run/20 charges/limit " + std::to_string(limit);
     benchmark::RegisterBenchmark((name + "/one thread").c_str(), runFieldLineCase, limit, Workers::none)
         ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
         ->Repetitions(3);
     benchmark::RegisterBenchmark((name + "/worker threads").c_str(), runFieldLineCase, limit, Workers::chosen)
         ->Unit(benchmark::kMillisecond)

@@ -14,6 +14,7 @@
 // are counted, under it.
 #include "fieldlines/lookahead.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -23,8 +24,9 @@
 
 namespace {
 
-constexpr int stepsPerTracing = 256;          // steps each lane makes per tracing
-constexpr size_t stepsPerBlock = 1024;        // steps of a block (32 kB), a whole number of tracings
+constexpr int stepsPerTracing = 256;          // steps each lane makes per tracing, at most
+constexpr int stepsPerPiece = 32;             // steps between a worker's looks at the line being drawn
+constexpr size_t stepsPerBlock = 1024;        // steps of a block (32 kB), a whole number of pieces
 constexpr size_t stepsAheadLimit = 1 << 20;   // steps kept ahead, at most (32 MB)
 
 // Room for the steps of a line, taken from and given back to a pool.
@@ -45,6 +47,7 @@ struct TracedLine {
 struct LaneWork {
   int lines[widestKernel];       // the lines in the lanes
   int count = 0;                 // lanes in use
+  int steps = stepsPerTracing;   // steps each lane may make: as far as every line's block has room
   LineStep* out[widestKernel];   // where each lane writes its steps
   double x[widestKernel], y[widestKernel];  // the heads
 };
@@ -60,14 +63,16 @@ struct LinesAhead::Tracing {
   std::condition_variable workWaits;   // a worker may find a line to trace
   std::vector<TracedLine> lines;       // every line of the run, in its order
   size_t current = 0;                  // the line whose steps are handed out
+  std::atomic<size_t> currentLine{0};  // the same, for the workers' look between pieces
   size_t taken = 0;                    // steps of it handed out so far
   bool stopping = false;               // the run is over: the workers end
   std::vector<std::unique_ptr<StepBlock>> spareBlocks;  // blocks given back, for later lines
   std::vector<std::unique_ptr<StepBlock>> retired;      // blocks of the line just finished, given back on the next call
   std::vector<std::thread> workers;    // the worker threads
   int idleWorkers = 0;                 // of them, those waiting for a line to trace
+  size_t openLines = 0;                // lines whose end is not traced yet
 
-  // Room for the next stepsPerTracing steps of line (under the mutex).
+  // Room for the next steps of line, up to the end of its block (under the mutex).
   LineStep* roomFor(TracedLine& line) {
     const size_t block = line.traced / stepsPerBlock;
     if (block == line.blocks.size()) {
@@ -88,6 +93,7 @@ struct LinesAhead::Tracing {
   // needs the current line's steps, takes that line first; the workers take later lines.
   void takeLines(LaneWork& work, bool forCaller) {
     work.count = 0;
+    work.steps = stepsPerTracing;
     if (current == lines.size()) return;  // the run's last line has ended
     size_t kept = lines[current].traced - taken;  // steps kept from the current line to the one looked at
     for (size_t i = forCaller ? current : current + 1; i < lines.size() && work.count < kernel->width; ++i) {
@@ -100,20 +106,23 @@ struct LinesAhead::Tracing {
       work.x[work.count] = line.x;
       work.y[work.count] = line.y;
       work.out[work.count] = roomFor(line);
+      const int room = static_cast<int>(stepsPerBlock - line.traced % stepsPerBlock);
+      if (room < work.steps) work.steps = room;
       ++work.count;
     }
   }
 
-  // Count the steps of a tracing (under the mutex): a line whose end is among them keeps
-  // the steps up to it and is over.
-  void countSteps(const LaneWork& work) {
+  // Count the steps made of a tracing (under the mutex): a line whose end is among them
+  // keeps the steps up to it and is over.
+  void countSteps(const LaneWork& work, int steps) {
     for (int k = 0; k < work.count; ++k) {
       TracedLine& line = lines[work.lines[k]];
-      size_t made = 0;
-      while (made < stepsPerTracing && !work.out[k][made].ends) ++made;
-      if (made < stepsPerTracing) {
+      int made = 0;
+      while (made < steps && !work.out[k][made].ends) ++made;
+      if (made < steps) {
         ++made;  // the step that ends the line
         line.ended = true;
+        --openLines;
       }
       line.traced += made;
       line.taken = false;
@@ -122,21 +131,39 @@ struct LinesAhead::Tracing {
     }
   }
 
-  // One tracing of the lines taken: the lanes are stepped without the mutex, which lock holds on entry and on return.
-  void trace(LaneWork& work, std::unique_lock<std::mutex>& lock) {
+  // Whether one of the lines of a worker's tracing is the one being drawn now.
+  bool holdsCurrent(const LaneWork& work) const {
+    const size_t drawn = currentLine.load(std::memory_order_relaxed);
+    for (int k = 0; k < work.count; ++k)
+      if (static_cast<size_t>(work.lines[k]) == drawn) return true;
+    return false;
+  }
+
+  // One tracing of the lines taken, in pieces, the lanes stepped without the mutex, which
+  // lock holds on entry and on return. A worker whose line has become the one being drawn
+  // stops after its piece, so that the program's thread waits for no more than a piece.
+  void trace(LaneWork& work, std::unique_lock<std::mutex>& lock, bool forCaller) {
     LineStep unused[stepsPerTracing];  // where the lanes without a line write
-    const int used = work.count;
-    for (int k = used; k < kernel->width; ++k) {
+    for (int k = work.count; k < kernel->width; ++k) {
       work.out[k] = unused;
       work.x[k] = work.y[k] = 0;
     }
+    LineStep* out[widestKernel];
+    for (int k = 0; k < kernel->width; ++k) out[k] = work.out[k];
     lock.unlock();
-    kernel->stepHeads(charges, work.x, work.y, boundPx, stepsPerTracing, work.out);
+    int made = 0;
+    while (made < work.steps) {
+      kernel->stepHeads(charges, work.x, work.y, boundPx, stepsPerPiece, out);
+      made += stepsPerPiece;
+      for (int k = 0; k < kernel->width; ++k) out[k] += stepsPerPiece;
+      if (!forCaller && holdsCurrent(work)) break;
+    }
     lock.lock();
-    countSteps(work);
+    countSteps(work, made);
   }
 
-  // A worker: tracings one after another until the run is over.
+  // A worker: tracings one after another until the run is over. Workers are woken one at
+  // a time: one that finds a full tracing's worth of lines wakes the next.
   void work() {
     std::unique_lock<std::mutex> lock(mutex);
     LaneWork tracing;
@@ -148,7 +175,8 @@ struct LinesAhead::Tracing {
         --idleWorkers;
         continue;
       }
-      trace(tracing, lock);
+      if (tracing.count == kernel->width && idleWorkers > 0) workWaits.notify_one();
+      trace(tracing, lock, false);
     }
   }
 };
@@ -161,6 +189,7 @@ LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<
   layOutCharges(charges, t.charges);
   t.boundPx = boundPx;
   t.lines.resize(starts.size());
+  t.openLines = starts.size();
   for (size_t i = 0; i < starts.size(); ++i) {
     t.lines[i].x = starts[i].headX;
     t.lines[i].y = starts[i].headY;
@@ -205,7 +234,7 @@ void LinesAhead::findNextSteps() {
       continue;
     }
     t.takeLines(tracing, true);
-    t.trace(tracing, lock);
+    t.trace(tracing, lock, true);
   }
   const size_t blockEnd = (block + 1) * stepsPerBlock;
   const size_t rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
@@ -215,12 +244,12 @@ void LinesAhead::findNextSteps() {
   t.taken = rangeEnd;
 }
 
-// The steps of the finished line no longer count as kept, which lets the workers trace
-// further. The step just handed out stays where it was traced until the next call: the
+// The steps of the finished line no longer count as kept, which lets a worker trace
+// further, if a line after the current one is still open. The step just handed out stays where it was traced until the next call: the
 // finished line's blocks go back to the pool only then.
 void LinesAhead::moveToNextLine() {
   Tracing& t = *tracing_;
-  bool idle;
+  bool wake;
   {
     std::lock_guard<std::mutex> lock(t.mutex);
     for (std::unique_ptr<StepBlock>& block : t.lines[t.current].blocks)
@@ -228,8 +257,9 @@ void LinesAhead::moveToNextLine() {
     t.lines[t.current] = TracedLine{};
     t.taken = 0;
     ++t.current;
-    idle = t.idleWorkers > 0;
+    t.currentLine.store(t.current, std::memory_order_relaxed);
+    wake = t.idleWorkers > 0 && t.openLines > 1;
   }
   next_ = end_ = nullptr;
-  if (idle) t.workWaits.notify_all();
+  if (wake) t.workWaits.notify_one();
 }

@@ -33,7 +33,7 @@ class FieldLineRun {
   const FieldLineState& state() const { return state_; }
   // Whether the last line of the last charge has ended.
   bool done() const { return state_.done; }
-  // The worker threads tracing its lines ahead.
+  // The worker threads that have started tracing its lines ahead.
   int workers() const;
 
  private:

@@ -272,7 +272,7 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   if (difference) await keepCanvas(page, path.join(options.work, `touch-${device.name}.browser.png`));
   check(!difference, `${device.name}: canvas against the headless snapshot: ${difference} (pictures in ${options.work})`);
   await shot('end');
-  await checkRecording(options, page, `touch-${device.name}`);
+  await checkRecording(options, page, `recorded-${device.name}`);
   await checkFullScreenButton(page);
   await checkPinch(page, cdp);
   check(errors.length === 0, errors.join('\n'));
@@ -325,7 +325,7 @@ async function testStopByTap(options, browser, url, device) {
   check(await page.evaluate(showsStop, [...stopPixel, false]), `${device.name}: the button still reads "Стоп" after the run`);
   await page.screenshot({ path: path.join(options.work, `touch-${device.name}-stopped.png`) });
   for (const event of parseScenario(afterTheStop)) await playByTouch(page, cdp, event, finger);
-  const saved = await checkRecording(options, page, `touch-${device.name}-stopped`);
+  const saved = await checkRecording(options, page, `recorded-${device.name}-stopped`);
   check(/^wait \d+\npress 590 30$/m.test(saved), `${device.name}: the tap on "Стоп" came with no wait before it, so not in the run:\n${saved}`);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
