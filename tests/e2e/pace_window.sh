@@ -39,9 +39,10 @@ for picture in unpaced.png paced.png; do
 done
 echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of the headless run"
 
-# A slow run, its Stop clicked, and the Exit button back at once.
+# A slow run, its Stop clicked, and the Exit button back at once; the program in English,
+# whose probe line the title shows below.
 write_stuck_run slow.txt
-start_window --pace 2 --script slow.txt
+start_window --pace 2 --lang en --script slow.txt
 for _ in $(seq 100); do
   stop_shown && break
   sleep 0.1
