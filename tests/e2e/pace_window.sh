@@ -54,16 +54,17 @@ for picture in unpaced.png paced.png; do
 done
 echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of the headless run"
 
-# A slow run, its Stop clicked, and the Exit button's blue back at once.
+# A slow run, its Stop clicked, and the Exit button's blue back at once; the program in
+# English, whose probe line the title shows below.
 printf '%s\n' "$charges" >charges.txt
-"$efield" --scale 1 --pace 2 --script charges.txt 2>window.err &
+"$efield" --scale 1 --pace 2 --lang en --script charges.txt 2>window.err &
 program=$!
 window=$(timeout 10 xdotool search --sync --name '^efield' | head -n 1)
 [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
 sleep 1
 xdotool mousemove --window "$window" 165 30 click 1
 sleep 1.2
-# The pixel inside the Exit button, away from its text: red while it reads "Стоп".
+# The pixel inside the Exit button, away from its text: red while it reads "Stop".
 button() { import -window "$window" -crop 1x1+545+45 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
 [[ "$(button)" == "#AA0000" ]] || fail "the run shows no Stop button: $(button)"
 xdotool mousemove --window "$window" 590 30 click 1
