@@ -38,7 +38,7 @@ std::string describePoint(int x, int y) {
   // The field points the way the head of a line moves, against the summed pull; screen y
   // grows downwards, the angle is measured with y upwards.
   const long degrees = (std::lround(std::atan2(field.stepY, -field.stepX) * 180 / std::numbers::pi) + 360) % 360;
-  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g per px towards %ld° %s", x, y, potential,
-                field.strength * typedPerPotential, degrees, arrowFor(degrees));
+  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g %s %ld° %s", x, y, potential,
+                field.strength * typedPerPotential, texts().probe.fieldTowards, degrees, arrowFor(degrees));
   return text;
 }

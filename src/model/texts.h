@@ -81,6 +81,12 @@ struct SettingsTexts {
   PlacedText ok;                  // label of the OK button
 };
 
+// The probe's line for the pixel under the pointer, in the window's title and under the
+// page's canvas: the words between the field's strength and its direction.
+struct ProbeTexts {
+  const char* fieldTowards;
+};
+
 // All texts of one language.
 struct TextTable {
   TitleTexts title;
@@ -89,6 +95,7 @@ struct TextTable {
   MessageTexts messages;
   HelpTexts help;
   SettingsTexts settings;
+  ProbeTexts probe;
 };
 
 // The table of language.

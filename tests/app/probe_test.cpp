@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/probe.h"
+#include "model/texts.h"
 #include "scenario.h"
 
 namespace {
@@ -23,6 +24,7 @@ const char* const positive = "click 300 250\ntype 10\nkey Enter\n";
 const char* const negative = "click 400 250\ntype -10\nkey Enter\n";
 const char* const both = "click 300 250\ntype 10\nkey Enter\nclick 400 250\ntype -10\nkey Enter\n";
 
+// The lines as the program in English shows them.
 const ProbeCase probeCases[] = {
     {"RightOfAPositiveCharge", positive, 350, 250, "x 350  y 250   φ = 10   E = 0.2 per px towards 0° →"},
     {"AboveIt", positive, 300, 200, "x 300  y 200   φ = 10   E = 0.2 per px towards 90° ↑"},
@@ -49,13 +51,20 @@ class Probe : public ::testing::TestWithParam<ProbeCase> {};
 
 TEST_P(Probe, DescribesThePixel) {
   const ProbeCase& c = GetParam();
-  const ScenarioResult result = runScenario(std::string("key Space\n") + c.charges);
+  const ScenarioResult result = runScenario(std::string("key Space\n") + c.charges, Language::english);
   ASSERT_EQ(result.status, 3) << result.message;
   EXPECT_EQ(describePoint(c.x, c.y), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(Probe, Probe, ::testing::ValuesIn(probeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The program in Russian says it in Russian.
+TEST(ProbeInRussian, NamesTheFieldInRussian) {
+  const ScenarioResult result = runScenario(std::string("key Space\n") + positive);
+  ASSERT_EQ(result.status, 3) << result.message;
+  EXPECT_EQ(describePoint(350, 250), "x 350  y 250   φ = 10   E = 0.2 на px, направление 0° →");
+}
 
 // The title screen is text: nothing to probe.
 TEST(ProbeOnTheTitle, ShowsNothing) {

@@ -4,42 +4,27 @@
 # ends on the picture it ends on without a pace, and on the headless host, which ignores
 # the pace. At --pace 2 a click on "Стоп" ends a run at once: the button reads "Выход"
 # again a moment later. While the pointer moves over the work area, the title shows the
-# probe's line for the pixel under it.
+# probe's line for the pixel under it. (window_close.sh closes the window in a slow run.)
 #
 #   bash pace_window.sh /path/to/efield
 set -u
 
-if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
-  run_on_virtual_display 1024x768 120 "xdotool import compare convert" "$1"
-fi
+source "$(dirname "$0")/lib/window.sh"
+on_virtual_display 120 "$@"
 
-efield=$2
-cd "$3" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  [[ -n "${program:-}" ]] && kill -9 "$program" 2>/dev/null
-  exit 1
+# The run that never ends by itself, stopped by a key after 2000 polls, the picture of its
+# end taken, then "Выход".
+stopped_run() {
+  write_stuck_run "$1.txt"
+  printf 'wait 2000\nkey Esc\nsnap %s.png\nclick 590 30\n' "$1" >>"$1.txt"
 }
+for name in headless unpaced paced; do stopped_run $name; done
 
-# Two charges of +50 whose field-line run never ends by itself.
-charges='key Space
-click 200 250
-type 50
-key Enter
-click 300 250
-type 50
-key Enter'
-printf '%s\nclick 165 30\nwait 2000\nkey Esc\nsnap %s\nclick 590 30\n' "$charges" headless.png >headless.txt
-printf '%s\nclick 165 30\nwait 2000\nkey Esc\nsnap %s\nclick 590 30\n' "$charges" unpaced.png >unpaced.txt
-printf '%s\nclick 165 30\nwait 2000\nkey Esc\nsnap %s\nclick 590 30\n' "$charges" paced.png >paced.txt
-
-# The run of a script in the window, ended by its click on "Выход"; its time in ms.
+# The time in ms of a script in the window, ended by its click on "Выход".
 time_window() {
   local start end
   start=$(date +%s%N)
-  timeout 60 "$efield" --scale 1 "$@" 2>window.err || fail "efield $* ended with status $?: $(cat window.err)"
+  timeout 60 "$efield" --scale 1 "$@" 2>window.err || fail "efield $* ended with status $?"
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
@@ -54,27 +39,26 @@ for picture in unpaced.png paced.png; do
 done
 echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of the headless run"
 
-# A slow run, its Stop clicked, and the Exit button's blue back at once.
-printf '%s\n' "$charges" >charges.txt
-"$efield" --scale 1 --pace 2 --script charges.txt 2>window.err &
-program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield' | head -n 1)
-[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
-sleep 1
-xdotool mousemove --window "$window" 165 30 click 1
+# A slow run, its Stop clicked, and the Exit button back at once; the program in English,
+# whose probe line the title shows below.
+write_stuck_run slow.txt
+start_window --pace 2 --lang en --script slow.txt
+for _ in $(seq 100); do
+  stop_shown && break
+  sleep 0.1
+done
+stop_shown || fail "the Stop button did not appear within 10 s"
 sleep 1.2
-# The pixel inside the Exit button, away from its text: red while it reads "Стоп".
-button() { import -window "$window" -crop 1x1+545+45 -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
-[[ "$(button)" == "#AA0000" ]] || fail "the run shows no Stop button: $(button)"
 xdotool mousemove --window "$window" 590 30 click 1
 sleep 0.2
-[[ "$(button)" == "#0000AA" ]] || fail "0.2 s after Stop at 2 steps a second the button shows $(button), not Exit"
+stop_shown && fail "0.2 s after a click on Stop at 2 steps a second the button still reads Stop"
 
 # The probe in the title, over the work area only.
 xdotool mousemove --window "$window" 250 300
 sleep 0.3
 title=$(xdotool getwindowname "$window")
-[[ "$title" == "efield   x 250  y 300   φ = "*"   E = "*" per px towards 270° ↓" ]] || fail "over the work area the title reads \"$title\""
+[[ "$title" == "efield   x 250  y 300   φ = "*"   E = "*" per px towards 270° ↓" ]] ||
+  fail "over the work area the title reads \"$title\""
 xdotool mousemove --window "$window" 250 30
 sleep 0.3
 title=$(xdotool getwindowname "$window")

@@ -128,6 +128,64 @@ async function testRecordSaveShare(options, browser, url) {
   check(errors.length === 0, errors.join('\n'));
   await opened.context.close();
   await context.close();
+  await testOpenSession(options, browser, english, saved, shown);
+  await testRecordSwitch(browser, english);
+}
+
+// Record switched off keeps nothing, and the page remembers it; switched on again it
+// starts the program afresh, recording from its start.
+async function testRecordSwitch(browser, url) {
+  const errors = [];
+  const { page, context } = await openFresh(browser, url, errors);
+  await page.keyboard.press('Space');
+  await waitForProgram(page, 'on the main screen');
+  await page.uncheck('#record');
+  check(await page.isDisabled('#save-session') && await page.isDisabled('#copy-link'),
+    'with Record off the session can still be saved or linked');
+  await page.reload();
+  await waitForProgram(page, 'reloaded with Record off');
+  check(!(await page.isChecked('#record')), 'Record is on again after a reload');
+  await page.keyboard.press('Space');
+  await waitForProgram(page, 'on the main screen with Record off');
+  check(!(await page.evaluate(() => Module.FS.analyzePath('/session.txt').exists)), 'with Record off a recording is kept');
+  await Promise.all([page.waitForEvent('load', { timeout: waitMs }), page.check('#record')]);
+  await waitForProgram(page, 'started again by Record');
+  check((await canvasState(page)).pixelsHigh === 400, 'switching Record on did not start the program again');
+  await page.keyboard.press('Space');
+  await waitForProgram(page, 'on the main screen, recording');
+  const recorded = await page.evaluate(() => Module.FS.readFile('/session.txt', { encoding: 'utf8' }));
+  check(/^# efield recording.*\nkey Space\n$/.test(recorded), `the recording after Record went on is:\n${recorded}`);
+  check(errors.length === 0, errors.join('\n'));
+  await context.close();
+  console.log('Record off keeps nothing and stays off; on again, it starts the program afresh and records from there');
+}
+
+// The saved session opened in a page that is busy with something else, through the file
+// picker and dropped on the page: the page starts again and plays it to the same picture.
+async function testOpenSession(options, browser, url, saved, shown) {
+  const file = { name: 'lesson.txt', mimeType: 'text/plain', buffer: Buffer.from(saved) };
+  const ways = [
+    ['the file picker', (page) => page.setInputFiles('#session-file', file)],
+    ['a file dropped on the page', async (page) => {
+      const dropped = await page.evaluateHandle((text) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([text], 'lesson.txt', { type: 'text/plain' }));
+        return transfer;
+      }, saved);
+      await page.dispatchEvent('#screen', 'drop', { dataTransfer: dropped });
+    }],
+  ];
+  for (const [way, open] of ways) {
+    const errors = [];
+    const { page, context } = await openFresh(browser, linkOf(url, 'key Space\nclick 320 400\ntype 99\nkey Enter'), errors);
+    await Promise.all([page.waitForEvent('load', { timeout: waitMs }), open(page)]);
+    await waitForProgram(page, `after opening the session through ${way}`);
+    await checkCanvas(options, page, shown, `the session opened through ${way}`);
+    check(!(await page.evaluate(() => location.hash)), `after opening the session through ${way} the address keeps its old link`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  console.log('the saved session, opened through the file picker or dropped on the page, plays to the same picture');
 }
 
 // --- Offline ---------------------------------------------------------------------------

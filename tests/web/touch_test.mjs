@@ -8,9 +8,10 @@
 // layout allows and covered by nothing, that a drag starting on the canvas scrolls and a
 // pinch there zooms nothing while elsewhere both still work, that the program's pointer is
 // drawn where the last touch was, and that a button puts the page in full screen. Then, in
-// a fresh page, a tap on "Стоп" stops a field-line run that would never end, and the
-// session recorded by touch plays headless to the canvas's picture. Screenshots of every
-// viewport are kept in the work folder.
+// a fresh page, a tap on "Стоп" stops a field-line run that would never end, the session
+// recorded by touch plays headless to the canvas's picture, and a key typed on a keyboard
+// sends the keypad away until the next touch. Screenshots of every viewport are kept in the
+// work folder.
 //
 //   node touch_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
 import fs from 'node:fs';
@@ -272,12 +273,26 @@ async function testScenarioByTouch(options, browser, url, device, expected) {
   if (difference) await keepCanvas(page, path.join(options.work, `touch-${device.name}.browser.png`));
   check(!difference, `${device.name}: canvas against the headless snapshot: ${difference} (pictures in ${options.work})`);
   await shot('end');
-  await checkRecording(options, page, `touch-${device.name}`);
+  await checkRecording(options, page, `recorded-${device.name}`);
   await checkFullScreenButton(page);
   await checkPinch(page, cdp);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
   return end;
+}
+
+// A key typed on a real keyboard while a prompt waits sends the keypad away (the student has
+// a keyboard after all); the next touch brings it back while the prompt still waits.
+async function checkKeyboardSendsKeypadAway(page, cdp, finger) {
+  await playByTouch(page, cdp, { command: 'click', args: ['500', '200'], line: 'of the keyboard check' }, finger);
+  check(!(await keypadState(page)).hidden, 'the keypad is not shown at a prompt opened by a tap');
+  await page.keyboard.press('4');
+  await waitForProgram(page, 'after a key typed on the keyboard');
+  const typed = await keypadState(page);
+  check(typed.awaited === 'number' && typed.hidden, `after a key typed on the keyboard the keypad is ${typed.hidden ? 'hidden' : 'shown'} while the program waits for ${typed.awaited}`);
+  await playByTouch(page, cdp, { command: 'click', args: ['520', '220'], line: 'of the keyboard check' }, finger);
+  const touched = await keypadState(page);
+  check(touched.awaited === 'number' && !touched.hidden, 'a touch after the keyboard does not bring the keypad back');
 }
 
 // Two charges of +50 whose field-line run never ends by itself (a line of the first is held
@@ -325,8 +340,9 @@ async function testStopByTap(options, browser, url, device) {
   check(await page.evaluate(showsStop, [...stopPixel, false]), `${device.name}: the button still reads "Стоп" after the run`);
   await page.screenshot({ path: path.join(options.work, `touch-${device.name}-stopped.png`) });
   for (const event of parseScenario(afterTheStop)) await playByTouch(page, cdp, event, finger);
-  const saved = await checkRecording(options, page, `touch-${device.name}-stopped`);
+  const saved = await checkRecording(options, page, `recorded-${device.name}-stopped`);
   check(/^wait \d+\npress 590 30$/m.test(saved), `${device.name}: the tap on "Стоп" came with no wait before it, so not in the run:\n${saved}`);
+  await checkKeyboardSendsKeypadAway(page, cdp, finger);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
 }

@@ -41,6 +41,12 @@ start_window() {
   xdotool mousemove --window "$window" 320 240
 }
 
+# Whether the Exit button has turned into the red Stop button: a run is on.
+stop_shown() {
+  import -window "$window" shot.png 2>/dev/null &&
+    [[ "$(convert shot.png -format '%[pixel:p{550,15}]' info: 2>/dev/null)" == "srgb(170,0,0)" ]]
+}
+
 # The picture in the window, as last.png, once it has stopped changing: two screenshots
 # half a second apart are the same, within 15 s.
 settled_picture() {
