@@ -126,6 +126,11 @@
       const again = document.createElement('a');
       again.href = location.href;
       again.textContent = texts.startAgain;
+      // The same address with a link's session in it would only move to its fragment.
+      again.addEventListener('click', (event) => {
+        event.preventDefault();
+        location.reload();
+      });
       statusLine.append(again);
     },
 

@@ -219,6 +219,23 @@ async function testOffline(options, browser, mainScreen) {
   await context.close();
 }
 
+// A link's session that ends the program: "Start again" starts the page afresh, which
+// plays the link again.
+async function testStartAgain(browser, url) {
+  const errors = [];
+  const context = await browser.newContext(desktop);
+  const page = await context.newPage();
+  page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+  const ended = () => page.waitForFunction(() => document.querySelector('#status a') !== null, null, { timeout: waitMs });
+  await page.goto(linkOf(url, 'key Space\nclick 590 30'), { timeout: waitMs });
+  await ended();
+  await Promise.all([page.waitForEvent('load', { timeout: waitMs }), page.click('#status a')]);
+  await ended();
+  check(errors.length === 0, errors.join('\n'));
+  await context.close();
+  console.log('"Start again" after a link\'s session ended plays the link again');
+}
+
 // --- Broken links ----------------------------------------------------------------------
 
 // In the English page, whose main screen is mainScreen.
@@ -421,6 +438,7 @@ async function main() {
     }
     const mainScreen = runHeadless(options, 'main-screen', 'key Space').picture;
     await testRecordSaveShare(options, browser, url);
+    await testStartAgain(browser, url);
     await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
     await testProbe(options, browser, url);
     await testPace(options, browser, url);
