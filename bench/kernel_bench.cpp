@@ -96,10 +96,11 @@ void runPotentialKernel(benchmark::State& state, const PotentialKernel* kernel) 
             limitOf(limitOneDivision, kernel->width));
 }
 
-// The nine candidates of a tracer step, all unvisited, through potentialsAt (the charges
-// laid out afresh, as on every tracer step); steps are tracer steps here.
+// The nine candidates of a tracer step, all unvisited, through the field the tracer makes
+// once for its steps; steps are tracer steps here.
 void runCandidates(benchmark::State& state) {
   const ChargeTable charges = makeBenchCharges(maxCharges);
+  const PotentialField field(charges);
   int x[9], y[9];
   for (int k = 0; k < 9; ++k) {
     x[k] = 300 + k / 3 - 1;
@@ -107,7 +108,7 @@ void runCandidates(benchmark::State& state) {
   }
   double phi[9];
   for (auto _ : state) {
-    potentialsAt(charges, x, y, 9, tracerEpsilon, phi);
+    field.potentialsAt(x, y, 9, tracerEpsilon, phi);
     benchmark::DoNotOptimize(phi);
   }
   countWork(state, 1, 9.0 * maxCharges, limitOf(limitOneDivision, widestLanes()));

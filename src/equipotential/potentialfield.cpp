@@ -1,5 +1,6 @@
 // The potential pixel by pixel, and the kernels that work it out in vector lanes: the
-// widest the processor has is chosen once, when the program first asks.
+// widest the processor has, chosen when a field is made (for potentialsAt, once, when the
+// program first asks).
 #include "equipotential/potentialfield.h"
 
 #include <cmath>
@@ -15,15 +16,22 @@ double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
   return sum;
 }
 
-void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
-  static const PotentialKernel* const kernel = fastestPotentialKernel();
-  if (!kernel) {
-    for (int i = 0; i < count; ++i) phi[i] = potentialAt(charges, x[i], y[i], epsilon);
+PotentialField::PotentialField(const ChargeTable& charges, const PotentialKernel* kernel)
+    : charges_(charges), kernel_(kernel) {
+  if (kernel_) layOutCharges(charges_, lanes_);
+}
+
+void PotentialField::potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) const {
+  if (!kernel_) {
+    for (int i = 0; i < count; ++i) phi[i] = potentialAt(charges_, x[i], y[i], epsilon);
     return;
   }
-  LaneCharges lanes;
-  layOutCharges(charges, lanes);
-  kernel->potentials(lanes, x, y, count, epsilon, phi);
+  kernel_->potentials(lanes_, x, y, count, epsilon, phi);
+}
+
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
+  static const PotentialKernel* const kernel = fastestPotentialKernel();
+  PotentialField(charges, kernel).potentialsAt(x, y, count, epsilon, phi);
 }
 
 // The kernels of one instruction set, as potentiallanes.cpp defines them in its namespace.

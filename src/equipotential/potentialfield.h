@@ -18,9 +18,25 @@ struct PotentialKernel {
 
 // Sum over the charges of q / d, d measured from (x + ε, y + ε) offsets as the passes and the tracer use it.
 double potentialAt(const ChargeTable& charges, int x, int y, double epsilon);
-// potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.
-void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]);
 // Every kernel this processor runs: each width in every instruction set it has.
 std::vector<const PotentialKernel*> runnablePotentialKernels();
 // The kernel that fills the widest vector registers this processor has, or null where the program has none.
 const PotentialKernel* fastestPotentialKernel();
+
+// The potentials of one charge table at many pixels, with a kernel chosen when it is made
+// and the charges laid out for its lanes once: what a tracer asks at every step.
+class PotentialField {
+ public:
+  // The field of charges (which must outlive it) worked out by kernel; null: pixel by pixel with potentialAt.
+  explicit PotentialField(const ChargeTable& charges, const PotentialKernel* kernel = fastestPotentialKernel());
+  // potentialAt at the count pixels (x[i], y[i]) into phi[i].
+  void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) const;
+
+ private:
+  const ChargeTable& charges_;      // the charges
+  const PotentialKernel* kernel_;  // the kernel, or null
+  LaneCharges lanes_;               // the charges laid out for it
+};
+
+// potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.
+void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]);

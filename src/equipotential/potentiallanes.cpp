@@ -20,22 +20,36 @@ Reals<W> sumTerms(const LaneCharges& charges, Reals<W> x, Reals<W> y, Reals<W> o
   return sum;
 }
 
+// The potential at one pixel (x, y): the terms of W charges at a time in the lanes, added
+// to the sum one after another in table order.
+template <int W>
+double sumOnePixel(const LaneCharges& charges, double x, double y, double epsilon) {
+  const Reals<W> pixelX = broadcast<W>(x), pixelY = broadcast<W>(y), offset = broadcast<W>(epsilon);
+  double sum = 0;
+  for (int first = 0; first < charges.count; first += W) {
+    const Reals<W> dx = (loadReals<W>(&charges.x[first]) - pixelX) + offset;
+    const Reals<W> dy = (loadReals<W>(&charges.y[first]) - pixelY) + offset;
+    const Reals<W> terms = loadReals<W>(&charges.q[first]) / squareRoot<W>(dx * dx + dy * dy);
+    for (int k = 0; k < W && first + k < charges.count; ++k) sum += terms[k];
+  }
+  return sum;
+}
+
 }  // namespace
 
 namespace EFIELD_LANE_SET {
 
-// W pixels at a time; the rest in half as many lanes, down to two, where a last single
-// pixel takes both lanes.
+// W pixels at a time; the rest in half as many lanes, down to two; a last single pixel
+// with W charges at a time in the lanes.
 template <int W>
 void potentials(const LaneCharges& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {
   const Reals<W> offset = broadcast<W>(epsilon);
   int i = 0;
   for (; i + W <= count; i += W) storeReals<W>(sumTerms<W>(charges, loadWholes<W>(&x[i]), loadWholes<W>(&y[i]), offset), &phi[i]);
-  if (i == count) return;
-  if constexpr (W > 2) {
-    potentials<W / 2>(charges, &x[i], &y[i], count - i, epsilon, &phi[i]);
-  } else {
-    phi[i] = sumTerms<2>(charges, broadcast<2>(x[i]), broadcast<2>(y[i]), offset)[0];
+  if (count - i == 1) {
+    phi[i] = sumOnePixel<W>(charges, x[i], y[i], epsilon);
+  } else if constexpr (W > 2) {
+    if (i < count) potentials<W / 2>(charges, &x[i], &y[i], count - i, epsilon, &phi[i]);
   }
 }
 

@@ -63,11 +63,11 @@ static void testNearStarts(Trace& trace, Point16 p) {
   }
 }
 
-// The candidate of the window whose potential of charges comes closest to v; the first wins a tie. Only
+// The candidate of the window whose potential in field comes closest to v; the first wins a tie. Only
 // when every candidate sits on a charge does none beat the opening score; the walk then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
 // out together (potentialfield.h); they are then compared in the window's order.
-static Point16 chooseNeighbour(const ChargeTable& charges, double v, Trace& trace) {
+static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& trace) {
   const EquipotentialState& state = equipotentialState;
   const SearchWindow& window = trace.window;
   Point16 c = state.currentPoint;
@@ -90,7 +90,7 @@ static Point16 chooseNeighbour(const ChargeTable& charges, double v, Trace& trac
     }
   }
   double potentials[9];
-  potentialsAt(charges, unseenX, unseenY, unseen, tracerEpsilon, potentials);
+  field.potentialsAt(unseenX, unseenY, unseen, tracerEpsilon, potentials);
   Point16 chosen = c;
   double best = -10000.0;
   for (int k = 0, next = 0; k < count; ++k) {
@@ -137,10 +137,10 @@ static bool stopClicked() {
 }
 
 // One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
-static void makeStep(const ChargeTable& charges, double v, Trace& trace) {
+static void makeStep(const PotentialField& field, double v, Trace& trace) {
   EquipotentialState& state = equipotentialState;
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
-  Point16 next = chooseNeighbour(charges, v, trace);
+  Point16 next = chooseNeighbour(field, v, trace);
   ++trace.steps;
   Point16 a = state.TraceHistory[state.historyPos];
   Point16 b = state.TraceHistory[state.historyPos - 1];
@@ -165,6 +165,8 @@ static void makeStep(const ChargeTable& charges, double v, Trace& trace) {
 
 void traceEquipotentials(const ChargeTable& charges, double v) {
   EquipotentialState& state = equipotentialState;
+  // The potentials of every step's candidates, the charges laid out for the lanes once.
+  const PotentialField field(charges);
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;
     trace.m = m;
@@ -174,7 +176,7 @@ void traceEquipotentials(const ChargeTable& charges, double v) {
     if (state.covered[m]) continue;
     bool ended = false;
     while (!ended) {
-      makeStep(charges, v, trace);
+      makeStep(field, v, trace);
       // The key test comes first so that the host is polled after every step.
       ended = keyPressed() || trace.closed || state.stopRequested;
     }

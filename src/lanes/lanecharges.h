@@ -7,12 +7,16 @@
 
 #include "model/charges.h"
 
-// The charges of a table as one real array per quantity.
+// The most charges, rounded up to whole vectors of the widest lanes.
+constexpr int laneChargeRoom = (maxCharges + 7) / 8 * 8;
+
+// The charges of a table as one real array per quantity. The room past count is zero, so
+// that a kernel may read the charges a whole vector at a time.
 struct LaneCharges {
-  alignas(64) double x[maxCharges] = {};  // columns of charges 1 to count
-  alignas(64) double y[maxCharges] = {};  // rows
-  alignas(64) double q[maxCharges] = {};  // values
-  int count = 0;                          // charges in use
+  alignas(64) double x[laneChargeRoom] = {};  // columns of charges 1 to count
+  alignas(64) double y[laneChargeRoom] = {};  // rows
+  alignas(64) double q[laneChargeRoom] = {};  // values
+  int count = 0;                              // charges in use
 };
 
 // The instruction sets the kernels are compiled for (their namespaces lanes_base,
