@@ -28,7 +28,8 @@
 
   // The probe's text for the pixel under the pointer ('' where there is nothing to show).
   page.showProbe = (text) => {
-    probeLine.textContent = pointerOver ? text : '';
+    const shown = pointerOver ? text : '';
+    if (probeLine.textContent !== shown) probeLine.textContent = shown;
   };
   // A mouse over the canvas, or a finger or a pen on it.
   for (const type of ['pointermove', 'pointerdown']) canvas.addEventListener(type, () => { pointerOver = true; });
