@@ -34,6 +34,7 @@
 
 #include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
+#include "hosts/x11_errors.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -574,6 +575,8 @@ bool startVideoQuietly() {
 long presentedFrames() { return host.framesPresented; }
 
 bool startWindowHost(const WindowOptions& options, std::string& error) {
+  // Before SDL starts: SDL's X driver puts the handler it finds back when it shuts down.
+  tolerateMessagesToClosedWindows();
   if (!startVideoQuietly()) return failWindow(error, noDisplay());
   // Drivers that draw into memory or onto a console show no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
