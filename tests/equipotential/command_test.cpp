@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "folder.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -216,7 +217,8 @@ TEST(EquipotentialCommand, StopInSecondPassEndsTheRun) {
 // Enter alone or "-" and Enter give 0: the accuracy box, then the redrawn work area, no run.
 TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
   for (const char* typed : {"", "-"}) {
-    const std::string snapPath = testing::TempDir() + "equipotential_zero_box.png";
+    const TempFile snapFile("zero_box.png");
+    const std::string& snapPath = snapFile.path;
     std::string script = placeAndAsk({{{320, 280}, "10"}}, typed) + "snap " + snapPath + "\nclick 320 265\n";
     ScenarioResult result = runScenario(script);
     EXPECT_EQ(result.status, 3) << typed << ": " << result.message;

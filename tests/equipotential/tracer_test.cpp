@@ -13,6 +13,7 @@
 
 #include "equipotential/potentialfield.h"
 #include "fixture.h"
+#include "folder.h"
 #include "hosts/headless_host.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -272,8 +273,8 @@ void runLevelTrace(LevelRun& run, int row, const std::string& script, const std:
 }
 
 TEST(TracerAccuracyError, LevelRunWipesItsRowShowsTheBoxOnceAndEndsThePass) {
-  const std::string snapPath = testing::TempDir() + "equipotential_level_run.png";
-  std::remove(snapPath.c_str());
+  const TempFile snapFile("level_run.png");
+  const std::string& snapPath = snapFile.path;
   static LevelRun run;
   // The box waits for a click on its OK button; a second box would find the script ended.
   runLevelTrace(run, 250, "snap " + snapPath + "\nclick 320 265\n", {{100, 400}});

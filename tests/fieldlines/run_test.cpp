@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "folder.h"
 #include "hosts/headless_host.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -85,7 +86,8 @@ std::vector<double> chargeValues() {
 // work area (a step from a head just below row 82 may still end on row 81), under a red Stop button that turns back into Exit when the run has ended by
 // itself. A click elsewhere during the run is taken by the run, not by the main loop.
 TEST(FieldLineRun, OneChargeDrawsItsFourDiagonals) {
-  const std::string midRun = ::testing::TempDir() + "efield_fieldlines_mid_run.png";
+  const TempFile midRunFile("mid_run.png");
+  const std::string& midRun = midRunFile.path;
   ScenarioResult result = runScenario(placed({{{300, 200}, 5}}) + fieldLinesButton + "wait 2000\nsnap " + midRun +
                                       "\nclick 300 400\n");
   EXPECT_EQ(result.status, 3) << result.message;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checks.h"
+#include "folder.h"
 #include "platform/graphics.h"
 #include "session/png.h"
 #include "ui/messages.h"
@@ -85,7 +86,8 @@ struct ClearCase {
 };
 
 TEST(ClearInTheProgram, ConstructionsGoAndTheWholeScreenTakesTheChargesAlong) {
-  const std::string snap = ::testing::TempDir() + "efield_clear_before.png";
+  const TempFile snapFile("clear_before.png");
+  const std::string& snap = snapFile.path;
   const ClearCase cases[] = {{"click 380 265", 1}, {"click 260 265", 0}};
   for (const ClearCase& c : cases) {
     runScenario(oneCharge + "click 160 30\nsnap " + snap + "\nclick 375 30\n" + c.button + "\n");
