@@ -16,7 +16,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, canvasState, check, checkPaletteColours, comparePictures, decodePng, here, keepCanvas, launch,
+  canvasPicture, canvasState, check, checkPaletteColours, checkPictureOnTop, comparePictures, decodePng, here, keepCanvas, launch,
   openPage, parseOptions, parseScenario, playEvent, runHeadless, runTest, serve, twentyCharges,
   waitForProgram, waitMs,
 } from './harness.mjs';
@@ -77,8 +77,26 @@ async function testScenario(options, browser, url) {
   check(!(await keypadAfterClick()), 'the "Keypad" button does not open the keypad');
   check(await keypadAfterClick(), 'a second click on "Keypad" does not close the keypad');
 
+  await checkDesktopLayout(page);
   check(errors.length === 0, errors.join('\n'));
   await page.close();
+}
+
+// In desktop windows as high as a common screen, one of the tall layout and one of the
+// wide one, the picture sits at the top with the probe's line under it, and every control
+// of the page is in view without scrolling.
+async function checkDesktopLayout(page) {
+  for (const viewport of [{ width: 1400, height: 1080 }, { width: 1920, height: 1080 }]) {
+    await page.setViewportSize(viewport);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const where = `a ${viewport.width}×${viewport.height} window`;
+    await checkPictureOnTop(page, where);
+    const below = await page.evaluate(() => [...document.querySelectorAll('#controls > :not([hidden])')]
+      .filter((element) => element.getBoundingClientRect().bottom > innerHeight + 0.5).map((element) => element.id));
+    check(below.length === 0, `${where}: ${below.join(', ')} lie below the window's foot`);
+  }
+  await page.setViewportSize(desktop.viewport);
+  console.log('in 1400×1080 and 1920×1080 windows the picture is at the top, the probe under it, the controls in view');
 }
 
 // The page's language and its own texts, as the page shows them.

@@ -276,6 +276,19 @@ export function canvasState(page) {
   });
 }
 
+// The picture sits at the top of its stage and the probe's line right under it, one gap of
+// the page's grid below, so no black band lies above the picture or between the two.
+export async function checkPictureOnTop(page, where) {
+  const at = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect();
+    const gap = parseFloat(getComputedStyle(document.getElementById('room')).rowGap) || 0;
+    return { stage: box('stage').top, canvas: box('screen').top, bottom: box('screen').bottom, probe: box('probe').top, gap };
+  });
+  check(at.canvas - at.stage < 1, `${where}: the canvas's top lies ${(at.canvas - at.stage).toFixed(1)} px under its stage's`);
+  check(Math.abs(at.probe - at.bottom - at.gap) < 1,
+    `${where}: the probe's line starts ${(at.probe - at.bottom).toFixed(1)} px under the canvas, not ${at.gap} px`);
+}
+
 // The canvas's pixels as RGB bytes.
 export async function canvasPicture(page) {
   const { width, height, base64 } = await page.evaluate(() => {

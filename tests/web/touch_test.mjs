@@ -17,7 +17,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
+  canvasPicture, canvasState, check, checkPictureOnTop, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
   parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure, waitForProgram, waitMs,
 } from './harness.mjs';
 
@@ -59,8 +59,9 @@ async function checkKeypad(page, where) {
   return keypad;
 }
 
-// The canvas is whole in the viewport, 4:3, pixelated, as large as the layout allows, and
-// no element of the page covers any of it or lies over it.
+// The canvas is whole in the viewport, 4:3, pixelated, as large as the layout allows, at
+// the top of the page with the probe's line under it, and no element of the page covers
+// any of it or lies over it; nor does any control of the page lie over another.
 async function checkLayout(page, where) {
   const layout = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
@@ -83,9 +84,22 @@ async function checkLayout(page, where) {
         if (hit !== canvas) covered.push(hit ? hit.id || hit.tagName : 'nothing');
       }
     }
+    // The page's keys, buttons, links and fields, none of which may lie over another.
+    const controls = [...document.querySelectorAll('#controls :is(button, a, select, label, input)')]
+      .filter((element) => element.getClientRects().length > 0);
+    const crossing = [];
+    for (const [i, a] of controls.entries()) {
+      for (const b of controls.slice(i + 1)) {
+        if (a.contains(b) || b.contains(a)) continue;
+        const p = a.getBoundingClientRect(), q = b.getBoundingClientRect();
+        if (p.left < q.right - 0.5 && q.left < p.right - 0.5 && p.top < q.bottom - 0.5 && q.top < p.bottom - 0.5) {
+          crossing.push(`${a.id || a.textContent.trim()} and ${b.id || b.textContent.trim()}`);
+        }
+      }
+    }
     return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height,
       viewportWidth: innerWidth, viewportHeight: innerHeight, rendering: getComputedStyle(canvas).imageRendering,
-      overlapping, covered };
+      overlapping, covered, crossing };
   });
   const size = `${layout.width.toFixed(1)}×${layout.height.toFixed(1)} at (${layout.left.toFixed(1)}, ${layout.top.toFixed(1)})`;
   check(layout.left >= 0 && layout.top >= 0 && layout.right <= layout.viewportWidth + 0.01 && layout.bottom <= layout.viewportHeight + 0.01,
@@ -96,6 +110,8 @@ async function checkLayout(page, where) {
   check(layout.rendering === 'pixelated', `${where}: the canvas is scaled "${layout.rendering}", not pixelated`);
   check(layout.overlapping.length === 0, `${where}: ${[...new Set(layout.overlapping)].join(', ')} lie over the canvas`);
   check(layout.covered.length === 0, `${where}: ${[...new Set(layout.covered)].join(', ')} cover the canvas`);
+  check(layout.crossing.length === 0, `${where}: controls lie over each other: ${layout.crossing.join('; ')}`);
+  await checkPictureOnTop(page, where);
   return layout;
 }
 
