@@ -54,3 +54,8 @@ constexpr Rect helpChoiceBox{180, 190, 470, 290}; // the help dialog's choice of
 constexpr Rect taskPageBox{90, 115, 550, 390};    // the task text
 constexpr Rect helpPageBox{80, 115, 560, 390};    // the instructions
 constexpr Rect settingsBox{180, 90, 470, 382};    // the settings dialog
+// Their buttons: the two of a choice, left first (the help's task text and instructions,
+// the clear dialog's whole screen and lines only); the OK of a message box; a help page's OK.
+constexpr Rect choiceButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
+constexpr Rect messageOkButton[] = {{290, 250, 350, 280}};
+constexpr Rect pageOkButton[] = {{290, 350, 350, 380}};
