@@ -29,6 +29,9 @@ constexpr int workAreaTop = separatorRow + 1;
 // without its top two rows and the screen's left column.
 constexpr Rect fieldLineArea{0, workAreaTop + 1, screenWidth, screenHeight};
 
+// A charge's value is written from this far right of and below the centre of its marker.
+constexpr int chargeValueOffset = 3;
+
 // MenuBar: six buttons, b = 0 to 5 from the left.
 constexpr int menuButtonCount = 6;
 // The drawn frame of button b.
