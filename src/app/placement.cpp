@@ -25,7 +25,8 @@ void placeCharge(int x, int y) {
   const int color = charge.q == 0 ? program.settings.backgroundColor : markerColor(charge.q);
   setcolor(color);
   drawChargeMarker(x, y);
-  if (program.settings.hideChargeValue != 10) outtextxy(x + 3, y + 3, std::to_string(value));
+  if (program.settings.hideChargeValue != chargeValuesHidden)
+    outtextxy(x + chargeValueOffset, y + chargeValueOffset, std::to_string(value));
   showMouse();
   // A value of 0 takes the charge away again; its marker was drawn in the background colour.
   if (charge.q == 0) --program.charges.chargeCount;

@@ -23,6 +23,12 @@ constexpr char darkShade = static_cast<char>(178);
 constexpr char mediumShade = static_cast<char>(177);
 constexpr char lightShade = static_cast<char>(176);
 
+// The title box's outer cells on the text screen; its text lies one cell inside them.
+constexpr int boxLeft = 25, boxTop = 7, boxRight = 55, boxBottom = 18;
+// The rows of its edges' shading: the left edge fades out over the three rows above its
+// bottom, the right edge in over the three below its top.
+constexpr int shadedRows = 3;
+
 // One line of text inside the box: the text by its name in the table, and its foreground colour.
 struct TitleLine {
   PlacedText TitleTexts::*text;
@@ -52,27 +58,29 @@ int shineColumn(int s, int row, int left, int top, int right) {
 
 void showTitleScreen() {
   textbackground(0);
-  window(25, 7, 55, 18);
+  window(boxLeft, boxTop, boxRight, boxBottom);
   clrscr();
-  // One column more on the right, so that writing into column 55 never wraps the cursor
-  // (which would scroll the box up on its bottom row).
-  resizeWindow(25, 7, 56, 18);
-  for (int k = 1; k <= 7; ++k) {
-    writeAt(25, 7 + k, 11, std::string(1, fullBlock));
-    writeAt(55, 10 + k, 9, std::string(1, fullBlock));
+  // One column more on the right, so that writing into the box's last column never wraps
+  // the cursor (which would scroll the box up on its bottom row).
+  resizeWindow(boxLeft, boxTop, boxRight + 1, boxBottom);
+  const int width = boxRight - boxLeft;
+  const int solidRows = boxBottom - boxTop - 1 - shadedRows;
+  for (int k = 1; k <= solidRows; ++k) {
+    writeAt(boxLeft, boxTop + k, 11, std::string(1, fullBlock));
+    writeAt(boxRight, boxTop + shadedRows + k, 9, std::string(1, fullBlock));
   }
-  writeAt(25, 7, 11, std::string(30, lowerHalfBlock));
-  writeAt(55, 7, 3, std::string(1, lowerHalfBlock));
-  writeAt(25, 18, 3, std::string(1, upperHalfBlock));
-  writeAt(26, 18, 9, std::string(30, upperHalfBlock));
+  writeAt(boxLeft, boxTop, 11, std::string(width, lowerHalfBlock));
+  writeAt(boxRight, boxTop, 3, std::string(1, lowerHalfBlock));
+  writeAt(boxLeft, boxBottom, 3, std::string(1, upperHalfBlock));
+  writeAt(boxLeft + 1, boxBottom, 9, std::string(width, upperHalfBlock));
   // The left edge fades out downwards, the right edge fades in from the top.
   textbackground(3);
-  const char shades[] = {darkShade, mediumShade, lightShade};
-  for (int k = 0; k < 3; ++k) {
-    writeAt(25, 15 + k, 11, std::string(1, shades[k]));
-    writeAt(55, 10 - k, 9, std::string(1, shades[k]));
+  const char shades[shadedRows] = {darkShade, mediumShade, lightShade};
+  for (int k = 0; k < shadedRows; ++k) {
+    writeAt(boxLeft, boxBottom - shadedRows + k, 11, std::string(1, shades[k]));
+    writeAt(boxRight, boxTop + shadedRows - k, 9, std::string(1, shades[k]));
   }
-  window(26, 8, 54, 17);
+  window(boxLeft + 1, boxTop + 1, boxRight - 1, boxBottom - 1);
   clrscr();
   for (const TitleLine& line : titleLines) {
     const PlacedText& text = texts().title.*line.text;
@@ -117,5 +125,5 @@ void runTitleStage() {
   readKey();
   keyboard.awaited = KeyWait::none;
   for (int k = 1; k <= 25; ++k) shineOffset[k] = static_cast<int8_t>(-(k - 1));
-  playShine(25, 7, 55, 18, 15);
+  playShine(boxLeft, boxTop, boxRight, boxBottom, 15);
 }

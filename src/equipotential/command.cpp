@@ -2,6 +2,7 @@
 
 #include "equipotential/potential.h"
 #include "equipotential/tracer.h"
+#include "model/layout.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -19,7 +20,7 @@ void askPotential() {
   erasePrompt(prompt);
   double typed = promptValue();
   program.targetPotential = typed * 2 / 1000;
-  bar(200, 60, 400, 79);
+  bar(potentialPromptWipe.x1, potentialPromptWipe.y1, potentialPromptWipe.x2, potentialPromptWipe.y2);
   showMouse();
   if (typed == 0) {
     // A potential of 0 is answered as a line that cannot be traced accurately.

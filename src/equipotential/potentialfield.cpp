@@ -34,28 +34,12 @@ void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int 
   PotentialField(charges, kernel).potentialsAt(x, y, count, epsilon, phi);
 }
 
-// The kernels of one instruction set, as potentiallanes.cpp defines them in its namespace.
-#define EFIELD_DECLARE_LANE_SET(set)                                                                               \
-  namespace set {                                                                                                 \
-  template <int W>                                                                                                \
-  void potentials(const LaneCharges& charges, const int x[], const int y[], int count, double epsilon, double phi[]); \
-  }
-
-EFIELD_DECLARE_LANE_SET(lanes_base)
-#if defined(__x86_64__)
-EFIELD_DECLARE_LANE_SET(lanes_avx2)
-EFIELD_DECLARE_LANE_SET(lanes_avx512)
-#endif
+EFIELD_DECLARE_IN_LANE_SETS(template <int W> void potentials(const LaneCharges& charges, const int x[], const int y[],
+                                                             int count, double epsilon, double phi[]))
 
 namespace {
 
-const SetKernels<PotentialKernel> setKernels[] = {
-    EFIELD_SET_KERNELS(base, lanes_base, potentials),
-#if defined(__x86_64__)
-    EFIELD_SET_KERNELS(avx2, lanes_avx2, potentials),
-    EFIELD_SET_KERNELS(avx512, lanes_avx512, potentials),
-#endif
-};
+const SetKernels<PotentialKernel> setKernels[] = {EFIELD_ALL_SET_KERNELS(potentials)};
 
 }  // namespace
 

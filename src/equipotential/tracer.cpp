@@ -63,8 +63,9 @@ static void testNearStarts(Trace& trace, Point16 p) {
   }
 }
 
-// The candidate of the window whose potential in field comes closest to v; the first wins a tie. Only
-// when every candidate sits on a charge does none beat the opening score; the walk then stays.
+// The candidate of the window whose potential in field comes closest to v; the first wins a
+// tie. Only when every candidate sits on a charge does none beat the opening score; the walk
+// then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
 // out together (potentialfield.h); they are then compared in the window's order.
 static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& trace) {

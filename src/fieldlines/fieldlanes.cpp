@@ -5,6 +5,7 @@
 // exactly as they do.
 #include "fieldlines/fieldkernels.h"
 #include "lanes/lanes.h"
+#include "model/layout.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void stepHeads(const LaneCharges& charges, double headX[], double headY[], int32
   const Reals<W> zero{}, noField = broadcast<W>(0.000001);
   // The bound rectangle as reals: a rounded head is a whole number, so comparing it as a
   // real gives what comparing it as an integer gives.
-  const double low = -boundPx, right = 640.0 + boundPx, bottom = 480.0 + boundPx;
+  const double low = -boundPx, right = double(screenWidth) + boundPx, bottom = double(screenHeight) + boundPx;
   Reals<W> x = loadReals<W>(headX), y = loadReals<W>(headY);
   for (int s = 0; s < steps; ++s) {
     const Pull<W> pull = pullOn<W>(charges, x, y);
@@ -59,7 +60,8 @@ void stepHeads(const LaneCharges& charges, double headX[], double headY[], int32
     magnitude = magnitude == zero ? noField : magnitude;
     const Reals<W> newX = x - pull.sumX / magnitude, newY = y - pull.sumY / magnitude;
     const Reals<W> pixelX = roundToWhole<W>(newX), pixelY = roundToWhole<W>(newY);
-    const Masks<W> drawn = ~pull.near & between<W>(x, 0, 640) & between<W>(y, 82, 480);
+    const Masks<W> drawn = ~pull.near & between<W>(x, fieldLineArea.x1, fieldLineArea.x2) &
+                             between<W>(y, fieldLineArea.y1, fieldLineArea.y2);
     const Masks<W> within = between<W>(pixelX, low - 1, right + 1) & between<W>(pixelY, low - 1, bottom + 1);
     const Masks<W> ends = pull.captured | ~within;
     const Int32s<W> wholeX = __builtin_convertvector(pixelX, Int32s<W>);

@@ -245,8 +245,9 @@ void LinesAhead::findNextSteps() {
 }
 
 // The steps of the finished line no longer count as kept, which lets a worker trace
-// further, if a line after the current one is still open. The step just handed out stays where it was traced until the next call: the
-// finished line's blocks go back to the pool only then.
+// further, if a line after the current one is still open. The step just handed out stays
+// where it was traced until the next call: the finished line's blocks go back to the pool
+// only then.
 void LinesAhead::moveToNextLine() {
   Tracing& t = *tracing_;
   bool wake;

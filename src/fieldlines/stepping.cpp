@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "model/layout.h"
+
 // Opposite directions follow each other, so that every prefix a charge uses (4, 8, 10, 12
 // or 16 entries) is symmetric about the charge.
 const StartOffset StartOffsetTable[17] = {
@@ -31,7 +33,7 @@ void startLine(FieldLineState& state, const ChargeTable& charges, int c, int k) 
 
 // Whether the pixel lies outside the rectangle reaching boundPx beyond each screen edge.
 bool outsideBound(int32_t x, int32_t y, int32_t boundPx) {
-  return x < -boundPx || x > 640 + boundPx || y < -boundPx || y > 480 + boundPx;
+  return x < -boundPx || x > screenWidth + boundPx || y < -boundPx || y > screenHeight + boundPx;
 }
 
 // Start the next line of the source, or of the next charge, or mark the run done.
@@ -90,7 +92,8 @@ LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundP
   const FieldSample sample = sampleField(charges, x, y);
   const double newX = x - sample.stepX, newY = y - sample.stepY;
   const int32_t pixelX = roundToPixel(newX), pixelY = roundToPixel(newY);
-  const bool drawn = !sample.nearCharge && 0 < x && x < 640 && 82 < y && y < 480;
+  const bool drawn = !sample.nearCharge && fieldLineArea.x1 < x && x < fieldLineArea.x2 && fieldLineArea.y1 < y &&
+                     y < fieldLineArea.y2;
   return LineStep{newX, newY, pixelX, pixelY, drawn, sample.captured || outsideBound(pixelX, pixelY, boundPx)};
 }
 

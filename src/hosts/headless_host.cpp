@@ -75,7 +75,9 @@ void endWithScript() { finish(3, "script ended"); }
 }  // namespace
 
 void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
-  host = HeadlessHost{end, options};
+  host = HeadlessHost{};
+  host.endHandler = end;
+  host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
   startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writePng, endWithScript}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());

@@ -46,6 +46,23 @@ struct SetKernels {
 #define EFIELD_SET_KERNELS(set, space, name) \
   {{{LaneSet::set, 2, space::name<2>}, {LaneSet::set, 4, space::name<4>}, {LaneSet::set, 8, space::name<8>}}}
 
+// Declare the kernel template given (template <int W> ...) in the namespace of each set the
+// build has, as the set's copy of the kernels' source defines it there; and the SetKernels of
+// all those sets, of the kernels called name.
+#if defined(__x86_64__)
+#define EFIELD_DECLARE_IN_LANE_SETS(...)   \
+  namespace lanes_base { __VA_ARGS__; }    \
+  namespace lanes_avx2 { __VA_ARGS__; }    \
+  namespace lanes_avx512 { __VA_ARGS__; }
+#define EFIELD_ALL_SET_KERNELS(name)                                                     \
+  EFIELD_SET_KERNELS(base, lanes_base, name), EFIELD_SET_KERNELS(avx2, lanes_avx2, name), \
+      EFIELD_SET_KERNELS(avx512, lanes_avx512, name)
+#else
+#define EFIELD_DECLARE_IN_LANE_SETS(...) \
+  namespace lanes_base { __VA_ARGS__; }
+#define EFIELD_ALL_SET_KERNELS(name) EFIELD_SET_KERNELS(base, lanes_base, name)
+#endif
+
 // Every kernel of the sets that this processor has.
 template <typename Kernel, size_t N>
 std::vector<const Kernel*> runnableKernels(const SetKernels<Kernel> (&sets)[N]) {

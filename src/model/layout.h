@@ -25,6 +25,12 @@ constexpr int promptRow = 65;       // top of the numeric prompts' text
 constexpr int separatorRow = 80;    // the green line under the menu strip, across the screen
 // WorkArea: rows workAreaTop to screenHeight - 1, across the screen. The tracers plot only here.
 constexpr int workAreaTop = separatorRow + 1;
+// A field line's step is drawn only from a head strictly inside this area: the work area
+// without its top two rows and the screen's left column.
+constexpr Rect fieldLineArea{0, workAreaTop + 1, screenWidth, screenHeight};
+
+// A charge's value is written from this far right of and below the centre of its marker.
+constexpr int chargeValueOffset = 3;
 
 // MenuBar: six buttons, b = 0 to 5 from the left.
 constexpr int menuButtonCount = 6;
@@ -38,6 +44,8 @@ constexpr Rect menuCommandAreas[menuButtonCount] = {
     {10, 10, 110, 50}, {115, 10, 215, 50}, {220, 10, 320, 50},
     {325, 10, 430, 50}, {435, 10, 535, 50}, {540, 10, 640, 50},
 };
+// The band of the prompt line wiped once a potential is typed.
+constexpr Rect potentialPromptWipe{200, 60, 400, separatorRow - 1};
 // A point inside the Exit button's frame, from which its fill repaints it.
 constexpr Point16 exitFillPoint{550, 15};
 // While a tracer runs, a click strictly inside this area stops it.
@@ -49,3 +57,8 @@ constexpr Rect helpChoiceBox{180, 190, 470, 290}; // the help dialog's choice of
 constexpr Rect taskPageBox{90, 115, 550, 390};    // the task text
 constexpr Rect helpPageBox{80, 115, 560, 390};    // the instructions
 constexpr Rect settingsBox{180, 90, 470, 382};    // the settings dialog
+// Their buttons: the two of a choice, left first (the help's task text and instructions,
+// the clear dialog's whole screen and lines only); the OK of a message box; a help page's OK.
+constexpr Rect choiceButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
+constexpr Rect messageOkButton[] = {{290, 250, 350, 280}};
+constexpr Rect pageOkButton[] = {{290, 350, 350, 380}};

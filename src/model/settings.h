@@ -2,9 +2,14 @@
 // The user settings.
 #include <cstdint>
 
+// The two values of hideChargeValue: the charges' values are not drawn beside their
+// markers, or they are.
+constexpr int16_t chargeValuesHidden = 10;
+constexpr int16_t chargeValuesShown = 0;
+
 // The user settings; changed only by the settings dialog.
 struct Settings {
-  int16_t hideChargeValue = 0;     // 10: values not drawn beside the markers; 0: drawn
+  int16_t hideChargeValue = 0;     // chargeValuesHidden or chargeValuesShown
   int16_t chargeRadius = 4;        // radius of a charge marker, 2 to 6 px
   int16_t gridColor = 8;           // colour of the grid lines
   int16_t gridColumns = 16;        // grid columns across the width, 5 to 28

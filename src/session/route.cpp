@@ -54,8 +54,8 @@ void deliverQueued() {
   deliverInput(event);
 }
 
-// A poll: the script's event when its `wait N` has come, else one of the user's; then the
-// backend's turn. While the script plays, the user's events wait for it to end.
+// A poll: while the script plays, its event when its `wait N` has come; once the user has
+// taken over, the oldest of the user's events; then the backend's turn.
 void pollRoute() {
   tellPoll();
   if (route.playing) {

@@ -8,10 +8,8 @@
 
 namespace {
 
-// The task-page button first, then the help-page button.
-constexpr Rect choiceButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
-constexpr Rect pageOkButton[] = {{290, 350, 350, 380}};
-// The panels of the two pages, in the order of choiceButtons.
+// The panels of the two pages, in the order of choiceButtons: the task page first, then
+// the help page.
 constexpr Rect pagePanels[] = {taskPageBox, helpPageBox};
 
 }  // namespace

@@ -11,22 +11,20 @@
 
 namespace {
 
-constexpr Rect okButton[] = {{290, 250, 350, 280}};
-constexpr Rect clearButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
-// The answer of each clear button, in the order of clearButtons.
+// The answer of each clear button, in the order of choiceButtons.
 constexpr ClearScope clearAnswers[] = {clearWholeScreen, clearConstructions};
 
 }  // namespace
 
 void showAccuracyErrorBox() {
   const MessageTexts& t = texts().messages;
-  runDialog(DialogLayout{messageBox, t.accuracyError, okButton, {&t.ok, 1}});
+  runDialog(DialogLayout{messageBox, t.accuracyError, messageOkButton, {&t.ok, 1}});
   program.lastClick = Point16{0, 0};
 }
 
 void showNoChargesBox() {
   const MessageTexts& t = texts().messages;
-  runDialog(DialogLayout{messageBox, {&t.noCharges, 1}, okButton, {&t.ok, 1}});
+  runDialog(DialogLayout{messageBox, {&t.noCharges, 1}, messageOkButton, {&t.ok, 1}});
   // Put back what the panel covered: the grid and the markers drawn over it.
   hideMouse();
   setfillstyle(1, program.settings.backgroundColor);
@@ -39,6 +37,6 @@ void showNoChargesBox() {
 
 ClearScope askClearScope() {
   const MessageTexts& t = texts().messages;
-  const PlacedText labels[] = {t.clearWholeScreen, t.clearLinesOnly};  // in the order of clearButtons
-  return clearAnswers[runDialog(DialogLayout{messageBox, t.clearQuestion, clearButtons, labels})];
+  const PlacedText labels[] = {t.clearWholeScreen, t.clearLinesOnly};  // in the order of choiceButtons
+  return clearAnswers[runDialog(DialogLayout{messageBox, t.clearQuestion, choiceButtons, labels})];
 }

@@ -88,10 +88,10 @@ void drawChargeMarkers() {
     const Charge& charge = program.charges.slots[k];
     setcolor(markerColor(charge.q));
     drawChargeMarker(charge.x, charge.y);
-    if (program.settings.hideChargeValue == 10) continue;
+    if (program.settings.hideChargeValue == chargeValuesHidden) continue;
     char value[8];
     std::snprintf(value, sizeof value, "%2d", static_cast<int>(std::nearbyint(charge.q * 10)));
-    outtextxy(charge.x + 3, charge.y + 3, value);
+    outtextxy(charge.x + chargeValueOffset, charge.y + chargeValueOffset, value);
   }
 }
 

@@ -115,7 +115,7 @@ void drawSettingsDialog() {
   for (PlacedText SettingsTexts::*label : labels) drawText(t.*label);
   drawDialogTexts(t.fieldLineLimit);
   drawText(t.limitExponent);
-  if (program.settings.hideChargeValue == 10) drawTick();
+  if (program.settings.hideChargeValue == chargeValuesHidden) drawTick();
   showMouse();
 }
 
@@ -143,10 +143,11 @@ void stepSpinner(const Spinner& s, int direction) {
 
 void toggleHideChargeValue() {
   hideMouse();
-  setcolor(program.settings.hideChargeValue == 10 ? white : black);
+  const bool hidden = program.settings.hideChargeValue == chargeValuesHidden;
+  setcolor(hidden ? white : black);
   drawTick();
   showMouse();
-  program.settings.hideChargeValue = program.settings.hideChargeValue == 10 ? 0 : 10;
+  program.settings.hideChargeValue = hidden ? chargeValuesShown : chargeValuesHidden;
   setcolor(black);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
+#include "languages.h"
 #include "pixels.h"
 #include "app/mainloop.h"
 #include "model/state.h"
@@ -38,6 +39,7 @@ struct HitCase {
   const char* events;  // after the title
   Outcome outcome;
 };
+void PrintTo(const HitCase& c, std::ostream* out) { *out << c.name; }
 
 // Every click in both languages: the texts differ, the hit areas do not.
 class HitAreas : public ::testing::TestWithParam<std::tuple<HitCase, Language>> {};
@@ -96,10 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"ReleaseCountsNotPress", "press 300 200\nrelease 638 30\n", Outcome::exits},
                       HitCase{"ReleaseInWorkArea", "press 638 30\nrelease 300 200\n", Outcome::placesCharge},
                       HitCase{"RightButtonIgnored", "press 638 30 right\nrelease 638 30 right\n", Outcome::nothing}),
-                       ::testing::Values(Language::russian, Language::english)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
-    });
+                       eachLanguage()),
+    nameInLanguage<HitCase>);
 
 constexpr const char* placeOneCharge = "click 300 210\ntype 5\nkey Enter\n";
 
@@ -110,6 +110,7 @@ struct CommandCase {
   int charges;           // charges left afterwards
   int background;        // colour of the screen's background afterwards
 };
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << c.name; }
 
 class AfterCommand : public ::testing::TestWithParam<CommandCase> {};
 

@@ -17,6 +17,7 @@ struct ProbeCase {
   int x, y;
   const char* line;     // the probe's line
 };
+void PrintTo(const ProbeCase& c, std::ostream* out) { *out << c.name; }
 
 // A charge typed 10 is q = 1: its potential 500 q / d is 10 at 50 px, its field 500 q / d²
 // is 0.2 per px there, pointing away from it; a charge typed -10 pulls the field in.

@@ -108,6 +108,7 @@ struct StartCase {
   uint8_t cursorCell;    // attribute of the cell under the cursor at start (text mode)
   uint8_t attribute;     // expected colours of the stage's own text
 };
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
 
 class TitleStart : public ::testing::TestWithParam<StartCase> {};
 
@@ -137,6 +138,7 @@ struct TitleKeyCase {
   const char* titleKey;  // the key that ends the title screen
   int value;             // the charge value read by the first prompt, which types "7"
 };
+void PrintTo(const TitleKeyCase& c, std::ostream* out) { *out << c.name; }
 
 class TitleKey : public ::testing::TestWithParam<TitleKeyCase> {};
 

@@ -5,14 +5,7 @@
 # Usage: bash command_line.sh /path/to/efield
 set -u
 efield=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 
 # run ARGS...: runs the program (never longer than a minute) with stdout, stderr and
 # status in $work/out, $work/err and $status.
@@ -160,8 +153,4 @@ cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws ano
 printf 'key Space\nsnap no/such/folder/x.png\n' >"$work/scripts/badsnap.txt"
 refused "no/such/folder/x.png" -- --headless --script "$work/scripts/badsnap.txt"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "all command-line checks passed"
+end_checks "all command-line checks passed"

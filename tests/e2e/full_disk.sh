@@ -5,21 +5,14 @@
 # Usage: bash full_disk.sh /path/to/efield
 set -u
 efield=$1
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 disk=$work/disk
 mkdir "$disk"
 if ! mount -t tmpfs -o size=8k tmpfs "$disk" 2>/dev/null; then
-  rm -rf "$work"
   echo "skipped: no tmpfs can be mounted here (needs root)"
   exit 77
 fi
 trap 'umount "$disk"; rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # A session of 2000 keys, far more than the disk holds once half of it is taken.
 {
@@ -55,8 +48,4 @@ status=$?
 cmp -s "$disk/old.png" "$work/old.png" || fail "the failed snap changed the old picture"
 [ "$(ls -A "$disk")" = "$(printf 'filler\nfirst.txt\nold.png')" ] || fail "left on the disk: $(ls -A "$disk")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "a full disk cut the recording at a whole event and kept the old picture"
+end_checks "a full disk cut the recording at a whole event and kept the old picture"

@@ -5,9 +5,7 @@
 # Usage: bash hostile_input.sh /path/to/efield
 set -u
 efield=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 megabyte=$(head -c 1048576 /dev/zero | tr '\0' 1)
 
 # Runs that never end by themselves: two charges of 50 on one row (a field line sticks at
@@ -21,11 +19,6 @@ stuck_circle='key Space\nclick 320 280\ntype 66\nkey -\nkey Enter\nclick 270 30\
 printf "${stuck_lines}key Esc\n" >"$work/held.txt"
 timeout 13 "$efield" --headless --script "$work/held.txt" >/dev/null 2>"$work/held.err" &
 held_run=$!
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # expect STATUS WORDS NAME -- ARGS...: the program run with ARGS (for at most 30 s, no
 # input) ends with STATUS and says exactly one line on stderr: "efield: ...", containing
@@ -212,8 +205,4 @@ wait "$held_run"
 [ "$(cat "$work/held.err")" = 'efield: script line 9 has waited 10 s: the program is busy (a run that does not end by itself?) and takes it only when it next waits for input; put "wait N" before it to deliver it at the run'"'"'s N-th poll' ] ||
   fail "a key held for 10 s: stderr says: $(cat "$work/held.err")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "all hostile inputs refused or played as they should"
+end_checks "all hostile inputs refused or played as they should"

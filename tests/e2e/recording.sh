@@ -5,15 +5,8 @@
 # Usage: bash recording.sh /path/to/efield
 set -u
 efield=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 cd "$work" || exit 1
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # run ARGS...: the program without a display (a window cannot open), with stderr in err
 # and the exit status in $status.
@@ -78,8 +71,4 @@ run --headless --script recorded.txt
 [ "$status" -eq 3 ] || fail "the recording played back ended with $status, not 3 ($(cat err))"
 cmp -s original.png played.png || fail "the recording played back ends on another picture"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures checks failed"
-  exit 1
-fi
-echo "all recording checks passed"
+end_checks "all recording checks passed"

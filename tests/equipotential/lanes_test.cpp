@@ -25,6 +25,7 @@ struct LanesCase {
   PixelKind kind;
   double epsilon;
 };
+void PrintTo(const LanesCase& c, std::ostream* out) { *out << c.name; }
 
 // A pixel of the given kind for the charges in the table.
 void placePixel(std::mt19937& random, PixelKind kind, int& x, int& y) {

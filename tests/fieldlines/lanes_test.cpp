@@ -113,6 +113,7 @@ struct RunCase {
   int count, spread;  // charges, and the side of the square they lie in
   int32_t boundPx;
 };
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
 
 class WholeRunsMatch : public testing::TestWithParam<RunCase> {};
 
@@ -239,6 +240,7 @@ struct HeadCase {
   std::string name;
   HeadKind kind;
 };
+void PrintTo(const HeadCase& c, std::ostream* out) { *out << c.name; }
 
 class LaneStep : public testing::TestWithParam<HeadCase> {};
 

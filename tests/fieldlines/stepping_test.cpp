@@ -50,6 +50,7 @@ struct LinesCase {
   double q;
   int lines;
 };
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << "q " << c.q << ": " << c.lines << " lines"; }
 
 class LinesPerCharge : public testing::TestWithParam<LinesCase> {};
 
@@ -89,6 +90,7 @@ struct SampleCase {
   double stepX, stepY;
   bool nearCharge, captured;
 };
+void PrintTo(const SampleCase& c, std::ostream* out) { *out << c.name; }
 
 class SampleField : public testing::TestWithParam<SampleCase> {};
 
@@ -151,6 +153,7 @@ struct StepCase {
   bool drawn;
   int32_t toX, toY;  // the rounded new head
 };
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
 class OneStep : public testing::TestWithParam<StepCase> {};
 

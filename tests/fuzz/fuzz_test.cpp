@@ -193,6 +193,7 @@ struct InvariantCase {
   SessionWatch watch;
   const char* broken;  // a word of the message, or "" when every invariant holds
 };
+void PrintTo(const InvariantCase& c, std::ostream* out) { *out << c.name; }
 
 // Settings with one field changed.
 Settings settingsWith(int16_t Settings::*field, int16_t value) {

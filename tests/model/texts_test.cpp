@@ -27,11 +27,10 @@ struct Placement {
   std::vector<Box> keepClear;
 };
 
+// The rectangle as a box of pixels.
+Box boxOf(const Rect& r) { return Box{r.x1, r.y1, r.x2, r.y2}; }
 // The frame of menu button b.
-Box menuButton(int b) {
-  const Rect frame = menuButtonFrame(b);
-  return Box{frame.x1, frame.y1, frame.x2, frame.y2};
-}
+Box menuButton(int b) { return boxOf(menuButtonFrame(b)); }
 // The inner of the two green frames of a dialog's panel.
 Box innerFrameOf(const Rect& panel) { return Box{panel.x1 + 2, panel.y1 + 2, panel.x2 - 2, panel.y2 - 2}; }
 // The outer frame of a spinner whose top-left corner is (x, y).
@@ -41,13 +40,13 @@ Box spinnerAt(int x, int y) { return Box{x, y, x + 50, y + 20}; }
 const Box promptLine{-1, menuButtonFrame(0).y2, screenWidth, separatorRow};
 const Box messageInner = innerFrameOf(messageBox);
 // Button frames drawn in the dialogs.
-const Box okButton{290, 250, 350, 280};
-const Box leftButton{210, 250, 310, 280};
-const Box rightButton{330, 250, 430, 280};
+const Box okButton = boxOf(messageOkButton[0]);
+const Box leftButton = boxOf(choiceButtons[0]);
+const Box rightButton = boxOf(choiceButtons[1]);
 const Box choiceInner = innerFrameOf(helpChoiceBox);
 const Box taskPageInner = innerFrameOf(taskPageBox);
 const Box helpPageInner = innerFrameOf(helpPageBox);
-const Box pageOkButton{290, 350, 350, 380};
+const Box pageOk = boxOf(pageOkButton[0]);
 const Box settingsInner = innerFrameOf(settingsBox);
 const Box settingsOkButton{275, 342, 375, 372};
 const std::vector<Box> settingsControls{
@@ -83,9 +82,9 @@ std::vector<Placement> graphicsPlacements(const TextTable& t) {
   for (int i = 0; i < 2; ++i) add(index("help.choiceQuestion", i), h.choiceQuestion[i], choiceInner, {leftButton, rightButton});
   for (int i = 0; i < 2; ++i) add(index("help.taskButton", i), h.taskButton[i], leftButton);
   add("help.helpButton", h.helpButton, rightButton);
-  for (int i = 0; i < 14; ++i) add(index("help.taskPage", i), h.taskPage[i], taskPageInner, {pageOkButton});
-  for (int i = 0; i < 14; ++i) add(index("help.helpPage", i), h.helpPage[i], helpPageInner, {pageOkButton});
-  add("help.ok", h.ok, pageOkButton);
+  for (int i = 0; i < 14; ++i) add(index("help.taskPage", i), h.taskPage[i], taskPageInner, {pageOk});
+  for (int i = 0; i < 14; ++i) add(index("help.helpPage", i), h.helpPage[i], helpPageInner, {pageOk});
+  add("help.ok", h.ok, pageOk);
   const SettingsTexts& s = t.settings;
   add("settings.hideChargeValue", s.hideChargeValue, settingsInner, settingsControls);
   add("settings.chargeRadius", s.chargeRadius, settingsInner, settingsControls);

@@ -12,14 +12,7 @@ build=$(realpath "$1")
 for tool in cpack desktop-file-validate appstreamcli man lintian dpkg-deb identify apt-get; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 
 # The files of the package, below its prefix.
 expected_files() {
@@ -118,8 +111,4 @@ else
   fi
 fi
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures package checks failed"
-  exit 1
-fi
-echo "all package checks passed"
+end_checks "all package checks passed"

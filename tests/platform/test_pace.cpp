@@ -14,6 +14,7 @@ struct PaceCase {
   long poll;       // polls counted before the one asked about
   double dueMs;    // the time that poll may go on
 };
+void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
 
 const PaceCase paceCases[] = {
     {"FirstStepAtOnce", 1000, 0, 0, 0},

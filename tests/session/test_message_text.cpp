@@ -12,6 +12,7 @@ struct MessageTextCase {
   std::string text;   // as it came from a script, a path or an argument
   std::string shown;  // as the message shows it
 };
+void PrintTo(const MessageTextCase& c, std::ostream* out) { *out << c.name; }
 
 class MessageText : public ::testing::TestWithParam<MessageTextCase> {};
 

@@ -33,6 +33,7 @@ struct PlayTimeCase {
   int64_t limit;
   std::vector<Look> looks;
 };
+void PrintTo(const PlayTimeCase& c, std::ostream* out) { *out << c.name; }
 
 class PlayTimes : public ::testing::TestWithParam<PlayTimeCase> {};
 

@@ -8,13 +8,7 @@
 #   bash check_run_tests.sh /path/to/tools/run-tests.py
 set -u
 runner=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 
 cat >"$work/CMakeLists.txt" <<'SUITE'
 cmake_minimum_required(VERSION 3.25)
@@ -55,8 +49,4 @@ SUITE
 cmake -S "$work" -B "$work/empty" >/dev/null
 python3 "$runner" "$work/empty" --test-dir "$work/empty" >"$work/out" 2>&1 && fail "a suite without tests passed"
 
-if [[ $failures -ne 0 ]]; then
-  echo "$failures checks of run-tests.py failed"
-  exit 1
-fi
-echo "all checks of run-tests.py passed"
+end_checks "all checks of run-tests.py passed"

@@ -101,6 +101,7 @@ struct MissingDriverCase {
   bool vectorSet;  // a handler is installed
   bool answers;    // the handler answers calls
 };
+void PrintTo(const MissingDriverCase& c, std::ostream* out) { *out << c.name; }
 
 class MissingDriver : public ::testing::TestWithParam<MissingDriverCase> {};
 

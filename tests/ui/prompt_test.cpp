@@ -8,6 +8,7 @@
 #include "model/texts.h"
 #include "platform/graphics.h"
 #include "platform/mousedriver.h"
+#include "languages.h"
 #include "pixels.h"
 #include "scenario.h"
 #include "model/state.h"
@@ -49,6 +50,7 @@ struct KeyCase {
   const char* digitsShown;        // and these digits
   int value;                      // the number read at Enter
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 // Every entry in both languages: the prompts differ in their texts only.
 class PromptKeys : public ::testing::TestWithParam<std::tuple<KeyCase, Language>> {
@@ -131,10 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ScanCodesAsDigits", {"Alt+n", "Alt+m"}, false, "12", 12},
                       // Alt+X: scan code 2Dh, the code of "-".
                       KeyCase{"ScanCodeAsMinus", {"Alt+x", "5"}, true, "5", -5}),
-                       ::testing::Values(Language::russian, Language::english)),
-    [](const auto& info) {
-      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) == Language::english ? "En" : "Ru");
-    });
+                       eachLanguage()),
+    nameInLanguage<KeyCase>);
 
 TEST(Placement, ValueMovesRightAtTheNextRedraw) {
   runScenario(placementScript({"5", "Enter"}));
@@ -174,6 +174,7 @@ struct PromptClickCase {
   const char* clicks;  // made while the prompt is open
   int charges;         // placed in the end
 };
+void PrintTo(const PromptClickCase& c, std::ostream* out) { *out << c.name; }
 
 class ClickDuringPrompt : public ::testing::TestWithParam<PromptClickCase> {};
 

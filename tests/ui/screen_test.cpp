@@ -34,6 +34,7 @@ struct GridCase {
   std::vector<int> verticals;    // x of the vertical lines
   std::vector<int> horizontals;  // y of the horizontal lines
 };
+void PrintTo(const GridCase& c, std::ostream* out) { *out << c.columns << " columns"; }
 
 // Values from first to last in steps of step.
 std::vector<int> stepped(int first, int last, int step) {
@@ -86,6 +87,7 @@ struct ValueCase {
   int color;
   const char* text;  // the value as the redraw writes it
 };
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.name; }
 
 class ChargeValue : public ::testing::TestWithParam<ValueCase> {};
 

@@ -341,15 +341,28 @@ export function playwrightKey(name, line) {
   throw new TestFailure(`scenario line ${line}: key "${name}" is not played by this test`);
 }
 
+// The window point of the middle of picture pixel (x, y) on the canvas box.
+export function windowPoint(box, x, y) {
+  return { x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 };
+}
+
+// Two charges of +50 on one row, placed after the title, whose field-line run never ends by
+// itself: a line of the first is held midway between them.
+export const heldRunCharges = `key Space
+click 200 250
+type 50
+key Enter
+click 300 250
+type 50
+key Enter`;
+
 // Play one scenario event with real input, then wait for the program to take it.
 export async function playEvent(page, event) {
   const where = `after line ${event.line} (${event.command} ${event.args.join(' ')})`;
   if (event.command === 'key') {
     await page.keyboard.press(playwrightKey(event.args[0], event.line));
   } else {
-    const box = await canvasState(page);
-    const x = box.left + (Number(event.args[0]) + 0.5) * box.width / 640;
-    const y = box.top + (Number(event.args[1]) + 0.5) * box.height / 480;
+    const { x, y } = windowPoint(await canvasState(page), Number(event.args[0]), Number(event.args[1]));
     const button = event.args[2] || 'left';
     if (event.command === 'click') {
       await page.mouse.click(x, y);

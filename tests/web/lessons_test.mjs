@@ -16,8 +16,9 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  canvasPicture, canvasState, check, comparePictures, here, keepCanvas, launch, parseOptions, parseScenario,
-  playEvent, runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs,
+  canvasPicture, canvasState, check, comparePictures, heldRunCharges, here, keepCanvas, launch, parseOptions,
+  parseScenario, playEvent, runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs,
+  windowPoint,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };
@@ -70,22 +71,14 @@ async function checkCanvas(options, page, expected, what) {
 
 // The window point of the middle of picture pixel (x, y).
 async function pointOf(page, x, y) {
-  const box = await canvasState(page);
-  return [box.left + (x + 0.5) * box.width / 640, box.top + (y + 0.5) * box.height / 480];
+  const point = windowPoint(await canvasState(page), x, y);
+  return [point.x, point.y];
 }
 
 // --- Record, save, play back, share ---------------------------------------------------
 
-// Two charges of +50 whose field-line run never ends by itself (a line of the first is held
-// midway between them), then a stopped run, a charge more and an equipotential line: every
-// kind of event, and a `wait` before the stop.
-const recordedScenario = `key Space
-click 200 250
-type 50
-key Enter
-click 300 250
-type 50
-key Enter`;
+// The two charges of a run that never ends by itself, then a stopped run, a charge more and
+// an equipotential line: every kind of event, and a `wait` before the stop.
 const afterTheStop = `click 450 380
 type -30
 key Enter
@@ -98,7 +91,7 @@ async function testRecordSaveShare(options, browser, url) {
   const english = `${url}?lang=en`;
   const { page, context } = await openFresh(browser, english, errors);
   check(await page.isChecked('#record'), 'Record is not switched on in a fresh page');
-  for (const event of parseScenario(recordedScenario)) await playEvent(page, event);
+  for (const event of parseScenario(heldRunCharges)) await playEvent(page, event);
   await page.mouse.click(...await pointOf(page, 165, 30));  // the run that never ends
   await page.waitForTimeout(200);
   await page.mouse.click(...await pointOf(page, 590, 30));  // Stop
@@ -311,7 +304,7 @@ async function testProbe(options, browser, url) {
 // A field-line run that never ends by itself, ended by a key after polls polls: half as
 // many steps.
 function stoppedRun(polls) {
-  return `${recordedScenario}\nclick 165 30\nwait ${polls}\nkey Esc`;
+  return `${heldRunCharges}\nclick 165 30\nwait ${polls}\nkey Esc`;
 }
 
 // The time a session's link takes in a fresh page from the address to the program's
@@ -341,7 +334,7 @@ async function testPace(options, browser, url) {
   // "Выход" again at once.
   for (const [what, stop] of [['Stop', (page, point) => page.mouse.click(...point)], ['a key', (page) => page.keyboard.press('a')]]) {
     const errors = [];
-    const { page, context } = await openFresh(browser, linkOf(url, recordedScenario), errors, { pace: 2 });
+    const { page, context } = await openFresh(browser, linkOf(url, heldRunCharges), errors, { pace: 2 });
     await page.mouse.click(...await pointOf(page, 165, 30));
     await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 });
     await page.waitForTimeout(1200);

@@ -17,8 +17,9 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, canvasState, check, checkPictureOnTop, comparePictures, here, keepCanvas, launch, openPage, parseOptions,
-  parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure, waitForProgram, waitMs,
+  canvasPicture, canvasState, check, checkPictureOnTop, comparePictures, heldRunCharges, here, keepCanvas, launch,
+  openPage, parseOptions, parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure,
+  waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const devices = [
@@ -33,11 +34,6 @@ const touchScreen = { isMobile: true, hasTouch: true };
 const keypadCodes = { Space: 'Space', Enter: 'Enter', Backspace: 'Backspace', '-': 'Minus' };
 for (let digit = 0; digit <= 9; ++digit) keypadCodes[digit] = `Digit${digit}`;
 
-
-// The window point of the middle of picture pixel (x, y) on the canvas box.
-function windowPoint(box, x, y) {
-  return { x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 };
-}
 
 // What the keypad shows now: hidden, its number keys, its Space key.
 function keypadState(page) {
@@ -311,15 +307,7 @@ async function checkKeyboardSendsKeypadAway(page, cdp, finger) {
   check(touched.awaited === 'number' && !touched.hidden, 'a touch after the keyboard does not bring the keypad back');
 }
 
-// Two charges of +50 whose field-line run never ends by itself (a line of the first is held
-// midway between them); the run is stopped by a tap on "Стоп", then one charge more.
-const beforeTheRun = `key Space
-click 200 250
-type 50
-key Enter
-click 300 250
-type 50
-key Enter`;
+// After the run of the two held charges is stopped by a tap on "Стоп": one charge more.
 const afterTheStop = `click 450 380
 type 3-
 key Enter`;
@@ -342,7 +330,7 @@ async function testStopByTap(options, browser, url, device) {
   const { page } = await openPage(browser, url, errors, { ...touchScreen, ...device });
   const cdp = await page.context().newCDPSession(page);
   const finger = {};
-  for (const event of parseScenario(beforeTheRun)) await playByTouch(page, cdp, event, finger);
+  for (const event of parseScenario(heldRunCharges)) await playByTouch(page, cdp, event, finger);
   const box = await canvasState(page);
   const fieldLines = windowPoint(box, 165, 30);
   await page.touchscreen.tap(fieldLines.x, fieldLines.y);
