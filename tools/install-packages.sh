@@ -17,6 +17,25 @@ else
   exit 0
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${run[@]}" apt-get update -qq >/dev/null &&
-  "${run[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null ||
+
+# apt-get with the given arguments. While another apt or dpkg holds a lock it needs, it
+# waits and tries again, for about two minutes: apt-get itself waits for the lock of the
+# package database (DPkg::Lock::Timeout), not for that of the package lists.
+apt_get() {
+  local error said=""
+  for _ in $(seq 24); do
+    if error=$("${run[@]}" apt-get -o DPkg::Lock::Timeout=120 "$@" 2>&1 >/dev/null); then
+      [ -n "$error" ] && echo "$error" >&2
+      return 0
+    fi
+    [[ "$error" == *"Could not get lock"* ]] || break
+    [ -n "$said" ] || echo "waiting for another apt or dpkg to finish" >&2
+    said=yes
+    sleep 5
+  done
+  echo "$error" >&2
+  return 1
+}
+
+apt_get update -qq && apt_get install -y -qq --no-install-recommends "${missing[@]}" ||
   { echo "apt-get failed for: ${missing[*]}" >&2; exit 1; }

@@ -49,6 +49,17 @@ await_display() {
   fail "the display does not show $1 at twice its size: $differs pixels differ"
 }
 
+# Wait until the window shows expected.png, for at most 10 s.
+await_window() {
+  local differs=-
+  for _ in $(seq 50); do
+    import -window "$window" window.png 2>/dev/null && differs=$(compare -metric AE window.png "$1" null: 2>&1)
+    [[ "$differs" == 0 ]] && return 0
+    sleep 0.2
+  done
+  fail "back in the window, the window does not show $1: $differs pixels differ"
+}
+
 # The same input played headless, with a snapshot of the screen at the end.
 headless_picture() {
   local name=$1
@@ -83,8 +94,7 @@ xdotool key Return
 await_display placed.png
 xdotool key alt+Return
 await_geometry "320,240 640x480"
-import -window "$window" window.png
-[[ "$(compare -metric AE window.png placed.png null: 2>&1)" == 0 ]] || fail "back in the window, the picture is not the screen"
+await_window placed.png
 kill "$program"
 wait "$program" 2>/dev/null
 

@@ -43,11 +43,7 @@ echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of
 # whose probe line the title shows below.
 write_stuck_run slow.txt
 start_window --pace 2 --lang en --script slow.txt
-for _ in $(seq 100); do
-  stop_shown && break
-  sleep 0.1
-done
-stop_shown || fail "the Stop button did not appear within 10 s"
+await_stop "the slow run"
 sleep 1.2
 xdotool mousemove --window "$window" 590 30 click 1
 sleep 0.2
@@ -55,13 +51,8 @@ stop_shown && fail "0.2 s after a click on Stop at 2 steps a second the button s
 
 # The probe in the title, over the work area only.
 xdotool mousemove --window "$window" 250 300
-sleep 0.3
-title=$(xdotool getwindowname "$window")
-[[ "$title" == "efield   x 250  y 300   φ = "*"   E = "*" per px towards 270° ↓" ]] ||
-  fail "over the work area the title reads \"$title\""
+await_title "efield   x 250  y 300   φ = *   E = * per px towards 270° ↓"
 xdotool mousemove --window "$window" 250 30
-sleep 0.3
-title=$(xdotool getwindowname "$window")
-[[ "$title" == efield ]] || fail "over the menu the title reads \"$title\""
+await_title efield
 kill "$program"
 echo "Stop answers at once at --pace 2; the title shows the probe over the work area"

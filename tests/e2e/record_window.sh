@@ -66,6 +66,7 @@ keys a  # ends the run and waits in the keyboard buffer: the next prompt ignores
 sleep 0.5
 click 320 400
 keys 7 Return
+await_line session.txt "key Enter"
 settled_picture
 # A few seconds on, the title names the program again: over the menu strip, with no
 # probe beside the name.

@@ -15,11 +15,7 @@ write_stuck_run never_ending.txt
 for pace in "" "--pace 2"; do
   # shellcheck disable=SC2086  # pace is no option or two words
   start_window --script never_ending.txt $pace
-  for _ in $(seq 100); do
-    stop_shown && break
-    sleep 0.1
-  done
-  stop_shown || fail "the Stop button did not appear within 10 s ${pace:+at $pace}"
+  await_stop "the run ${pace:+at $pace}"
   sleep 0.5
   kill -0 "$program" 2>/dev/null || fail "the program ended before its window was closed ${pace:+at $pace}"
   stop_shown || fail "the run ended by itself ${pace:+at $pace}"

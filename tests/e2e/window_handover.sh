@@ -16,10 +16,10 @@ on_virtual_display 180 "$@"
 write_stuck_run start.txt
 printf 'wait 100000000000\nkey 7\n' >>start.txt
 
-# Start the program on the start script, with ARGS; it has started the run 2 s later.
+# Start the program on the start script, with ARGS, and wait until its run is on.
 start() {
   start_window --script start.txt "$@"
-  sleep 2
+  await_stop "the start script's run"
 }
 
 # The end of the program within 10 s, with status 0.
@@ -39,10 +39,11 @@ handed_over="efield: the user's input ends the script before its line 10; the re
 # A key: Esc stops the run; the recording holds the script's events and the key.
 start --record session.txt
 xdotool key Escape
-sleep 1
+await_line window.err "$handed_over"
 [[ "$(cat window.err)" == "$handed_over" ]] || fail "after Esc, stderr says: $(cat window.err)"
-grep -q '^key Esc$' session.txt || fail "the recording lacks the Esc: $(cat session.txt)"
+await_line session.txt "key Esc"
 xdotool mousemove --window "$window" 60 30 click 1  # "Помощь": the program takes clicks again
+await_line session.txt "release 60 30"
 settled_picture
 kill -9 "$program"
 wait "$program" 2>/dev/null
@@ -54,7 +55,7 @@ differing=$(compare -metric AE played.png last.png null: 2>&1)
 # A click: on "Стоп" it stops the run, and then on "Выход" it ends the program.
 start
 xdotool mousemove --window "$window" 600 30 click 1
-sleep 1
+await_line window.err "$handed_over"
 [[ "$(cat window.err)" == "$handed_over" ]] || fail "after the click on Стоп, stderr says: $(cat window.err)"
 xdotool mousemove --window "$window" 600 30 click 1
 expect_exit "after the click on Выход"

@@ -47,6 +47,37 @@ stop_shown() {
     [[ "$(convert shot.png -format '%[pixel:p{550,15}]' info: 2>/dev/null)" == "srgb(170,0,0)" ]]
 }
 
+# await_stop WHAT: wait until the Stop button is shown, for at most 10 s; else fail,
+# naming WHAT did not begin.
+await_stop() {
+  for _ in $(seq 100); do
+    stop_shown && return 0
+    sleep 0.1
+  done
+  fail "$1 did not begin within 10 s: no Stop button"
+}
+
+# await_line FILE LINE: wait until the last line of FILE (the program's output, a
+# recording) is LINE, for at most 10 s: the program has said it, or has taken the event.
+await_line() {
+  for _ in $(seq 100); do
+    [[ "$(tail -n 1 "$1" 2>/dev/null)" == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "$1 does not end with \"$2\" within 10 s, it ends: $(tail -n 3 "$1" 2>/dev/null)"
+}
+
+# await_title PATTERN: wait until the window's title matches the shell pattern PATTERN,
+# for at most 5 s.
+await_title() {
+  for _ in $(seq 50); do
+    # shellcheck disable=SC2053  # the pattern is meant to match
+    [[ "$(xdotool getwindowname "$window")" == $1 ]] && return 0
+    sleep 0.1
+  done
+  fail "the window's title reads \"$(xdotool getwindowname "$window")\""
+}
+
 # The picture in the window, as last.png, once it has stopped changing: two screenshots
 # half a second apart are the same, within 15 s.
 settled_picture() {
