@@ -39,26 +39,23 @@ install: all
 deb: all
 	cd $(BUILD) && cpack -G DEB
 
-# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer, in build-sanitize/.
+# The whole suite in a checked build of its own: `make test-sanitize` with AddressSanitizer
+# and UndefinedBehaviorSanitizer in build-sanitize/, `make test-tsan` with ThreadSanitizer
+# (the worker threads that trace field lines ahead) in build-tsan/. Each preset's folder is
+# build-PRESET; $(1) is the preset.
 SANITIZE := build-sanitize
+TSAN     := build-tsan
 
-sanitize-build: deps
-	@[ -f $(SANITIZE)/build.ninja ] || cmake --preset sanitize
-	cmake --build $(SANITIZE)
+define checked_suite
+$(1)-build: deps
+	@[ -f build-$(1)/build.ninja ] || cmake --preset $(1)
+	cmake --build build-$(1)
 
-test-sanitize: sanitize-build
-	@tools/run-tests.py $(SANITIZE) --preset sanitize -j $$(nproc)
-
-# The whole suite built with ThreadSanitizer, in build-tsan/: the worker threads that trace
-# field lines ahead.
-TSAN := build-tsan
-
-tsan-build: deps
-	@[ -f $(TSAN)/build.ninja ] || cmake --preset tsan
-	cmake --build $(TSAN)
-
-test-tsan: tsan-build
-	@tools/run-tests.py $(TSAN) --preset tsan -j $$(nproc)
+test-$(1): $(1)-build
+	@tools/run-tests.py build-$(1) --preset $(1) -j $$$$(nproc)
+endef
+$(eval $(call checked_suite,sanitize))
+$(eval $(call checked_suite,tsan))
 
 # Fuzzed sessions under the sanitizers from fresh random seeds: `make fuzz SECONDS=600`.
 SECONDS ?= 60
