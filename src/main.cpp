@@ -25,8 +25,11 @@ const char usage[] =
     "usage: efield [options]\n"
     "A teaching program for electrostatics: point charges, field lines and equipotential lines.\n"
     "\n"
-    "  --scale N          window scale 1-8 (default: the largest that fits the display)\n"
+    "  --scale N          window scale 1-8 (default: the largest that fits the display; a\n"
+    "                     larger one is brought down to it, with one line saying so)\n"
     "  --fullscreen       start in full screen\n"
+    "  --pointer-keys     the arrow keys move the pointer (a pixel, with Shift a grid step)\n"
+    "                     and Enter or Space click; F9 switches this on and off\n"
     "  --pace N           in the window: N tracer steps a second (1-1000000), to watch the\n"
     "                     lines grow; the default is as fast as the machine goes\n"
     "  --script FILE      play FILE in the window, then hand over to the user\n"
@@ -75,6 +78,7 @@ struct CommandLine {
   long scale = 0;                // window scale, 0: not given
   long pace = 0;                 // tracer steps a second in the window, 0: not given
   bool fullscreen = false;       // --fullscreen
+  bool pointerKeys = false;      // --pointer-keys
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
@@ -157,6 +161,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
       setOnce(options.fullscreen, argv[i]);
+    } else if (arg == "--pointer-keys") {
+      setOnce(options.pointerKeys, argv[i]);
     } else if (arg == "--headless") {
       setOnce(options.headless, argv[i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -174,6 +180,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
   if (options.headless && options.shots) failWith("--headless has no window for --shots");
+  if (options.headless && options.pointerKeys) failWith("--headless has no window for --pointer-keys");
   if (options.timeout && !options.headless) failWith("--timeout goes with --headless");
   if (options.shots) checkPicturesFolder(options.shots);
   return options;
@@ -214,7 +221,7 @@ int main(int argc, char** argv) {
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint};
+                         double(options.pace), describePoint, options.pointerKeys, pointerStep};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

@@ -1,5 +1,6 @@
 // The program as a web page: the web host with the page's start script, then the program in
 // the page's language, recorded from its start when the page asks for it.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -10,8 +11,39 @@
 #include "model/texts.h"
 #include "session/recorder.h"
 
+namespace {
+
+int chargesBefore = 0;  // the charges counted before the command the observer watches
+
+void noteCharges(WatchedCommand) { chargesBefore = program.charges.chargeCount; }
+
+// Tell the page what a command did: the charge placed (its value and where) or taken away,
+// the lines drawn.
+void tellWhatWasDone(WatchedCommand command) {
+  const ChargeTable& charges = program.charges;
+  switch (command) {
+    case WatchedCommand::placement:
+      if (charges.chargeCount > chargesBefore) {
+        const Charge& placed = charges.slots[charges.chargeCount];
+        tellOnPage("charge", static_cast<int>(std::lround(placed.q * 10)), placed.x, placed.y);
+      } else {
+        tellOnPage("removed", charges.chargeCount, 0, 0);  // a 0 typed takes the new charge away
+      }
+      break;
+    case WatchedCommand::fieldLineRun:
+      tellOnPage("fieldLines", charges.chargeCount, 0, 0);
+      break;
+    case WatchedCommand::equipotentialRun:
+      tellOnPage("equipotential", static_cast<int>(std::lround(program.targetPotential * 500)), 0, 0);
+      break;
+  }
+}
+
+}  // namespace
+
 int main() {
-  startWebHost(describePoint);
+  observeCommands(CommandObserver{noteCharges, tellWhatWasDone});
+  startWebHost(describePoint, pointerStep);
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
   const std::string recording = pageRecordingPath();

@@ -3,11 +3,12 @@
 // 4:3 shape that fits the stage, the text mode's 640 × 400 stretched into the same box, and
 // the stage's row is then made as high as the canvas (--picture-height), so that the lines
 // under the picture follow it at once and no gap is left above or under it.
-// Where the device's pixels are coarse (fewer than two to a CSS pixel), or where it costs at
-// most an eighth of the size, the box is a whole multiple of the picture in device pixels,
-// so that every pixel of the picture covers the same number of device pixels; on the fine
-// pixels of a phone or a tablet a fraction of a device pixel more or less does not show,
-// and the larger picture is the easier one to tap.
+// Where it costs at most an eighth of the size, the box is a whole multiple of the picture
+// in device pixels, so that every pixel of the picture covers the same number of device
+// pixels; otherwise the picture fills the box, scaled by its nearest pixels (a pixel of the
+// picture is then one device pixel wider or higher than its neighbour here and there, which
+// a projector's picture twice the area of a whole step makes up for, and which does not
+// show on the fine pixels of a phone or a tablet).
 'use strict';
 
 (function () {
@@ -15,13 +16,13 @@
   const stage = document.getElementById('stage');
   const room = document.getElementById('room');
   const pictureWidth = 640, pictureHeight = 480;
-  const wholeStepLoss = 1 / 8;  // the most of the size a whole step may cost on fine pixels
+  const wholeStepLoss = 1 / 8;  // the most of the size a whole step may cost
 
   // The width, in device pixels, of the picture's box in a room of width × height device pixels.
-  function boxWidth(width, height, ratio) {
+  function boxWidth(width, height) {
     const fit = Math.min(width, height * pictureWidth / pictureHeight);
     const whole = Math.floor(fit / pictureWidth) * pictureWidth;
-    if (whole > 0 && (ratio < 2 || whole >= fit * (1 - wholeStepLoss))) return whole;
+    if (whole > 0 && whole >= fit * (1 - wholeStepLoss)) return whole;
     return Math.floor(fit / 4) * 4;  // a multiple of 4 keeps the 4:3 box exact
   }
 
@@ -30,7 +31,7 @@
   function fitCanvas() {
     room.style.removeProperty('--picture-height');
     const ratio = window.devicePixelRatio || 1;
-    const width = boxWidth(stage.clientWidth * ratio, stage.clientHeight * ratio, ratio);
+    const width = boxWidth(stage.clientWidth * ratio, stage.clientHeight * ratio);
     const height = `${width * 3 / 4 / ratio}px`;
     canvas.style.width = `${width / ratio}px`;
     canvas.style.height = height;

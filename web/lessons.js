@@ -8,6 +8,7 @@
 
 (function () {
   const page = window.efieldPage;
+  const canvas = document.getElementById('screen');
   const texts = window.efieldTexts.text;  // the page's texts in its language (texts.js)
   const recordingPath = '/session.txt';  // the recording in the program's memory file system
   const linkMark = 's=';                 // a link's fragment: s=, then the session
@@ -15,6 +16,8 @@
   const largestSession = 64 << 20;       // the longest script the program reads, in bytes
   const openedKey = 'efield.opened';     // session storage: a session opened, to play after the restart
   const recordKey = 'efield.record';     // local storage: 'off' once the user switched recording off
+  const endedKey = 'efield.ended';       // local storage: the session that ended with Exit, and its picture
+  const paceMark = /^# pace (\d+)$/m;    // the line of a saved session that names its pace
 
   const recordSwitch = document.getElementById('record');
   const saveButton = document.getElementById('save-session');
@@ -100,16 +103,85 @@
     if (opened !== null) {
       sessionStorage.removeItem(openedKey);
       const { name, text } = JSON.parse(opened);
-      return { name, text, snaps: false };
+      return lesson(name, text);
     }
     const fragment = location.hash.slice(1);
-    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment), snaps: false };
+    if (fragment !== '') return lesson(texts.linkSession, await readLink(fragment));
     const scriptName = new URLSearchParams(location.search).get('script');
-    if (scriptName === null) return null;
+    if (scriptName === null) return offerEnded();
     const response = await fetch(scriptName).catch((error) => ({ ok: false, statusText: error.message }));
     if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
     return { name: scriptName, text: await response.text(), snaps: true };
   };
+
+  // A session opened from a file or a link, played at the pace it was saved with (as fast
+  // as possible when it names none); the user's own choice of pace comes back with the
+  // next session of their own.
+  function lesson(name, text) {
+    const paced = paceMark.exec(text);
+    page.usePace(paced ? Number(paced[1]) : 0);
+    return { name, text, snaps: false };
+  }
+
+  // --- Exit taken back -------------------------------------------------------------------
+
+  // The session without its last click (the one on Exit): what a recording that ended with
+  // Exit held just before it. A click is its press and its release, each after its wait.
+  function withoutLastClick(text) {
+    const lines = text.split('\n');
+    if (lines[lines.length - 1] === '') lines.pop();
+    const last = (word, before) => {
+      for (let i = before - 1; i >= 0; --i) if (lines[i].startsWith(word)) return i;
+      return -1;
+    };
+    let cut = last('press ', last('release ', lines.length));
+    if (cut < 0) return null;
+    if (cut > 0 && lines[cut - 1].startsWith('wait ')) --cut;
+    return `${lines.slice(0, cut).join('\n')}\n`;
+  }
+
+  // The program ended with Exit: keep the session before it, with the picture, until the
+  // user starts again, and offer to go on from where the lesson stood.
+  window.addEventListener('efield:ended', () => {
+    const recorded = readRecording();
+    const text = recorded === null ? null : withoutLastClick(recorded);
+    if (text !== null) {
+      try {
+        localStorage.setItem(endedKey, JSON.stringify({ text, picture: canvas.toDataURL('image/png') }));
+      } catch (error) {
+        // Storage full or refused: the offer still holds for this page.
+      }
+      page.offerInStatus(texts.continueLesson, () => restart({ name: texts.endedSession, text })).focus();
+    }
+    page.offerInStatus(texts.startAgain, () => {
+      localStorage.removeItem(endedKey);
+      location.reload();  // a link's session plays again; the same address would only move to its fragment
+    });
+  });
+
+  // A reload after Exit: the kept session's picture, and the same offer; the program starts
+  // once the user has chosen (with the session, or afresh).
+  function offerEnded() {
+    const kept = JSON.parse(localStorage.getItem(endedKey) || 'null');
+    if (kept === null) return null;
+    const picture = new Image();
+    picture.onload = () => {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      canvas.getContext('2d').drawImage(picture, 0, 0);
+    };
+    picture.src = kept.picture;
+    page.say(texts.ended);
+    return new Promise((resolve) => {
+      const choose = (script) => () => {
+        localStorage.removeItem(endedKey);
+        page.say('');
+        resolve(script);
+      };
+      page.offerInStatus(texts.continueLesson, choose(lesson(texts.endedSession, kept.text))).focus();
+      page.offerInStatus(texts.startAgain, choose(null));
+    });
+  }
 
   // Another fragment in the address of this page: start afresh with its session.
   window.addEventListener('hashchange', () => location.reload());
@@ -127,6 +199,20 @@
     } catch (error) {
       return null;
     }
+  }
+
+  // A recording as it is saved: with the pace the user watches it at, for its playback.
+  function withPace(text) {
+    const pace = page.pace();
+    if (pace === 0 || paceMark.test(text)) return text;
+    const header = text.indexOf('\n') + 1;
+    return `${text.slice(0, header)}# pace ${pace}\n${text.slice(header)}`;
+  }
+
+  // The session so far as it is saved and shared, or null.
+  function readSession() {
+    const text = readRecording();
+    return text === null ? null : withPace(text);
   }
 
   function showRecordState() {
@@ -159,7 +245,7 @@
   });
 
   saveButton.addEventListener('click', () => {
-    const text = readRecording();
+    const text = readSession();
     if (text === null) {
       page.say(texts.nothingRecorded);
     } else {
@@ -168,7 +254,7 @@
   });
 
   linkButton.addEventListener('click', async () => {
-    const text = readRecording();
+    const text = readSession();
     if (text === null) {
       page.say(texts.nothingRecorded);
       return;

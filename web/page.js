@@ -3,7 +3,9 @@
 // (src/hosts/web_host.cpp) calls the functions of efieldPage; the page's own controls
 // (touch.js, keypad.js) give their input through efieldInput and follow the program through
 // the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
-// pointer) and "efield:awaits" (what its key reads wait for). layout.js sizes the canvas.
+// pointer), "efield:awaits" (what its key reads wait for), "efield:ended" (the program has
+// ended). layout.js sizes the canvas; access.js says what happens and offers the keyboard's
+// pointer.
 // lessons.js (sessions and links) and watch.js (pace and probe) add their functions to
 // efieldPage; lessons.js finds the start script.
 'use strict';
@@ -78,6 +80,18 @@
       window.dispatchEvent(new CustomEvent('efield:awaits', { detail: page.awaited }));
     },
 
+    // Where a click does something now, [x1, y1, x2, y2] of each area (hit strictly inside),
+    // and what the screen says in words: its texts, a line break, its buttons' labels.
+    clickAreas(numbers, words) {
+      page.targets = [];
+      for (let i = 0; i + 3 < numbers.length; i += 4) page.targets.push(numbers.slice(i, i + 4));
+      if (words !== '') page.tell('screen', words);
+    },
+    targets: [],
+
+    // What the program did, for the page to say (access.js words it).
+    tell() {},
+
     // Move the oldest queued event into fields; its kind, or 0 when the queue is empty.
     takeInput(fields) {
       const event = queue.shift();
@@ -119,19 +133,21 @@
       offerPng(picture, name);
     },
 
-    // The program has ended: say so, and offer a fresh start.
+    // The program has ended: say so; lessons.js offers to go on or to start again.
     ended(status) {
       page.waiting = false;
       statusLine.textContent = status === 0 ? texts.ended : texts.endedWithStatus(status);
-      const again = document.createElement('a');
-      again.href = location.href;
-      again.textContent = texts.startAgain;
-      // The same address with a link's session in it would only move to its fragment.
-      again.addEventListener('click', (event) => {
-        event.preventDefault();
-        location.reload();
-      });
-      statusLine.append(again);
+      window.dispatchEvent(new CustomEvent('efield:ended', { detail: status }));
+    },
+
+    // A button in the status line, after its text.
+    offerInStatus(label, act) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = label;
+      button.addEventListener('click', act);
+      statusLine.append(button);
+      return button;
     },
 
     // The start script has a bad line: the program starts without it.
@@ -258,9 +274,14 @@
   fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
   fullscreenButton.addEventListener('click', toggleFullscreen);
 
-  // Keys go to the program wherever the focus is, except on the page's links and fields.
-  window.addEventListener('keydown', (event) => {
-    if ((event.target instanceof Element && event.target.closest('a, input, select')) || event.isComposing) return;
+  // Keys go to the program while the canvas has the focus; elsewhere they are the page's
+  // (Enter and Space work its buttons). Tab and Shift+Tab always move the focus on.
+  canvas.addEventListener('keydown', (event) => {
+    if (event.isComposing || event.code === 'Tab') return;
+    if (page.takeKey && page.takeKey(event)) {
+      event.preventDefault();
+      return;
+    }
     if (event.altKey && (event.code === 'Enter' || event.code === 'NumpadEnter')) {
       event.preventDefault();
       if (!event.repeat) toggleFullscreen();
@@ -307,6 +328,7 @@
     },
   };
 
+  saveLink.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
     offerPng(canvas, page.stampedName('png'));

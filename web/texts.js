@@ -1,14 +1,39 @@
 // The page's own texts in each language of the program, and the language the page speaks:
 // the one its address names (?lang=ru or ?lang=en), else Russian, as the program without
 // --lang. The program on the canvas speaks the same language (the web host asks for
-// efieldTexts.language). Elements with a data-text attribute get the text of that name;
+// efieldTexts.language). Elements with a data-text attribute get the text of that name,
+// those with data-label it as their name for screen readers;
 // the switch in #languages reloads the page in another language, keeping the rest of its
 // address.
 'use strict';
 
 (function () {
+  // A Russian count with the noun's form for it: 1 шаг, 2 шага, 5 шагов, 21 шаг, 343 знака.
+  function russianCount(count, one, few, many) {
+    const tens = count % 100, last = count % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    return last === 1 ? one : last >= 2 && last <= 4 ? few : many;
+  }
+  const signs = (count) => `${count} ${russianCount(count, 'знак', 'знака', 'знаков')}`;
+
   const tables = {
     ru: {
+      title: 'efield: линии напряжённости и эквипотенциальные поверхности электрического поля зарядов',
+      screenName: 'Экран программы',
+      screenDescription: 'Поле точечных зарядов: меню сверху, под ним сетка, на которой ставят заряды. ' +
+        'Клавиши идут программе, пока экран в фокусе; Tab переходит к кнопкам страницы.',
+      continueLesson: 'Продолжить',
+      endedSession: 'Сеанс до выхода',
+      pointerKeys: 'Указатель с клавиш',
+      pointerKeysHint: 'Стрелки двигают указатель на пиксель, с Shift на шаг сетки; Enter или пробел — щелчок.',
+      saidScreen: (lines, labels) => (lines ? `${lines} ` : '') + `Кнопки: ${labels}.`,
+      saidPointer: (x, y) => `Указатель: x ${x}, y ${y}`,
+      said: {
+        charge: (value, x, y) => `Заряд ${value} в точке x ${x}, y ${y}.`,
+        removed: (count) => `Заряд не поставлен; зарядов: ${count}.`,
+        fieldLines: (count) => `Линии напряжённости ${count} ${russianCount(count, 'заряда', 'зарядов', 'зарядов')} построены.`,
+        equipotential: (potential) => `Эквипотенциаль φ = ${potential} построена.`,
+      },
       savePicture: 'Сохранить картинку',
       loading: 'Загрузка…',
       ended: 'Программа завершена. ',
@@ -27,14 +52,15 @@
       saveSession: 'Сохранить сеанс',
       openSession: 'Открыть сеанс',
       copyLink: 'Копировать ссылку',
+      linkField: 'Ссылка на сеанс',
       pace: 'Темп',
       paceFastest: 'как можно быстрее',
-      paceSteps: (steps) => `${steps} шагов в секунду`,
+      paceSteps: (steps) => `${steps} ${russianCount(steps, 'шаг', 'шага', 'шагов')} в секунду`,
       nothingRecorded: 'Пока ничего не записано.',
-      linkCopied: (length) => `Ссылка скопирована (${length} знаков): она открывает этот сеанс.`,
-      linkInField: (length) => `Ссылка в поле рядом (${length} знаков): скопируйте её оттуда.`,
-      linkTooLong: (length, longest) => `Этому сеансу нужна ссылка в ${length} знаков, а браузер открывает не ` +
-        `длиннее ${longest}: сохраните сеанс в файл.`,
+      linkCopied: (length) => `Ссылка скопирована (${signs(length)}): она открывает этот сеанс.`,
+      linkInField: (length) => `Ссылка в поле рядом (${signs(length)}): скопируйте её оттуда.`,
+      linkTooLong: (length, longest) => `Этому сеансу нужна ссылка в ${signs(length)}, а браузер открывает не ` +
+        `длиннее ${signs(longest)}: сохраните сеанс в файл.`,
       linkDamaged: 'Ссылка повреждена: в ней нет сеанса efield.',
       linkSession: 'Сеанс из ссылки',
       cannotPlay: (name, why) => `${name} не воспроизводится: ${why}`,
@@ -44,6 +70,22 @@
       fullScreen: 'Во весь экран',
     },
     en: {
+      title: 'efield: field lines and equipotential surfaces of point charges',
+      screenName: "The program's screen",
+      screenDescription: 'The field of point charges: the menu at the top, under it the grid on which charges are placed. ' +
+        'Keys go to the program while the screen has the focus; Tab moves on to the buttons of the page.',
+      continueLesson: 'Continue',
+      endedSession: 'The session before Exit',
+      pointerKeys: 'Pointer keys',
+      pointerKeysHint: 'The arrows move the pointer by a pixel, with Shift by a grid step; Enter or Space clicks.',
+      saidScreen: (lines, labels) => (lines ? `${lines} ` : '') + `Buttons: ${labels}.`,
+      saidPointer: (x, y) => `Pointer at x ${x}, y ${y}`,
+      said: {
+        charge: (value, x, y) => `Charge ${value} placed at x ${x}, y ${y}.`,
+        removed: (count) => `No charge placed; ${count} ${count === 1 ? 'charge' : 'charges'} on the screen.`,
+        fieldLines: (count) => `Field lines of ${count} ${count === 1 ? 'charge' : 'charges'} drawn.`,
+        equipotential: (potential) => `Equipotential line φ = ${potential} drawn.`,
+      },
       savePicture: 'Save picture',
       loading: 'Loading…',
       ended: 'The program has ended. ',
@@ -62,20 +104,21 @@
       saveSession: 'Save session',
       openSession: 'Open session',
       copyLink: 'Copy link',
+      linkField: 'Link to the session',
       pace: 'Pace',
-      paceFastest: 'as fast as it goes',
-      paceSteps: (steps) => `${steps} steps a second`,
+      paceFastest: 'as fast as possible',
+      paceSteps: (steps) => `${steps} ${steps === 1 ? 'step' : 'steps'} a second`,
       nothingRecorded: 'Nothing is recorded yet.',
       linkCopied: (length) => `Link copied (${length} characters): it opens this session.`,
       linkInField: (length) => `The link is in the field beside (${length} characters): copy it from there.`,
       linkTooLong: (length, longest) => `This session needs a link of ${length} characters, and a browser opens ` +
         `none longer than ${longest}: save the session as a file.`,
-      linkDamaged: 'This link is damaged: it holds no session of efield.',
+      linkDamaged: 'This link is damaged: it is not an efield session.',
       linkSession: 'The session of this link',
       cannotPlay: (name, why) => `${name} cannot be played: ${why}`,
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
-      fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
-      fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
+      fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is not an efield session.`,
+      fileTooLargeHere: (name) => `${name} is too large to open on this page.`,
       fullScreen: 'Full screen',
     },
   };
@@ -94,6 +137,13 @@
 
   function showTexts() {
     document.documentElement.lang = language;
+    document.title = tables[language].title;
+    for (const element of document.querySelectorAll('[data-label]')) {
+      element.setAttribute('aria-label', tables[language][element.dataset.label]);
+    }
+    const screen = document.getElementById('screen');
+    screen.setAttribute('aria-label', tables[language].screenName);
+    document.getElementById('screen-description').textContent = tables[language].screenDescription;
     for (const element of document.querySelectorAll('[data-text]')) {
       element.textContent = tables[language][element.dataset.text];
     }

@@ -93,17 +93,21 @@ constexpr Command commands[menuButtonCount] = {
     runHelp, runFieldLineCommand, runEquipotentialCommand, runClear, runSettings, runExit,
 };
 
+// Where a click places a charge: below the separator, the whole width (edges included).
+constexpr Rect placementArea[] = {{-1, separatorRow, screenWidth + 1, screenHeight + 1}};
+
 // Handle a click at (x, y): a command of the menu bar, else a charge in the work area.
 LoopStep handleClick(int x, int y) {
   for (int b = 0; b < menuButtonCount; ++b)
     if (hitsRect(menuCommandAreas[b], x, y)) return commands[b]();
-  if (separatorRow < y && y <= screenHeight && 0 <= x && x <= screenWidth && program.charges.chargeCount < maxCharges)
+  if (hitsRect(placementArea[0], x, y) && program.charges.chargeCount < maxCharges)
     runWatched(WatchedCommand::placement, [x, y] { placeCharge(x, y); });
   return LoopStep::poll;
 }
 
 // One polling pass; report is the loop's last release report.
 LoopStep runPollingPass(ButtonReport& report) {
+  offerClicks({menuCommandAreas, placementArea});
   queryButtonRelease(0, report);
   program.lastClick = Point16{report.x, report.y};
   // Exactly one release since the last query is a click; two or more are none.

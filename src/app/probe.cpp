@@ -8,6 +8,7 @@
 #include "equipotential/potentialfield.h"
 #include "fieldlines/stepping.h"
 #include "model/layout.h"
+#include "model/settings.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/screen.h"
@@ -42,3 +43,5 @@ std::string describePoint(int x, int y) {
                 field.strength * typedPerPotential, texts().probe.fieldTowards, degrees, arrowFor(degrees));
   return text;
 }
+
+int pointerStep() { return gridSpacing(program.settings); }

@@ -8,3 +8,5 @@
 // samples it, in the units the user types (a charge typed 10 has potential 10 at 50 px).
 // Empty outside the work area and on the text screen.
 std::string describePoint(int x, int y);
+// The pixels of a Shift step of the keyboard's pointer: the grid's spacing.
+int pointerStep();

@@ -53,6 +53,7 @@ constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every mil
 constexpr unsigned pollsPerClockRead = 256;            // polls between two clock reads
 constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
 constexpr const char* windowTitle = "efield";
+constexpr double wholeStepLoss = 1.0 / 8;              // the most of its size a whole scale may cost
 
 // The window and the state of its presentation and playback.
 struct WindowHost {
@@ -60,6 +61,7 @@ struct WindowHost {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
   int textureScale = 0;            // scale the texture was made for
+  bool wholeStep = true;           // the picture is shown at a whole scale (else brought down to fit)
   bool textureCurrent = false;     // the texture holds the picture of onScreen
   bool keepsPicture = false;       // the renderer keeps its picture between presents (software)
   Frame frames[2];                 // the two frame buffers behind latest and onScreen
@@ -82,6 +84,8 @@ struct WindowHost {
   DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
   int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
   bool probeStale = false;         // the probe's line may have changed since the title showed it
+  bool pointerKeys = false;        // the arrow keys, Enter and Space work the pointer (F9 switches)
+  PointerStep pointerStep = nullptr;  // the pixels of a Shift step of that pointer, or none
 };
 WindowHost host;
 
@@ -157,11 +161,25 @@ void findChangedRows(const Frame& a, const Frame& b, int& top, int& bottom) {
   while (bottom >= top && same(bottom)) --bottom;
 }
 
-// The whole scale at which the window shows the 640 × 480 picture now.
+// The scale of the texture that shows the 640 × 480 picture in the window now. The picture
+// fills the largest 4:3 box that fits: where a whole multiple of it costs at most an eighth
+// of that box, at that whole scale (every pixel of the picture the same square of the
+// window's pixels); otherwise the texture is made at the next whole scale up and SDL brings
+// it down to the box with linear filtering, so that every pixel of the picture is the same
+// size and only its edges blend, over a window pixel at most (a projector's 1024 × 768
+// gets a 1024 × 768 picture instead of 640 × 480 in the middle).
 int outputScale() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(host.renderer, &width, &height);
-  return std::max(1, std::min(width / screenWidth, height / screenHeight));
+  const double fit = std::min(double(width) / screenWidth, double(height) / screenHeight);
+  const int whole = std::max(1, int(fit));
+  const bool wholeStep = whole >= fit * (1 - wholeStepLoss);
+  if (wholeStep != host.wholeStep) {
+    SDL_RenderSetIntegerScale(host.renderer, wholeStep ? SDL_TRUE : SDL_FALSE);
+    host.wholeStep = wholeStep;
+    host.repaint = true;
+  }
+  return wholeStep ? whole : whole + 1;
 }
 
 // A texture for the picture at scale; false if none can be made.
@@ -173,6 +191,11 @@ bool prepareTexture(int scale) {
                                    screenWidth * scale, screenHeight * scale);
   host.textureScale = scale;
   return host.texture != nullptr;
+}
+
+// The texture's filter: the nearest pixel at a whole step, linear when SDL brings it down.
+void chooseTextureFilter() {
+  SDL_SetTextureScaleMode(host.texture, host.wholeStep ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
 }
 
 // Colours of a row, each repeated times times into out; times 0 repeats each scale times.
@@ -206,6 +229,7 @@ void widenRow(const uint8_t* source, uint32_t* out, int scale) {
 void showFrame(const Frame& frame, int top, int bottom) {
   const int scale = outputScale();
   if (!prepareTexture(scale)) return;
+  chooseTextureFilter();
   const int height = screenHeight * scale;
   const bool partly = host.textureCurrent && frame.height == screenHeight;
   const int first = partly ? top * scale : 0, end = partly ? (bottom + 1) * scale : height;
@@ -324,14 +348,17 @@ void saveScreenshot() {
 
 // Carry out a key that the window keeps for itself; false for the program's keys.
 // PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
-// Alt+Enter and F11 toggle full screen.
+// Alt+Enter and F11 toggle full screen, F9 switches the keyboard's pointer on and off.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
-  if (!altEnter && !picture && code != SDL_SCANCODE_F11) return false;
+  if (!altEnter && !picture && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9) return false;
   if (key.repeat) return true;
-  if (picture) {
+  if (code == SDL_SCANCODE_F9) {
+    host.pointerKeys = !host.pointerKeys;
+    showInTitle(host.pointerKeys ? "pointer keys on: arrows move, Enter clicks (F9 switches off)" : "pointer keys off");
+  } else if (picture) {
     saveScreenshot();
   } else {
     toggleFullscreen();
@@ -350,13 +377,39 @@ bool pcKeyOf(SDL_Scancode scancode, PcKey& key) {
   return false;
 }
 
+// The program's modifier bits of a key event.
+int modifiersOf(const SDL_KeyboardEvent& event) {
+  const Uint16 mod = event.keysym.mod;
+  return (mod & KMOD_SHIFT ? keyShift : 0) | (mod & KMOD_CTRL ? keyCtrl : 0) | (mod & KMOD_ALT ? keyAlt : 0);
+}
+
+// The pointer moved to (x, y): the probe follows it.
+void notePointer(int x, int y) {
+  host.pointerX = x;
+  host.pointerY = y;
+  host.probeStale = true;
+}
+
+// With the keyboard's pointer on, a key that works it: true once it has moved the pointer
+// (the system's cursor goes with it) or clicked.
+bool usedForPointer(const SDL_KeyboardEvent& event) {
+  PcKey key{};
+  if (!host.pointerKeys || !pcKeyOf(event.keysym.scancode, key)) return false;
+  const PointerKey used = usePointerKey(key, modifiersOf(event), host.pointerStep ? host.pointerStep() : 1);
+  if (used == PointerKey::moved) {
+    notePointer(mouseDriver.x, mouseDriver.y);
+    int x = 0, y = 0;
+    SDL_RenderLogicalToWindow(host.renderer, mouseDriver.x + 0.5f, mouseDriver.y + 0.5f, &x, &y);
+    SDL_WarpMouseInWindow(host.window, x, y);
+  }
+  return used != PointerKey::none;
+}
+
 // The BIOS keystroke of a key that went down; false for a key the PC lacks or gives nothing for.
 bool keystrokeOfKey(const SDL_KeyboardEvent& event, Keystroke& keystroke) {
   PcKey key{};
   if (!pcKeyOf(event.keysym.scancode, key)) return false;
-  const Uint16 mod = event.keysym.mod;
-  const int modifiers = (mod & KMOD_SHIFT ? keyShift : 0) | (mod & KMOD_CTRL ? keyCtrl : 0) | (mod & KMOD_ALT ? keyAlt : 0);
-  return biosKeystroke(key, modifiers, keystroke);
+  return biosKeystroke(key, modifiersOf(event), keystroke);
 }
 
 // The driver's button number of an SDL button; -1 for the others.
@@ -376,7 +429,7 @@ int driverButton(Uint8 button) {
 void takeInput(const SDL_Event& event) {
   InputEvent input;
   if (event.type == SDL_KEYDOWN) {
-    if (keystrokeOfKey(event.key, input.key)) queueInput(input);
+    if (!usedForPointer(event.key) && keystrokeOfKey(event.key, input.key)) queueInput(input);
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
@@ -384,9 +437,7 @@ void takeInput(const SDL_Event& event) {
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
   if (motion) {
     moveMouse(x, y);
-    host.pointerX = x;
-    host.pointerY = y;
-    host.probeStale = true;
+    notePointer(x, y);
     return;
   }
   input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release;
@@ -527,12 +578,17 @@ void endWindow(int status) {
   std::exit(status);
 }
 
-// The scale asked for, or the largest whole one whose window fits the usable display.
+// The scale asked for, or the largest whole one whose window fits the usable display; a
+// scale asked for that does not fit is brought down to that one, with a line saying so.
 int windowScale(int asked) {
-  if (asked > 0) return std::clamp(asked, 1, 8);
   SDL_Rect usable{0, 0, screenWidth, screenHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
-  return std::clamp(std::min(usable.w / screenWidth, usable.h / screenHeight), 1, 8);
+  const int fits = std::clamp(std::min(usable.w / screenWidth, usable.h / screenHeight), 1, 8);
+  if (asked <= 0) return fits;
+  if (asked <= fits) return asked;
+  std::fprintf(stderr, "efield: --scale %d makes a window of %d × %d, larger than the display's %d × %d; using --scale %d\n",
+               asked, screenWidth * asked, screenHeight * asked, usable.w, usable.h, fits);
+  return fits;
 }
 
 // Give up on the window: the message, and SDL shut down again.
@@ -602,6 +658,8 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.title = windowTitle;
   setPace(host.pace, options.pace);
   host.describe = options.describe;
+  host.pointerKeys = options.pointerKeys;
+  host.pointerStep = options.pointerStep;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr}, options.script);

@@ -30,6 +30,7 @@
 #include <string>
 #include <utility>
 
+#include "hosts/pointerkeys.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
@@ -85,6 +86,21 @@ EM_JS(char*, copyPageText, (int which), {
   return copy;
 });
 
+// Tell the page where a click does something now: count areas of four numbers (x1, y1, x2,
+// y2), and what the screen says in words.
+EM_JS(void, showClickAreas, (const int* areas, int count, const char* words), {
+  efieldPage.clickAreas(Array.from(HEAP32.subarray(areas >> 2, (areas >> 2) + count * 4)), UTF8ToString(words));
+});
+// Tell the page what the program did, for it to say: what names the event, a to c its numbers.
+EM_JS(void, tellPage, (const char* what, int a, int b, int c), { efieldPage.tell(UTF8ToString(what), a, b, c); });
+// Tell the page that the start script has handed over to the user.
+EM_JS(void, reportScriptEnded, (), { if (efieldPage.scriptEnded) efieldPage.scriptEnded(); });
+
+// Whether the page's keyboard pointer is on (the arrows, Enter and Space work the pointer).
+EM_JS(int, pagePointerKeys, (), { return efieldPage.pointerKeys && efieldPage.pointerKeys() ? 1 : 0; });
+// The keyboard moved the pointer to (x, y) of the picture: the page shows it there, with the probe's line.
+EM_JS(void, showKeyPointer, (int x, int y, const char* probe), { efieldPage.keyPointerAt(x, y, UTF8ToString(probe)); });
+
 // Copy the name of the page's language (web/texts.js) into name, size bytes at most.
 EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts.language, name, size); });
 
@@ -116,11 +132,13 @@ struct WebHost {
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
   bool pointerShown = true;                // the page's pointer shows over the canvas
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
+  unsigned clickTargetsShown = 0;          // clickTargets.changes when the page was last told them
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   bool snaps = false;                      // the start script's snap lines are downloaded
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  PointerStep pointerStep = nullptr;       // the pixels of a Shift step of the keyboard's pointer, or none
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
 };
 WebHost host;
@@ -159,10 +177,19 @@ void updateKeyWait() {
   host.keyWaitShown = keyboard.awaited;
 }
 
+// Tell the page when the areas a click does something in have changed (a tap beside a
+// small one goes into it).
+void updateClickTargets() {
+  if (clickTargets.changes == host.clickTargetsShown) return;
+  showClickAreas(&clickTargets.areas[0].x1, clickTargets.count, clickTargets.words.c_str());
+  host.clickTargetsShown = clickTargets.changes;
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
   updateKeyWait();
+  updateClickTargets();
   renderFrame(*host.latest);
   if (sameFrame(*host.latest, *host.onScreen)) return;
   fillRgba(*host.latest);
@@ -181,7 +208,14 @@ void takePageInput(int kind, const int fields[3]) {
   InputEvent input;
   if (kind == keyInput) {
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
-    if (biosKeystroke(key, fields[2], input.key)) queueInput(input);
+    const PointerKey used = pagePointerKeys() ? usePointerKey(key, fields[2], host.pointerStep ? host.pointerStep() : 1)
+                                              : PointerKey::none;
+    if (used == PointerKey::moved) {
+      host.pointerX = mouseDriver.x;
+      host.pointerY = mouseDriver.y;
+      showKeyPointer(host.pointerX, host.pointerY, host.describe ? host.describe(host.pointerX, host.pointerY).c_str() : "");
+    }
+    if (used == PointerKey::none && biosKeystroke(key, fields[2], input.key)) queueInput(input);
     return;
   }
   const int x = kind == moveInput ? fields[0] : fields[1];
@@ -273,7 +307,7 @@ bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
 
 }  // namespace
 
-void startWebHost(DescribePoint describe) {
+void startWebHost(DescribePoint describe, PointerStep pointerStep) {
   static Script script;
   char* text = copyPageText(startScriptText);
   bool scripted = text != nullptr;
@@ -289,9 +323,10 @@ void startWebHost(DescribePoint describe) {
   host.snaps = scripted && startScriptSnaps();
   setPace(host.pace, pagePace());
   host.describe = describe;
+  host.pointerStep = pointerStep;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, reportScriptEnded}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {
@@ -310,3 +345,5 @@ std::string pageLanguage() {
   readPageLanguage(name, sizeof name);
   return name;
 }
+
+void tellOnPage(const char* what, int a, int b, int c) { tellPage(what, a, b, c); }

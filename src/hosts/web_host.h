@@ -3,13 +3,17 @@
 // only for the browser, where the program's blocking loops yield to the page's event loop.
 #include <string>
 
+#include "hosts/pointerkeys.h"
 #include "platform/host.h"
 
-// Install the web host, with the probe it shows under the canvas. The start script the
-// page found, if any, is played first, then the user takes over; a start script with a bad
-// line is left out, and the page told.
-void startWebHost(DescribePoint describe);
+// Install the web host, with the probe it shows under the canvas and the step of the
+// keyboard's pointer with Shift. The start script the page found, if any, is played first,
+// then the user takes over; a start script with a bad line is left out, and the page told.
+void startWebHost(DescribePoint describe, PointerStep pointerStep);
 // Where the page wants the session recorded, "" for nowhere.
 std::string pageRecordingPath();
 // The name of the language the page speaks ("ru", "en"), as its address chose it.
 std::string pageLanguage();
+// Tell the page what the program did, for it to say to a screen reader: what names the
+// event ("charge", "removed", "fieldLines", "equipotential"), a to c are its numbers.
+void tellOnPage(const char* what, int a, int b, int c);

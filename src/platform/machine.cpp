@@ -15,4 +15,5 @@ void resetMachine() {
   videoMode = VideoMode::text;
   keyboard = KeyboardBuffer{};
   mouseDriver = MouseDriver{};
+  clickTargets = ClickTargets{};
 }

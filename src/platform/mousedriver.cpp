@@ -7,6 +7,7 @@
 #include "platform/screen.h"
 
 MouseDriver mouseDriver;
+ClickTargets clickTargets;
 
 namespace {
 
@@ -84,3 +85,17 @@ void moveMouse(int x, int y) {
 void pressMouseButton(int button, int x, int y) { countButtonEvent(button, x, y, true); }
 
 void releaseMouseButton(int button, int x, int y) { countButtonEvent(button, x, y, false); }
+
+void offerClickAreas(const ClickArea* areas, int count, std::string_view words) {
+  count = std::min(count, ClickTargets::most);
+  const auto same = [](const ClickArea& a, const ClickArea& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+  };
+  if (count == clickTargets.count && std::equal(areas, areas + count, clickTargets.areas, same) &&
+      words == clickTargets.words)
+    return;
+  std::copy(areas, areas + count, clickTargets.areas);
+  clickTargets.count = count;
+  clickTargets.words = words;
+  ++clickTargets.changes;
+}

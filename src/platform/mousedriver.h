@@ -3,6 +3,8 @@
 // ones, keeps the cursor's show/hide count, and answers the program through one call with
 // a register block, as a PC mouse driver does (functions 1, 2, 3, 5 and 6).
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Counters of one button.
 struct ButtonCounter {
@@ -22,6 +24,28 @@ struct MouseDriver {
   uint32_t calls = 0;        // driver calls answered so far
 };
 extern MouseDriver mouseDriver;
+
+// Where a click does something while the program waits for one: the areas it hits (strictly
+// inside, as the program tests them), which a host may use to bring a finger's tap beside a
+// small one into it, and what the screen then says and offers in words (a dialog's lines
+// and its buttons' labels, UTF-8; "" on the main screen), for a host to read out. changes
+// counts every new set, so that a host sees when to look again.
+struct ClickArea {
+  int x1, y1, x2, y2;
+};
+struct ClickTargets {
+  static constexpr int most = 24;  // more than any screen of the program has
+  ClickArea areas[most]{};
+  int count = 0;
+  std::string words;
+  unsigned changes = 0;
+};
+extern ClickTargets clickTargets;
+
+// The program side: from now on a click does something in these areas (at most
+// ClickTargets::most) and nowhere else, on a screen that says words; the same again
+// changes nothing.
+void offerClickAreas(const ClickArea* areas, int count, std::string_view words);
 
 // Register block of a driver call; only AX to DX carry meaning.
 struct MouseRegisters {

@@ -63,3 +63,14 @@ void hideMouse() {
 void queryButtonPress(int button, ButtonReport& report) { queryButton(pressReportFunction, button, report); }
 
 void queryButtonRelease(int button, ButtonReport& report) { queryButton(releaseReportFunction, button, report); }
+
+void offerClicks(std::initializer_list<std::span<const Rect>> areas, std::string_view words) {
+  ClickArea offered[ClickTargets::most];
+  int count = 0;
+  for (std::span<const Rect> list : areas) {
+    for (const Rect& r : list) {
+      if (count < ClickTargets::most) offered[count++] = ClickArea{r.x1, r.y1, r.x2, r.y2};
+    }
+  }
+  offerClickAreas(offered, count, words);
+}

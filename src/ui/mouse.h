@@ -2,6 +2,11 @@
 // The program's mouse layer: presence of a driver, the cursor, and the press and release
 // reports of a button. Every operation first tests for a driver and does nothing without one.
 #include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+
+#include "model/layout.h"
 
 // Count of presses (or releases) since the previous query of that kind, and the position
 // of the last one.
@@ -23,3 +28,7 @@ void hideMouse();
 void queryButtonPress(int button, ButtonReport& report);
 // Release report of a button (0 left); polls the host. Leaves report as it was without a driver.
 void queryButtonRelease(int button, ButtonReport& report);
+// From now on a click does something in these areas and nowhere else (the host may help a
+// finger into a small one), on a screen that says words (a host may read them out); each
+// list of areas given to it, lists in turn.
+void offerClicks(std::initializer_list<std::span<const Rect>> areas, std::string_view words = "");

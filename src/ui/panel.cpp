@@ -39,7 +39,16 @@ void drawDialog(const DialogLayout& layout) {
   showMouse();
 }
 
-int waitForButtonHit(const Rect* buttons, int buttonCount) {
+std::string wordsOf(std::span<const PlacedText> texts, std::span<const PlacedText> labels) {
+  std::string words;
+  for (const PlacedText& text : texts) words += std::string(text.text) + " ";
+  words += "\n";
+  for (const PlacedText& label : labels) words += std::string(label.text) + " ";
+  return words;
+}
+
+int waitForButtonHit(const Rect* buttons, int buttonCount, std::string_view words) {
+  offerClicks({std::span(buttons, buttonCount)}, words);
   ButtonReport release;
   for (;;) {
     queryButtonRelease(0, release);
@@ -53,13 +62,14 @@ int waitForButtonHit(const Rect* buttons, int buttonCount) {
   }
 }
 
-int waitForButtonClick(const Rect* buttons, int buttonCount) {
+int waitForButtonClick(const Rect* buttons, int buttonCount, std::string_view words) {
   ButtonReport press;
   queryButtonPress(0, press);
-  return waitForButtonHit(buttons, buttonCount);
+  return waitForButtonHit(buttons, buttonCount, words);
 }
 
 int runDialog(const DialogLayout& layout) {
   drawDialog(layout);
-  return waitForButtonClick(layout.buttons.data(), static_cast<int>(layout.buttons.size()));
+  return waitForButtonClick(layout.buttons.data(), static_cast<int>(layout.buttons.size()),
+                            wordsOf(layout.lines, layout.labels));
 }

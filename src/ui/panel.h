@@ -1,6 +1,8 @@
 #pragma once
 // The look of every dialog and its way of waiting for a click.
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "model/layout.h"
 #include "model/texts.h"
@@ -19,10 +21,14 @@ void drawDialogPanel(int x1, int y1, int x2, int y2);
 void drawDialogTexts(std::span<const PlacedText> texts);
 // Hide the cursor, draw the layout (drawing colour 0 at the end), show the cursor.
 void drawDialog(const DialogLayout& layout);
+// What a dialog says in words, for a host to read out: its texts, a line break, then its
+// buttons' labels (offerClicks).
+std::string wordsOf(std::span<const PlacedText> texts, std::span<const PlacedText> labels);
 // Wait (idling the host) until a single left release hits one of the buttons; returns its
 // index. lastClick holds the position of every release query, so at the end that click.
-int waitForButtonHit(const Rect* buttons, int buttonCount);
+// words are what the dialog says (wordsOf).
+int waitForButtonHit(const Rect* buttons, int buttonCount, std::string_view words);
 // Discard one left press report, then waitForButtonHit.
-int waitForButtonClick(const Rect* buttons, int buttonCount);
+int waitForButtonClick(const Rect* buttons, int buttonCount, std::string_view words);
 // drawDialog, then waitForButtonClick on its buttons; returns the index of the button clicked.
 int runDialog(const DialogLayout& layout);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "model/state.h"
 #include "model/texts.h"
@@ -97,6 +98,9 @@ void drawChargeMarkers() {
 
 void drawText(const PlacedText& text) { outtextxy(text.x, text.y, toCp866(text.text)); }
 
-void showStopButton() { repaintExitButton(stopButtonColor, texts().menu.exit, texts().menu.stop); }
+void showStopButton() {
+  repaintExitButton(stopButtonColor, texts().menu.exit, texts().menu.stop);
+  offerClicks({std::span(&stopArea, 1)}, std::string("\n") + texts().menu.stop.text);  // no text, one button
+}
 
 void showExitButton() { repaintExitButton(buttonColor, texts().menu.stop, texts().menu.exit); }

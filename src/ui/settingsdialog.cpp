@@ -162,7 +162,11 @@ void runSettingsDialog() {
   }
   hits[checkBoxHit] = checkBox;
   hits[okHit] = okButton;
-  for (int hit = waitForButtonClick(hits, hitCount); hit != okHit; hit = waitForButtonHit(hits, hitCount)) {
+  const SettingsTexts& t = texts().settings;
+  const PlacedText labels[] = {t.hideChargeValue, t.chargeRadius, t.gridColor, t.gridColumns, t.fieldLineColor,
+                               t.equipotentialColor, t.backgroundColor, t.fieldLineLimit[0], t.fieldLineLimit[1]};
+  const std::string words = wordsOf(labels, {&t.ok, 1});
+  for (int hit = waitForButtonClick(hits, hitCount, words); hit != okHit; hit = waitForButtonHit(hits, hitCount, words)) {
     if (hit == checkBoxHit) {
       toggleHideChargeValue();
     } else {

@@ -3,8 +3,9 @@
 // headless host to the canvas's picture, and its link, opened in a fresh page, plays to the
 // same picture; once opened, the page reloads and works with its server gone; broken links
 // say so in one line and leave the title screen as it is; the probe's numbers are those of
-// the potential and the field at the pixel; a paced run takes at least the time of its
-// steps and ends on the picture of an unpaced one, and Stop and keys end a slow run at once.
+// the potential and the field at the pixel; a link saved at a pace takes at least the time
+// of its steps and ends on the picture of an unpaced one, one saved without a pace plays at
+// the fastest whatever the user's own pace, and Stop and keys end a slow run at once.
 //
 //   node lessons_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]
 //
@@ -212,17 +213,18 @@ async function testOffline(options, browser, mainScreen) {
   await context.close();
 }
 
-// A link's session that ends the program: "Start again" starts the page afresh, which
-// plays the link again.
+// A link's session that ends the program: "Start again" ("Начать заново") starts the page
+// afresh, which plays the link again.
 async function testStartAgain(browser, url) {
   const errors = [];
   const context = await browser.newContext(desktop);
   const page = await context.newPage();
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
-  const ended = () => page.waitForFunction(() => document.querySelector('#status a') !== null, null, { timeout: waitMs });
+  const ended = () => page.waitForFunction(() => [...document.querySelectorAll('#status button')]
+    .some((button) => button.textContent === 'Начать заново'), null, { timeout: waitMs });
   await page.goto(linkOf(url, 'key Space\nclick 590 30'), { timeout: waitMs });
   await ended();
-  await Promise.all([page.waitForEvent('load', { timeout: waitMs }), page.click('#status a')]);
+  await Promise.all([page.waitForEvent('load', { timeout: waitMs }), page.click(`#status button:text-is("Начать заново")`)]);
   await ended();
   check(errors.length === 0, errors.join('\n'));
   await context.close();
@@ -308,10 +310,12 @@ function stoppedRun(polls) {
 }
 
 // The time a session's link takes in a fresh page from the address to the program's
-// wait after it, at pace (null: the page's default), and the picture it leaves.
-async function timeLink(options, browser, url, script, pace) {
+// wait after it, saved at pace (null: none named, the fastest), with the user's own pace
+// (null: the page's default) chosen before, and the picture it leaves.
+async function timeLink(options, browser, url, script, pace, ownPace = null) {
   const errors = [];
-  const { page, context, ms } = await openFresh(browser, linkOf(url, script), errors, { pace });
+  const saved = pace === null ? script : `# efield recording\n# pace ${pace}\n${script}\n`;
+  const { page, context, ms } = await openFresh(browser, linkOf(url, saved), errors, { pace: ownPace });
   const picture = await canvasPicture(page);
   check(errors.length === 0, errors.join('\n'));
   await context.close();
@@ -325,7 +329,11 @@ async function testPace(options, browser, url) {
   const unpaced = await timeLink(options, browser, url, script, null);
   const paced = await timeLink(options, browser, url, script, pace);
   const implied = (polls / 2 - 2) / pace * 1000;
-  check(paced.ms >= implied, `a run of ${polls / 2} steps at ${pace} a second took ${paced.ms} ms, less than ${implied}`);
+  check(paced.ms >= implied, `a run of ${polls / 2} steps saved at ${pace} a second took ${paced.ms} ms, less than ${implied}`);
+  // The user's own slow pace is not the lesson's: a link that names none plays at the fastest.
+  const own = await timeLink(options, browser, url, script, null, 50);
+  check(own.ms < (polls / 2) / 50 * 1000 / 2,
+    `a link saved without a pace took ${own.ms} ms to play for a user whose own pace is 50 steps a second`);
   check(!comparePictures(expected, unpaced.picture), `the unpaced run: ${comparePictures(expected, unpaced.picture)}`);
   check(!comparePictures(expected, paced.picture), `the paced run: ${comparePictures(expected, paced.picture)}`);
   console.log(`${polls / 2} steps at ${pace} a second: ${paced.ms} ms (${unpaced.ms} ms unpaced), the same picture`);

@@ -1,0 +1,48 @@
+#include "hosts/pointerkeys.h"
+
+#include <algorithm>
+
+#include "platform/keyboard.h"
+#include "platform/mousedriver.h"
+#include "platform/screen.h"
+#include "session/input.h"
+#include "session/route.h"
+
+namespace {
+
+// Scan codes (set 1) of the keys that work the pointer; the keypad's arrows have the same.
+constexpr uint8_t upCode = 0x48, downCode = 0x50, leftCode = 0x4B, rightCode = 0x4D;
+constexpr uint8_t enterCode = 0x1C, spaceCode = 0x39;
+
+// Queue one event of the left button at the pointer.
+void queueButton(InputKind kind) {
+  InputEvent input;
+  input.kind = kind;
+  input.x = mouseDriver.x;
+  input.y = mouseDriver.y;
+  input.button = 0;
+  queueInput(input);
+}
+
+}  // namespace
+
+PointerKey usePointerKey(PcKey key, int modifiers, int step) {
+  if (modifiers & (keyCtrl | keyAlt)) return PointerKey::none;
+  const int by = modifiers & keyShift ? std::max(step, 1) : 1;
+  int dx = 0, dy = 0;
+  switch (key.keypad && key.scanCode != enterCode ? 0 : key.scanCode) {  // keypad digits stay digits
+    case upCode: dy = -by; break;
+    case downCode: dy = by; break;
+    case leftCode: dx = -by; break;
+    case rightCode: dx = by; break;
+    case enterCode:
+    case spaceCode:
+      if (keyboard.awaited != KeyWait::none) return PointerKey::none;
+      queueButton(InputKind::press);
+      queueButton(InputKind::release);
+      return PointerKey::clicked;
+    default: return PointerKey::none;
+  }
+  moveMouse(std::clamp(mouseDriver.x + dx, 0, screenWidth - 1), std::clamp(mouseDriver.y + dy, 0, screenHeight - 1));
+  return PointerKey::moved;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The keyboard as the mouse, for a user without a pointer: while it is on, the arrow keys
+// move the pointer by a pixel (with Shift by a step, the grid's), and Enter or Space click
+// where it stands, as a press and a release on the input route. Enter and Space stay keys
+// while the program reads keys (the title, a prompt); every other key stays a key.
+#include "platform/keymap.h"
+
+// The pixels of a Shift step: the grid's spacing (the main passes it in).
+using PointerStep = int (*)();
+
+// What a key did to the pointer.
+enum class PointerKey {
+  none,     // nothing: the key goes to the program
+  moved,    // the pointer moved (on the mouse driver)
+  clicked,  // a click at the pointer went onto the route
+};
+
+// Work the pointer with key (and modifiers); step is the pixels of a step with Shift.
+PointerKey usePointerKey(PcKey key, int modifiers, int step);
