@@ -37,7 +37,9 @@ PointerKey usePointerKey(PcKey key, int modifiers, int step) {
     case rightCode: dx = by; break;
     case enterCode:
     case spaceCode:
-      if (keyboard.awaited != KeyWait::none) return PointerKey::none;
+      // Typed while the program reads keys, or ahead of input it has not taken yet (the
+      // digits after the click that opens a prompt), they are keys.
+      if (keyboard.awaited != KeyWait::none || inputWaiting()) return PointerKey::none;
       queueButton(InputKind::press);
       queueButton(InputKind::release);
       return PointerKey::clicked;

@@ -2,7 +2,9 @@
 // The keyboard as the mouse, for a user without a pointer: while it is on, the arrow keys
 // move the pointer by a pixel (with Shift by a step, the grid's), and Enter or Space click
 // where it stands, as a press and a release on the input route. Enter and Space stay keys
-// while the program reads keys (the title, a prompt); every other key stays a key.
+// while the program reads keys (the title, a prompt) and while input the program has not
+// taken yet is queued (typed ahead after the click that opens a prompt, they are meant for
+// it); every other key stays a key.
 #include "platform/keymap.h"
 
 // The pixels of a Shift step: the grid's spacing (the main passes it in).
