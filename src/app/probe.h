@@ -1,6 +1,7 @@
 #pragma once
 // The probe: what the program knows about a pixel of the work area, for a host to show
-// beside the screen (never on it) while the pointer moves over it.
+// beside the screen (never on it) while the pointer moves over it; and the step by which a
+// host's keyboard pointer moves with Shift.
 #include <string>
 
 // The probe's line for pixel (x, y): its position, the potential as the equipotential tracer
