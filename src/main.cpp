@@ -50,7 +50,7 @@ const char usage[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12 saves the\n"
-    "screen as a PNG file.\n"
+    "screen as a PNG file; F9 switches the pointer keys (--pointer-keys) on and off.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n"
     "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
