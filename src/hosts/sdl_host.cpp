@@ -18,6 +18,7 @@
 #include "hosts/sdl_host.h"
 
 #include <SDL.h>
+#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +29,7 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,6 +55,9 @@ constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every mil
 constexpr unsigned pollsPerClockRead = 256;            // polls between two clock reads
 constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
 constexpr const char* windowTitle = "efield";
+// The class of the window (X's WM_CLASS, Wayland's app id): the id of the desktop entry,
+// so that docks and task bars know the window as the program's and show its icon.
+constexpr const char* windowClass = "org.efield.efield";
 
 // The window and the state of its presentation and playback.
 struct WindowHost {
@@ -570,6 +575,22 @@ bool startVideoQuietly() {
   return started;
 }
 
+// Give the window icon, a PNG file's bytes, as its icon (X's _NET_WM_ICON); a picture
+// libpng cannot read leaves the window with the desktop's own.
+void setWindowIcon(std::span<const unsigned char> icon) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (icon.empty() || !png_image_begin_read_from_memory(&image, icon.data(), icon.size())) return;
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
+                                                            int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(host.window, surface);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 long presentedFrames() { return host.framesPresented; }
@@ -577,6 +598,9 @@ long presentedFrames() { return host.framesPresented; }
 bool startWindowHost(const WindowOptions& options, std::string& error) {
   // Before SDL starts: SDL's X driver puts the handler it finds back when it shuts down.
   tolerateMessagesToClosedWindows();
+  // SDL names the window's class when its video starts, after these.
+  setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 1);
   if (!startVideoQuietly()) return failWindow(error, noDisplay());
   // Drivers that draw into memory or onto a console show no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
@@ -588,6 +612,7 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                  screenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
+  setWindowIcon(options.icon);
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};

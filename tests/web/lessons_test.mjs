@@ -253,6 +253,34 @@ async function testBrokenLinks(options, browser, url, mainScreen) {
   console.log(`${cases.length} broken links each say so in one line and leave the title screen as it is`);
 }
 
+// --- Opened from the disk, and the page's icon ----------------------------------------
+
+// Opened as a file, the page says in one line, in its language, that it must be served and
+// how, and starts no program; served, its favicon.ico holds the icon at 16, 32 and 48 px.
+async function testFromDiskAndIcon(browser, folder, url) {
+  for (const query of ['', '?lang=en']) {
+    const errors = [];
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    await page.goto(`file://${path.resolve(folder)}/index.html${query}`, { timeout: waitMs });
+    const expected = await textOf(page, 'mustBeServed');
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text, expected,
+      { timeout: waitMs }).catch(() => {});
+    const said = await statusOf(page);
+    check(said === expected, `the page opened from the disk${query} says "${said}", not "${expected}"`);
+    check(/make serve/.test(said) && !said.includes('\n'), `"${said}" is not one line saying how to serve the page`);
+    check(!(await page.evaluate(() => 'FS' in (window.Module || {}))), `the page opened from the disk${query} loaded the program`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  const icon = Buffer.from(await (await fetch(`${url}favicon.ico`)).arrayBuffer());
+  const sizes = [];
+  for (let i = 0; icon.readUInt16LE(2) === 1 && i < icon.readUInt16LE(4); i++) sizes.push(icon[6 + 16 * i] || 256);
+  check(sizes.join() === '16,32,48', `favicon.ico holds the sizes [${sizes}], not 16, 32 and 48`);
+  console.log('opened from the disk the page says in one line how to serve it; favicon.ico holds 16, 32 and 48 px');
+}
+
 // --- The probe -------------------------------------------------------------------------
 
 // The charges of the probe's session, typed values and pixels.
@@ -434,6 +462,7 @@ async function main() {
     await testStartAgain(browser, url);
     await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
     await testProbe(options, browser, url);
+    await testFromDiskAndIcon(browser, options.page, url);
     await testPace(options, browser, url);
     await testOffline(options, browser, mainScreen);
   } finally {

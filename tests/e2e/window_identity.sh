@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# What a desktop knows the window by: its class (WM_CLASS) is the id of the desktop entry,
+# which names it again as StartupWMClass, and its icon (_NET_WM_ICON) is the program's own,
+# pixel for pixel the 64-pixel icon the build installs.
+#
+#   bash window_identity.sh /path/to/efield
+set -u
+
+if [[ "${1:-}" != --inside ]]; then
+  source "$(dirname "$0")/lib/xvfb.bash"
+  run_on_virtual_display 1024x768 60 "xdotool xprop convert python3" "$1"
+fi
+
+efield=$2
+work=$3
+tools=$4
+cd "$work" || exit 1
+source "$tools/../tests/lib/checks.bash"
+desktop=$tools/../packaging/org.efield.efield.desktop
+icon=$(dirname "$efield")/packaging/icons/64x64/efield.png
+
+"$efield" --scale 1 2>window.err &
+program=$!
+window=$(timeout 10 xdotool search --sync --pid "$program" | head -n 1)
+if [[ -z "$window" ]]; then
+  fail "no window appeared: $(cat window.err)"
+else
+  id=$(basename "$desktop" .desktop)
+  class=$(xprop -id "$window" WM_CLASS)
+  [[ "$class" == "WM_CLASS(STRING) = \"$id\", \"$id\"" ]] || fail "the window's class is not $id: $class"
+  [[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" == "$id" ]] || fail "the desktop entry's StartupWMClass is not $id"
+
+  # The icon property: width, height, then a pixel a number (alpha, red, green, blue from
+  # the top byte down), against the PNG's pixels.
+  xprop -id "$window" -notype 32c _NET_WM_ICON >icon.prop
+  convert "$icon" -depth 8 rgba:icon.rgba
+  said=$(python3 - icon.prop icon.rgba 2>&1 <<'PY'
+import re, sys
+numbers = [int(n) for n in re.findall(r"\d+", open(sys.argv[1]).read().split("=", 1)[-1])]
+rgba = open(sys.argv[2], "rb").read()
+if len(numbers) < 2:
+    sys.exit("the window has no icon")
+width, height, pixels = numbers[0], numbers[1], numbers[2:]
+if (width, height) != (64, 64) or len(pixels) != 64 * 64:
+    sys.exit(f"the window's icon is {width} x {height} with {len(pixels)} pixels, not the 64 x 64 icon")
+shown = bytes(b for p in pixels for b in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
+differing = sum(shown[i:i + 4] != rgba[i:i + 4] for i in range(0, len(rgba), 4))
+if differing:
+    sys.exit(f"the window's icon differs from the installed 64 x 64 icon in {differing} pixels")
+PY
+  ) || fail "$said"
+fi
+kill "$program" 2>/dev/null
+wait "$program" 2>/dev/null
+end_checks "the window's class is the desktop entry's id and its icon the program's"
