@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint, windowIconPng};
+                         double(options.pace), describePoint, windowIcons};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

@@ -18,7 +18,6 @@
 #include "hosts/sdl_host.h"
 
 #include <SDL.h>
-#include <png.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +28,13 @@
 #include <ctime>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
+#include "hosts/window_icon.h"
 #include "hosts/x11_errors.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -575,22 +574,6 @@ bool startVideoQuietly() {
   return started;
 }
 
-// Give the window icon, a PNG file's bytes, as its icon (X's _NET_WM_ICON); a picture
-// libpng cannot read leaves the window with the desktop's own.
-void setWindowIcon(std::span<const unsigned char> icon) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (icon.empty() || !png_image_begin_read_from_memory(&image, icon.data(), icon.size())) return;
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), int(image.width), int(image.height), 32,
-                                                            int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return;
-  SDL_SetWindowIcon(host.window, surface);
-  SDL_FreeSurface(surface);
-}
-
 }  // namespace
 
 long presentedFrames() { return host.framesPresented; }
@@ -612,7 +595,7 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                  screenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
-  setWindowIcon(options.icon);
+  setWindowIcons(host.window, options.icons);
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};

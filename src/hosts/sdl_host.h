@@ -14,7 +14,8 @@ struct WindowOptions {
   std::string shots;              // the folder for pictures; "": the user's pictures folder
   double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
   DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
-  std::span<const unsigned char> icon; // the window's icon, a PNG file's bytes; may be empty
+  std::span<const std::span<const unsigned char>> icons; // the window's icon in its sizes, smallest
+                                                          // first: PNG files' bytes; may be empty
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a desktop knows the window by: its class (WM_CLASS) is the id of the desktop entry,
-# which names it again as StartupWMClass, and its icon (_NET_WM_ICON) is the program's own,
-# pixel for pixel the 64-pixel icon the build installs.
+# which names it again as StartupWMClass, and its icon (_NET_WM_ICON) is the program's own:
+# pixel for pixel the icons the build installs, in each of their sizes up to 64 pixels.
 #
 #   bash window_identity.sh /path/to/efield
 set -u
@@ -17,7 +17,8 @@ tools=$4
 cd "$work" || exit 1
 source "$tools/../tests/lib/checks.bash"
 desktop=$tools/../packaging/org.efield.efield.desktop
-icon=$(dirname "$efield")/packaging/icons/64x64/efield.png
+icons=$(dirname "$efield")/packaging/icons
+sizes="16 22 24 32 48 64"
 
 "$efield" --scale 1 2>window.err &
 program=$!
@@ -30,23 +31,26 @@ else
   [[ "$class" == "WM_CLASS(STRING) = \"$id\", \"$id\"" ]] || fail "the window's class is not $id: $class"
   [[ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" == "$id" ]] || fail "the desktop entry's StartupWMClass is not $id"
 
-  # The icon property: width, height, then a pixel a number (alpha, red, green, blue from
-  # the top byte down), against the PNG's pixels.
+  # The icon property: for each icon its width, its height, then a pixel a number (alpha,
+  # red, green, blue from the top byte down), against the pixels of the installed icons.
   xprop -id "$window" -notype 32c _NET_WM_ICON >icon.prop
-  convert "$icon" -depth 8 rgba:icon.rgba
-  said=$(python3 - icon.prop icon.rgba 2>&1 <<'PY'
+  for size in $sizes; do convert "$icons/${size}x${size}/efield.png" -depth 8 "rgba:icon-$size.rgba"; done
+  said=$(python3 - icon.prop $sizes 2>&1 <<'PY'
 import re, sys
 numbers = [int(n) for n in re.findall(r"\d+", open(sys.argv[1]).read().split("=", 1)[-1])]
-rgba = open(sys.argv[2], "rb").read()
-if len(numbers) < 2:
-    sys.exit("the window has no icon")
-width, height, pixels = numbers[0], numbers[1], numbers[2:]
-if (width, height) != (64, 64) or len(pixels) != 64 * 64:
-    sys.exit(f"the window's icon is {width} x {height} with {len(pixels)} pixels, not the 64 x 64 icon")
-shown = bytes(b for p in pixels for b in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
-differing = sum(shown[i:i + 4] != rgba[i:i + 4] for i in range(0, len(rgba), 4))
-if differing:
-    sys.exit(f"the window's icon differs from the installed 64 x 64 icon in {differing} pixels")
+shown = {}
+while len(numbers) >= 2:
+    width, height = numbers[0], numbers[1]
+    pixels, numbers = numbers[2:2 + width * height], numbers[2 + width * height:]
+    shown[width, height] = bytes(b for p in pixels for b in ((p >> 16) & 255, (p >> 8) & 255, p & 255, p >> 24))
+sizes = [int(size) for size in sys.argv[2:]]
+if sorted(shown) != [(size, size) for size in sizes]:
+    sys.exit(f"the window's icon comes in the sizes {sorted(shown)}, not in those of the theme up to 64 pixels")
+for size in sizes:
+    rgba = open(f"icon-{size}.rgba", "rb").read()
+    differing = sum(shown[size, size][i:i + 4] != rgba[i:i + 4] for i in range(0, len(rgba), 4))
+    if differing:
+        sys.exit(f"the window's {size} x {size} icon differs from the installed one in {differing} pixels")
 PY
   ) || fail "$said"
 fi
