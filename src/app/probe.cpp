@@ -1,5 +1,7 @@
 #include "app/probe.h"
 
+#include "app/views.h"
+
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -14,10 +16,6 @@
 
 namespace {
 
-// A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
-// and fields are shown in the units of what is typed.
-constexpr double typedPerPotential = 1000.0 / 2;
-
 // An arrow for a direction of 0 to 359 degrees, counter-clockwise from the right.
 const char* arrowFor(long degrees) {
   static const char* const arrows[] = {"→", "↗", "↑", "↖", "←", "↙", "↓", "↘"};
@@ -28,9 +26,20 @@ const char* arrowFor(long degrees) {
 
 std::string describePoint(int x, int y) {
   if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
+  char text[160];
+  if (const FieldZero* zero = zeroNear(x, y)) {
+    // The potential at the zero itself, not at the pixel under the pointer.
+    double phi = 0;
+    for (int i = 1; i <= program.charges.chargeCount; ++i) {
+      const Charge& charge = program.charges.slots[i];
+      phi += charge.q / std::hypot(charge.x - zero->x, charge.y - zero->y);
+    }
+    std::snprintf(text, sizeof text, "%s: x %.2f  y %.2f   φ = %.5g   E = 0", texts().probe.fieldZero, zero->x, zero->y,
+                  phi * typedPerPotential);
+    return text;
+  }
   const double potential = potentialAt(program.charges, x, y, tracerEpsilon) * typedPerPotential;
   const FieldSample field = sampleField(program.charges, x, y);
-  char text[160];
   if (field.strength == 0) {
     std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = 0", x, y, potential);
     return text;

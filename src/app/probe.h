@@ -6,5 +6,6 @@
 // The probe's line for pixel (x, y): its position, the potential as the equipotential tracer
 // computes it, and the strength and direction of the field as the field-line stepping
 // samples it, in the units the user types (a charge typed 10 has potential 10 at 50 px).
-// Empty outside the work area and on the text screen.
+// On a zero point of the field while the zero points are shown, that point's position and
+// potential. Empty outside the work area and on the text screen.
 std::string describePoint(int x, int y);

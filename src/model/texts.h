@@ -85,6 +85,7 @@ struct SettingsTexts {
 // page's canvas: the words between the field's strength and its direction.
 struct ProbeTexts {
   const char* fieldTowards;
+  const char* fieldZero;  // before the position of a zero point of the field
 };
 
 // All texts of one language.
