@@ -128,12 +128,18 @@ std::string valueTextOf(const Charge& charge) {
   char text[8];
   std::snprintf(text, sizeof text, "%2d", value);
   if (value < 1 || value > 9) return text;
+  // The glyph's pixels in the marker's colour where each writes the digit (lines may cross either).
   const uint8_t* glyph = font8x8[uint8_t('0' + value)];
-  const int left = charge.x + chargeValueOffset, top = charge.y + chargeValueOffset;
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column)
-      if (glyph[row] & (0x80 >> column) && getpixel(left + column, top + row) != markerColor(charge.q)) return text;
-  return std::to_string(value);
+  const auto shownAt = [&](int left) {
+    int shown = 0;
+    for (int row = 0; row < 8; ++row)
+      for (int column = 0; column < 8; ++column)
+        shown += glyph[row] & (0x80 >> column) &&
+                 getpixel(left + column, charge.y + chargeValueOffset + row) == markerColor(charge.q);
+    return shown;
+  };
+  const int left = charge.x + chargeValueOffset;
+  return shownAt(left) > shownAt(left + 8) ? std::to_string(value) : text;
 }
 
 // The screen as the program draws it with nothing but its menu, grid, markers and values:
@@ -283,10 +289,10 @@ std::string graphicsElements(const Frame& frame) {
     return map && y >= workAreaTop && color == background ? layers->map[size_t(y) * screenWidth + x] : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
+  // The map under everything in the work area: it shows where nothing the program drew is over it.
   if (map)
-    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
-      return surface.pixels[y][x] == background ? int(layers->map[size_t(y) * screenWidth + x]) : -1;
-    });
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth,
+                   [&](int x, int y) { return int(layers->map[size_t(y) * screenWidth + x]); });
   out += menuElements(bare) + gridElements();
   out += markerElements(frame, values);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,
