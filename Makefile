@@ -87,7 +87,7 @@ test-web: deps
 	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure
 
 # The picture of every example script, rendered headless: examples/NAME.txt gives
-# build/pictures/NAME.png.
+# build/pictures/NAME.png and NAME.svg.
 .PHONY: pictures
 pictures: all
 	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures
