@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/probe.h"
 #include "app/views.h"
 #include "fieldlines/fieldkernels.h"
 #include "model/layout.h"
@@ -235,6 +236,19 @@ TEST_F(ViewsTest, TheViewsFollowTheCharges) {
     const auto e = fieldOf(zero.x, zero.y);
     EXPECT_LT(std::hypot(e[0], e[1]), 1e-12);
   }
+}
+
+// On a zero point shown, the probe tells the point's own position and potential; with the
+// zero points not shown, what it tells of any pixel.
+TEST_F(ViewsTest, TheProbeTellsOfAZeroPointUnderThePointer) {
+  ASSERT_EQ(runScenario(placing({{200, 280, 10}, {440, 280, 10}}), Language::english).status, 3);
+  const std::string pixel = describePoint(322, 281);
+  EXPECT_EQ(pixel.rfind("x 322  y 281", 0), 0u) << pixel;
+  showView(View::zeros, true);
+  // Each charge typed 10 gives 500 · 1 / 120 there.
+  EXPECT_EQ(describePoint(322, 281), "zero of the field: x 320.00  y 280.00   φ = 8.3333   E = 0");
+  EXPECT_EQ(describePoint(324, 284), describePoint(316, 276));  // within 4 px each way
+  EXPECT_EQ(describePoint(325, 280).rfind("x 325", 0), 0u);
 }
 
 // A dialog's panel covers the work area: the views step aside until it is drawn again.
