@@ -286,13 +286,16 @@ std::string graphicsElements(const Frame& frame) {
   // What the program drew: its screen with the map where it has the background.
   const auto drawn = [&](int x, int y) {
     const int color = surface.pixels[y][x];
-    return map && y >= workAreaTop && color == background ? layers->map[size_t(y) * screenWidth + x] : color;
+    const uint8_t shade = map && y >= workAreaTop ? layers->map[size_t(y) * screenWidth + x] : noMapColor;
+    return color == background && shade != noMapColor ? shade : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
   // The map under everything in the work area: it shows where nothing the program drew is over it.
   if (map)
-    out += areasOf(workAreaTop, screenHeight - 1, screenWidth,
-                   [&](int x, int y) { return int(layers->map[size_t(y) * screenWidth + x]); });
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+      const uint8_t color = layers->map[size_t(y) * screenWidth + x];
+      return color == noMapColor ? -1 : int(color);
+    });
   out += menuElements(bare) + gridElements();
   out += markerElements(frame, values);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,

@@ -92,6 +92,13 @@ uint8_t bandColorOf(double typedPotential) {
 int arrowColor(int backgroundColor, bool mapShown) { return mapShown || backgroundColor == 0 || backgroundColor == 1 ? 15 : 0; }
 
 void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel) {
+  // Without a charge there is no potential to show, not a work area all of one band.
+  bool charged = false;
+  for (int i = 1; i <= charges.chargeCount; ++i) charged = charged || charges.slots[i].q != 0;
+  if (!charged) {
+    std::fill(layers.map.begin(), layers.map.end(), noMapColor);
+    return;
+  }
   const PotentialField field(charges, kernel);
   int x[screenWidth], y[screenWidth];
   double phi[2][screenWidth];
@@ -171,7 +178,8 @@ void drawViews(Frame& frame) {
   if (viewShown(View::map)) {
     for (int y = workAreaTop; y < screenHeight; ++y)
       for (int x = 0; x < screenWidth; ++x)
-        if (frame.pixels[y][x] == background) frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
+        if (frame.pixels[y][x] == background && views.layers.map[size_t(y) * screenWidth + x] != noMapColor)
+          frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
   }
   if (viewShown(View::arrows)) {
     const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));

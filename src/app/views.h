@@ -20,7 +20,7 @@
 // and fields are shown × 500, in the units of what is typed.
 constexpr double typedPerPotential = 1000.0 / 2;
 
-// The map's colour where no band is drawn: above the work area.
+// The map's colour where no band is drawn: above the work area, and everywhere without a charge.
 constexpr uint8_t noMapColor = 0xFF;
 // The colour of the zero line of the map, where the potential changes its sign.
 constexpr uint8_t zeroPotentialColor = 15;

@@ -251,6 +251,14 @@ TEST_F(ViewsTest, TheProbeTellsOfAZeroPointUnderThePointer) {
   EXPECT_EQ(describePoint(325, 280).rfind("x 325", 0), 0u);
 }
 
+// Without charges there is nothing to show: no band, no arrow, no zero point.
+TEST_F(ViewsTest, NoChargesShowNothing) {
+  ASSERT_EQ(runScenario("key Space\nview map on\nview arrows on\nview zeros on\n").status, 3);
+  static Frame frame;
+  renderFrame(frame);
+  EXPECT_EQ(std::memcmp(frame.pixels, surface.pixels, sizeof surface.pixels), 0);
+}
+
 // A dialog's panel covers the work area: the views step aside until it is drawn again.
 TEST_F(ViewsTest, ADialogHidesTheViews) {
   ASSERT_EQ(runScenario(placing({{200, 280, 5}}) + "view map on\nclick 480 30\n").status, 3);
