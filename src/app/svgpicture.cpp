@@ -16,7 +16,7 @@ namespace {
 
 constexpr int glyphWidth = 8;  // px of a character of the screen's font
 
-// Pixel coordinates of a picture, row by row.
+// The colour indices of a picture, row by row.
 using Pixels = std::vector<uint8_t>;
 
 // The colour of palette index c as SVG writes it.
