@@ -10,6 +10,11 @@
   const tables = {
     ru: {
       savePicture: 'Сохранить картинку',
+      saveSvg: 'SVG',
+      views: 'Виды:',
+      viewArrows: 'стрелки (F5)',
+      viewMap: 'карта потенциала (F6)',
+      viewZeros: 'нули поля (F7)',
       loading: 'Загрузка…',
       ended: 'Программа завершена. ',
       endedWithStatus: (status) => `Программа завершена (код ${status}). `,
@@ -48,6 +53,11 @@
     },
     en: {
       savePicture: 'Save picture',
+      saveSvg: 'SVG',
+      views: 'Views:',
+      viewArrows: 'arrows (F5)',
+      viewMap: 'potential map (F6)',
+      viewZeros: 'zero points (F7)',
       loading: 'Loading…',
       ended: 'The program has ended. ',
       endedWithStatus: (status) => `The program has ended (status ${status}). `,
