@@ -108,7 +108,7 @@ test-web: test-deps
 
 # The picture of every example script, rendered headless in the language LANG (ru, the
 # default, or en; the LANG of the environment, a locale, does not count):
-# examples/NAME.txt gives build/pictures/LANG/NAME.png.
+# examples/NAME.txt gives build/pictures/LANG/NAME.png and NAME.svg.
 .PHONY: pictures
 PICTURES_LANG := $(if $(filter command line,$(origin LANG)),$(LANG),ru)
 pictures: all

@@ -14,14 +14,15 @@ foreach(size ${EFIELD_ICON_SIZES})
   list(APPEND icons ${staged}/icons/${size}x${size}/efield.png)
 endforeach()
 
-# The example lessons with their pictures in both languages, drawn by the program headless.
+# The example lessons with their pictures (PNG and SVG) in both languages, drawn by the
+# program headless.
 file(GLOB example_scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
 set(example_pictures)
 foreach(language ru en)
   set(pictures)
   foreach(script ${example_scripts})
     get_filename_component(name ${script} NAME_WE)
-    list(APPEND pictures ${staged}/examples/${language}/${name}.png)
+    list(APPEND pictures ${staged}/examples/${language}/${name}.png ${staged}/examples/${language}/${name}.svg)
   endforeach()
   add_custom_command(OUTPUT ${pictures}
     COMMAND ${PROJECT_SOURCE_DIR}/tools/render-pictures.sh $<TARGET_FILE:efield> ${staged}/examples/${language} ${language}

@@ -1,4 +1,5 @@
 // The command line: which host the program runs on, and the script it plays.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,12 +12,14 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
 #include "icon/window_icon.h"
 #include "version/commit.h"
 #include "hosts/headless_host.h"
 #include "hosts/sdl_host.h"
 #include "model/state.h"
 #include "model/texts.h"
+#include "platform/views.h"
 #include "session/recorder.h"
 #include "session/script.h"
 
@@ -41,6 +44,10 @@ const char usage[] =
     "                     the pictures folder of the desktop, else ~/Pictures)\n"
     "  --lang ru|en       the language of the program's texts: ru Russian (the\n"
     "                     default), en English\n"
+    "  --view LIST        start with views of the field shown over the screen, LIST\n"
+    "                     of arrows (the field's direction and strength), map (the\n"
+    "                     potential in colour bands), zeros (where the field\n"
+    "                     vanishes), with commas\n"
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
@@ -52,7 +59,9 @@ const char usage[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
-    "saves the screen as a PNG file.\n"
+    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
+    "take away the arrows, the map and the zero points. None of them reaches the\n"
+    "program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n"
     "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
@@ -63,8 +72,9 @@ const char usage[] =
     "                     middle\n"
     "  wait N             deliver the next event at the N-th input poll after the\n"
     "                     one before\n"
-    "  snap FILE          write the screen to FILE (PNG), relative to the script's\n"
-    "                     folder\n"
+    "  snap FILE          write the screen to FILE (PNG, or SVG for a name ending in\n"
+    "                     .svg), relative to the script's folder\n"
+    "  view V on|off      show view V (arrows, map, zeros) or take it away\n"
     "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "Ins Del F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the\n"
     "PC keyboard gives a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4,\n"
@@ -92,6 +102,7 @@ struct CommandLine {
   long timeout = 0;              // --timeout S, in seconds; 0: none
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
+  bool views[viewCount] = {};    // --view: each view shown from the start
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -122,11 +133,23 @@ void checkPicturesFolder(const char* folder) {
   if (access(folder, W_OK | X_OK) != 0) failWith(shown + ": " + std::strerror(errno));
 }
 
+// The views of --view, a list of their names with commas.
+void parseViews(std::string_view list, bool (&views)[viewCount]) {
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    View view;
+    if (!parseViewName(list.substr(start, end - start), view))
+      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+    views[int(view)] = true;
+    start = end + 1;
+  }
+}
+
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false, timeoutSeen = false;
+       languageSeen = false, timeoutSeen = false, viewSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -163,6 +186,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (!parseLanguage(value, options.language)) {
         failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
       }
+    } else if (arg == "--view") {
+      setOnce(viewSeen, argv[i]);
+      parseViews(takeValue(argc, argv, i), options.views);
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
@@ -216,15 +242,19 @@ int main(int argc, char** argv) {
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
+  for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
   if (options.headless) {
-    startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
+    HeadlessOptions headless;
+    headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
+    headless.svg = drawSvgPicture;
+    startHeadlessHost(script, endHeadless, headless);
   } else {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint, windowIcons};
+                         double(options.pace), describePoint, drawSvgPicture, windowIcons};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

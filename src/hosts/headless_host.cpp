@@ -6,7 +6,7 @@
 #include <string>
 
 #include "session/playtime.h"
-#include "session/png.h"
+#include "session/picturefile.h"
 #include "session/route.h"
 
 namespace {
@@ -69,6 +69,11 @@ void skipFrame() {}
 // The program ends itself (Exit, or a failed snap).
 void endWith(int status) { finish(status, nullptr); }
 
+// A snap: PNG, or SVG for a name ending in .svg.
+bool savePicture(const std::string& path, const Frame& frame, std::string& error) {
+  return writePicture(path, frame, host.options.svg, error);
+}
+
 // The script is used up: there is nothing more to wait for.
 void endWithScript() { finish(3, "script ended"); }
 
@@ -79,6 +84,6 @@ void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOpti
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
-  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writePng, endWithScript}, &script);
+  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, savePicture, endWithScript}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }

@@ -36,6 +36,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "platform/views.h"
 #include "session/input.h"
 #include "session/recorder.h"
 #include "session/route.h"
@@ -65,6 +66,10 @@ EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const
 });
 // Tell the page that the program has ended with status.
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
+// Offer the text of an SVG picture as a download named name ("": named by the page).
+EM_JS(void, downloadSvg, (const char* text, const char* name), { efieldPage.offerSvg(UTF8ToString(text), UTF8ToString(name)); });
+// Tell the page which views are shown now (bit v for View v), so that its switches follow a playback.
+EM_JS(void, showViews, (int shown), { efieldPage.showViews(shown); });
 // Tell the page that its start script has a bad line (the program starts without it).
 EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(UTF8ToString(message)); });
 // Sleep for good: the ended program keeps its last picture and takes no more input.
@@ -106,6 +111,7 @@ enum PageInput {
   moveInput = 2,     // x, y in the 640 × 480 picture
   pressInput = 3,    // driver button (0 left, 1 right, 2 middle), x, y
   releaseInput = 4,  // driver button, x, y
+  viewInput = 5,     // View, 1 shown or 0 taken away
 };
 
 // The page's picture and the host's pacing and playback.
@@ -121,6 +127,8 @@ struct WebHost {
   bool snaps = false;                      // the start script's snap lines are downloaded
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  DrawVectorPicture svg = nullptr;         // the screen as SVG, or none
+  int viewsTold = 0;                       // the views the page was last told are shown, bit by View
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
 };
 WebHost host;
@@ -159,10 +167,20 @@ void updateKeyWait() {
   host.keyWaitShown = keyboard.awaited;
 }
 
+// Tell the page when the views shown have changed (its switches follow).
+void updateViews() {
+  int shown = 0;
+  for (int v = 0; v < viewCount; ++v) shown |= viewShown(View(v)) << v;
+  if (shown == host.viewsTold) return;
+  showViews(shown);
+  host.viewsTold = shown;
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
   updateKeyWait();
+  updateViews();
   renderFrame(*host.latest);
   if (sameFrame(*host.latest, *host.onScreen)) return;
   fillRgba(*host.latest);
@@ -182,6 +200,13 @@ void takePageInput(int kind, const int fields[3]) {
   if (kind == keyInput) {
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
     if (biosKeystroke(key, fields[2], input.key)) queueInput(input);
+    return;
+  }
+  if (kind == viewInput) {
+    input.kind = InputKind::view;
+    input.view = View(fields[0] % viewCount);
+    input.shown = fields[1] != 0;
+    queueInput(input);
     return;
   }
   const int x = kind == moveInput ? fields[0] : fields[1];
@@ -265,15 +290,19 @@ void endWeb(int status) {
 // page or from a link downloads nothing the user did not ask for: its snaps are skipped.
 bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
   if (!host.snaps) return true;
-  fillRgba(frame);
   const std::string name = path.substr(path.find_last_of('/') + 1);
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0) {
+    downloadSvg(host.svg(frame).c_str(), name.c_str());
+    return true;
+  }
+  fillRgba(frame);
   downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
   return true;
 }
 
 }  // namespace
 
-void startWebHost(DescribePoint describe) {
+void startWebHost(DescribePoint describe, DrawVectorPicture svg) {
   static Script script;
   char* text = copyPageText(startScriptText);
   bool scripted = text != nullptr;
@@ -289,6 +318,7 @@ void startWebHost(DescribePoint describe) {
   host.snaps = scripted && startScriptSnaps();
   setPace(host.pace, pagePace());
   host.describe = describe;
+  host.svg = svg;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
   startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
@@ -300,6 +330,12 @@ std::string pageRecordingPath() {
   const std::string copy = path;
   std::free(path);
   return copy;
+}
+
+// The page's "SVG" link: the screen as it is now, offered as an SVG download named by the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void saveSvgPicture() {
+  renderFrame(*host.latest);
+  downloadSvg(host.svg(*host.latest).c_str(), "");
 }
 
 // The page switched recording off: the recording ends here.

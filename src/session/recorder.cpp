@@ -86,6 +86,9 @@ bool eventLine(const InputEvent& event, std::string& line) {
     case InputKind::release:
       line = "release" + positionWords(event);
       return true;
+    case InputKind::view:
+      line = std::string("view ") + nameOfView(event.view) + (event.shown ? " on" : " off");
+      return true;
   }
   return false;
 }

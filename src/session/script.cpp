@@ -170,6 +170,17 @@ bool takesArguments(ParseState& state, const std::vector<std::string_view>& word
   return true;
 }
 
+// A `view` line: the name of a view and on or off.
+bool parseViewLine(ParseState& state, const std::vector<std::string_view>& words, ScriptLine& event) {
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  event.input.kind = InputKind::view;
+  if (!parseViewName(words[1], event.input.view))
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+  if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
+  event.input.shown = words[2] == "on";
+  return true;
+}
+
 // One line of the script.
 bool parseLine(ParseState& state, std::string_view line, Script& script) {
   if (line.find('\0') != std::string_view::npos) return fail(state, "NUL byte");
@@ -191,6 +202,8 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   } else if (command == "press" || command == "release") {
     if (!parseButtonEvent(state, words, event)) return false;
     event.input.kind = command == "press" ? InputKind::press : InputKind::release;
+  } else if (command == "view") {
+    if (!parseViewLine(state, words, event)) return false;
   } else if (command == "wait") {
     long polls = 0;
     if (!takesArguments(state, words, 1, "a number of polls")) return false;

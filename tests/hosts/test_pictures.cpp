@@ -117,13 +117,14 @@ TEST_F(Pictures, NamesNeverReplaceAFile) {
   tzset();
   const std::time_t time = 1767225600 + 3 * 3600 + 4 * 60 + 5;  // 2026-01-01 03:04:05 UTC
   const std::string base = (folder / "efield-20260101-030405").string();
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + ".png");
+  EXPECT_EQ(freePicturePath(folder.string(), time, "png"), base + ".png");
   write("efield-20260101-030405.png", "kept");
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + "-2.png");
+  EXPECT_EQ(freePicturePath(folder.string(), time, "png"), base + "-2.png");
   fs::create_directory(base + "-2.png");
   fs::create_symlink(folder / "nowhere", base + "-3.png");
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + "-4.png");
-  EXPECT_EQ(freePicturePath(folder.string(), time + 1), (folder / "efield-20260101-030406.png").string());
+  EXPECT_EQ(freePicturePath(folder.string(), time, "png"), base + "-4.png");
+  EXPECT_EQ(freePicturePath(folder.string(), time + 1, "png"), (folder / "efield-20260101-030406.png").string());
+  EXPECT_EQ(freePicturePath(folder.string(), time, "svg"), base + ".svg");
 }
 
 }  // namespace

@@ -30,8 +30,10 @@ expected_files() {
       share/man/man1/efield.1.gz share/metainfo/org.efield.efield.metainfo.xml
     for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/efield.png"; done
     for name in $examples; do
-      printf '%s\n' "share/doc/efield/examples/$name.txt" "share/doc/efield/examples/ru/$name.png" \
-        "share/doc/efield/examples/en/$name.png"
+      printf '%s\n' "share/doc/efield/examples/$name.txt"
+      for language in ru en; do
+        printf '%s\n' "share/doc/efield/examples/$language/$name.png" "share/doc/efield/examples/$language/$name.svg"
+      done
     done
   } | sed "s|^|$1/|" | sort
 }

@@ -117,6 +117,10 @@ const Session sessions[] = {
      "click 200 400\nkey Enter\npress 400 300 right\nrelease 400 300 right\n"
      "click 60 30\nclick 260 265\nclick 320 365\n",
      nullptr, nullptr},
+    {"the views turned on in the middle of a field-line run and one taken away after it",
+     dipoleSession + "wait 150\nview map on\nwait 150\nview arrows on\nview zeros on\nview map off\nview map on\n"
+                     "view arrows off\n",
+     nullptr, nullptr},
 };
 
 TEST_F(Recorder, ARecordingPlayedBackEndsOnTheSameScreen) {
@@ -187,6 +191,14 @@ InputEvent keyEvent(uint8_t character, uint8_t scanCode) {
   return event;
 }
 
+InputEvent viewEvent(View view, bool shown) {
+  InputEvent event;
+  event.kind = InputKind::view;
+  event.view = view;
+  event.shown = shown;
+  return event;
+}
+
 InputEvent mouseEvent(InputKind kind, int x, int y, int button) {
   InputEvent event;
   event.kind = kind;
@@ -215,6 +227,9 @@ const LineCase lineCases[] = {
     {mouseEvent(InputKind::press, 0, 0, 0), "press 0 0"},
     {mouseEvent(InputKind::release, 639, 479, 1), "release 639 479 right"},
     {mouseEvent(InputKind::press, 5, 6, 2), "press 5 6 middle"},
+    {viewEvent(View::arrows, true), "view arrows on"},
+    {viewEvent(View::map, false), "view map off"},
+    {viewEvent(View::zeros, true), "view zeros on"},
 };
 
 TEST_F(Recorder, WritesEachEventAsAScriptLineThatIsInTheFileAtOnce) {

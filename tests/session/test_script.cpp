@@ -16,7 +16,7 @@ namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
 std::string describe(const ScriptLine& line) {
-  static const char* const kinds[] = {"key", "click", "press", "release"};
+  static const char* const kinds[] = {"key", "click", "press", "release", "view"};
   static const char* const buttons[] = {"left", "right", "middle"};
   const InputEvent& event = line.input;
   char text[200];
@@ -34,6 +34,9 @@ std::string describe(const ScriptLine& line) {
       case InputKind::press:
       case InputKind::release:
         n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
+        break;
+      case InputKind::view:
+        n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
         break;
     }
   }
@@ -84,6 +87,8 @@ const GoodScript goodScripts[] = {
     {"snap out/first.png\nkey a\nsnap /tmp/last.png", "1 snap out/first.png; 2 key 61/1E; 3 snap /tmp/last.png"},
     {"key a\r\nkey b\r\n", "1 key 61/1E; 2 key 62/30"},
     {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
+    {"view arrows on\nview map off\nwait 4\nview zeros on", "1 view arrows on; 2 view map off; 4 view zeros on wait 4"},
+    {"snap screen.svg", "1 snap screen.svg"},
 };
 
 TEST(ParseScript, ReadsGoodScripts) {
@@ -149,6 +154,12 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
+    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view map on now", "line 1: extra argument \"now\""},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view map 1", "line 1: a view is on or off, not \"1\""},
 };
 
 TEST(ParseScript, NamesTheBadLine) {

@@ -1,0 +1,11 @@
+#pragma once
+// Pictures of the screen as files: PNG, or SVG for a name that ends in ".svg".
+#include <string>
+
+#include "platform/display.h"
+
+// Whether path names an SVG file.
+bool namesSvg(const std::string& path);
+// Write frame to path, as SVG drawn by svg when path ends in ".svg", else as PNG; false
+// with a one-line error (also for an SVG without svg).
+bool writePicture(const std::string& path, const Frame& frame, DrawVectorPicture svg, std::string& error);
