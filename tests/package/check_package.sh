@@ -137,7 +137,7 @@ else
 
   # The same files as make install, the same program, hardened, with its debug symbols
   # in efield-dbgsym.
-  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | grep -v '^usr/share/lintian/' | sort >"$work/contents"
+  dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/contents"
   diff <(expected_files usr) "$work/contents" >"$work/diff" || fail "the package's files differ: $(cat "$work/diff")"
   dpkg-deb -x "$deb" "$work/unpacked"
   program=$work/unpacked/usr/bin/efield
@@ -163,7 +163,7 @@ else
     mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates" "$target/var/lib/dpkg/triggers"
     touch "$target/var/lib/dpkg/status"
     dpkg --root="$target" --log=/dev/null --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
-    diff <({ expected_files usr; echo usr/share/lintian/overrides/efield; } | sort) <(files_below "$target" | grep -v '^var/lib/dpkg/' | sort) >"$work/diff" ||
+    diff <(expected_files usr) <(files_below "$target" | grep -v '^var/lib/dpkg/' | sort) >"$work/diff" ||
       fail "dpkg installed other files: $(cat "$work/diff")"
     [[ "$("$target/usr/bin/efield" --version)" == "$("$program" --version)" ]] || fail "the program installed by dpkg does not run"
     dpkg --root="$target" --log=/dev/null --purge efield >"$work/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(cat "$work/dpkg.log")"
