@@ -49,7 +49,7 @@
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // the start script { name, text, snaps }, or null
+  let startScript = null;   // the start script { name, text }, or null
   let loading = true;       // the status line still says that the program loads
 
   const page = {
@@ -110,15 +110,6 @@
       });
     },
 
-    // Offer width × height RGBA pixels as a PNG download called name.
-    download(pixels, width, height, name) {
-      const picture = document.createElement('canvas');
-      picture.width = width;
-      picture.height = height;
-      picture.getContext('2d').putImageData(pictureData(pixels, width, height), 0, 0);
-      offerPng(picture, name);
-    },
-
     // The program has ended: say so, and offer a fresh start.
     ended(status) {
       page.waiting = false;
@@ -144,11 +135,6 @@
       return startScript ? startScript.text : null;
     },
 
-    // Whether the start script's snap lines are carried out (as downloads).
-    startScriptSnaps() {
-      return startScript !== null && startScript.snaps;
-    },
-
     // One line of text in the status line.
     say(text) {
       loading = false;
@@ -172,7 +158,7 @@
         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
     },
 
-    // The start script { name, text, snaps }, or null; lessons.js finds it.
+    // The start script { name, text }, or null; lessons.js finds it.
     findStartScript: () => Promise.resolve(null),
 
     // Give the keyboard back to the program.

@@ -39,6 +39,9 @@
       linkSession: 'Сеанс из ссылки',
       cannotPlay: (name, why) => `${name} не воспроизводится: ${why}`,
       scriptNotLoaded: (name, why) => `Не удаётся загрузить ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} — не файл этого сайта: по адресу страницы воспроизводится только сценарий ` +
+        'с её собственного сайта.',
+      scriptTooLarge: (megabytes) => `больше ${megabytes} МБ, слишком велик для сценария`,
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
       fullScreen: 'Во весь экран',
@@ -74,6 +77,8 @@
       linkSession: 'The session of this link',
       cannotPlay: (name, why) => `${name} cannot be played: ${why}`,
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} is no file of this site: the page's address plays only a script of its own site.`,
+      scriptTooLarge: (megabytes) => `larger than ${megabytes} MB, too large for a script`,
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
       fullScreen: 'Full screen',
