@@ -1,6 +1,7 @@
 // The command line: which host the program runs on, and the script it plays.
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -224,6 +225,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed stdout or stderr (a pipe whose reader has gone) never ends the program: its
+  // writes fail, and the session goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine options = parseCommandLine(argc, argv);
   if (options.help) {
     std::fputs(usage, stdout);

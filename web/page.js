@@ -53,7 +53,7 @@
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // the start script { name, text, snaps }, or null
+  let startScript = null;   // the start script { name, text }, or null
   let loading = true;       // the status line still says that the program loads
 
   const page = {
@@ -115,15 +115,6 @@
       });
     },
 
-    // Offer width × height RGBA pixels as a PNG download called name.
-    download(pixels, width, height, name) {
-      const picture = document.createElement('canvas');
-      picture.width = width;
-      picture.height = height;
-      picture.getContext('2d').putImageData(pictureData(pixels, width, height), 0, 0);
-      offerPng(picture, name);
-    },
-
     // Offer the text of an SVG picture as a download called name (a stamped name for "").
     offerSvg(text, name) {
       page.offer(new Blob([text], { type: 'image/svg+xml' }), name || page.stampedName('svg'));
@@ -159,11 +150,6 @@
       return startScript ? startScript.text : null;
     },
 
-    // Whether the start script's snap lines are carried out (as downloads).
-    startScriptSnaps() {
-      return startScript !== null && startScript.snaps;
-    },
-
     // One line of text in the status line.
     say(text) {
       loading = false;
@@ -187,7 +173,7 @@
         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
     },
 
-    // The start script { name, text, snaps }, or null; lessons.js finds it.
+    // The start script { name, text }, or null; lessons.js finds it.
     findStartScript: () => Promise.resolve(null),
 
     // Give the keyboard back to the program.

@@ -48,6 +48,9 @@
       cannotPlay: (name, why, line, shown) => (line > 0 ? `${name} не воспроизводится: ошибка в строке ${line} («${shown}»).`
         : `${name} не воспроизводится: это не сеанс efield.`),
       scriptNotLoaded: (name, why) => `Не удаётся загрузить ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} — не файл этого сайта: по адресу страницы воспроизводится только сценарий ` +
+        'с её собственного сайта.',
+      sessionTooLarge: (name, megabytes) => `${name} не воспроизводится: больше ${megabytes} МБ, слишком велик для сценария.`,
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
       fileNotRead: (name) => `Не удаётся прочитать ${name}.`,
@@ -91,6 +94,8 @@
       linkSession: 'The session of this link',
       cannotPlay: (name, why) => `${name} cannot be played: ${why}`,
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} is no file of this site: the page's address plays only a script of its own site.`,
+      sessionTooLarge: (name, megabytes) => `${name} cannot be played: larger than ${megabytes} MB, too large for a script`,
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
       fileNotRead: (name) => `${name} cannot be read.`,

@@ -66,13 +66,15 @@ void lookAtClock(bool) { watchPlayTime(); }
 // No screen to show and no frame to wait for.
 void skipFrame() {}
 
-// The program ends itself (Exit, or a failed snap).
-void endWith(int status) { finish(status, nullptr); }
-
-// A snap: PNG, or SVG for a name ending in .svg.
-bool savePicture(const std::string& path, const Frame& frame, std::string& error) {
+// A snap line, PNG or SVG by its name: the time limit holds here too, so that a script of
+// many snaps ends on time.
+bool writeSnap(const std::string& path, const Frame& frame, std::string& error) {
+  watchPlayTime();
   return writePicture(path, frame, host.options.svg, error);
 }
+
+// The program ends itself (Exit, or a failed snap).
+void endWith(int status) { finish(status, nullptr); }
 
 // The script is used up: there is nothing more to wait for.
 void endWithScript() { finish(3, "script ended"); }
@@ -84,6 +86,6 @@ void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOpti
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
-  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, savePicture, endWithScript}, &script);
+  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,7 @@
 #include "platform/views.h"
 #include "session/picturefile.h"
 #include "session/route.h"
+#include "session/script.h"
 
 namespace {
 
@@ -89,6 +91,7 @@ struct WindowHost {
   bool viewsAsked[viewCount] = {};   // each view as the user's last toggle asked for it
   int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
   bool probeStale = false;         // the probe's line may have changed since the title showed it
+  bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
 };
 WindowHost host;
 
@@ -312,17 +315,28 @@ void updateTitle() {
   setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
 }
 
+// Say on stdout where a picture went. Should stdout be gone (a pipe whose reader has
+// ended), say so once on stderr: the window's title still names every picture.
+void tellSaved(const std::string& shownPath) {
+  if (host.stdoutLost) return;
+  if (std::printf("saved %s\n", shownPath.c_str()) >= 0 && std::fflush(stdout) == 0) return;
+  host.stdoutLost = true;
+  std::fprintf(stderr, "efield: standard output: %s; the window's title names the pictures saved\n", std::strerror(errno));
+}
+
 // Write the screen to a new PNG or SVG file in the pictures folder, and say where in the
-// terminal and in the window's title.
+// terminal and in the window's title, escaped as messages are: a folder's name never
+// reaches a terminal as its commands.
 void saveScreenshot(const char* extension) {
   renderFrame(*host.latest);
-  const std::string path =
-      freePicturePath(host.shots.empty() ? findPicturesFolder() : host.shots, std::time(nullptr), extension);
-  std::string error;
-  if (writePicture(path, *host.latest, host.svg, error)) {
-    std::printf("saved %s\n", path.c_str());
-    std::fflush(stdout);
-    showInTitle("saved " + path);
+  const std::string folder = host.shots.empty() ? findPicturesFolder() : host.shots;
+  const std::time_t now = std::time(nullptr);
+  std::string path, error;
+  const auto nameFor = [&](int number) { return picturePath(folder, now, number, extension); };
+  if (writeNewPicture(nameFor, *host.latest, host.svg, path, error)) {
+    const std::string shownPath = escapeForMessage(path);
+    tellSaved(shownPath);
+    showInTitle("saved " + shownPath);
   } else {
     std::fprintf(stderr, "efield: %s\n", error.c_str());
     showInTitle("not saved: " + error);
@@ -582,8 +596,8 @@ bool failWindow(std::string& error, const std::string& message) {
 std::string noDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const std::string problem = wayland && *wayland ? std::string("cannot open a window on the display ") + wayland
-                              : x11 && *x11       ? std::string("cannot open a window on the display ") + x11
+  const std::string problem = wayland && *wayland ? "cannot open a window on the display " + escapeForMessage(wayland)
+                              : x11 && *x11       ? "cannot open a window on the display " + escapeForMessage(x11)
                                                   : std::string("no display to open a window on");
   return problem + "; to run without a window, use --headless --script FILE";
 }

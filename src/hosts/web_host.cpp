@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/display.h"
@@ -60,10 +61,6 @@ EM_ASYNC_JS(void, holdForInput, (double ms), { await efieldPage.hold(ms); });
 EM_ASYNC_JS(void, waitForAnimationFrame, (), { await efieldPage.nextAnimationFrame(); });
 // Give the page its turn and come back as soon as it is done.
 EM_ASYNC_JS(void, yieldToPage, (), { await efieldPage.yieldTurn(); });
-// Offer a picture of width × height RGBA pixels as a PNG download named name.
-EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const char* name), {
-  efieldPage.download(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, UTF8ToString(name));
-});
 // Tell the page that the program has ended with status.
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
 // Offer the text of an SVG picture as a download named name ("": named by the page).
@@ -78,15 +75,14 @@ EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
 EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
 // Show the probe's line under the canvas.
 EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
-// Whether the start script's snap lines are carried out, as downloads.
-EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
-// A text of the page (malloc'ed, for the caller to free), or null: which is a PageText.
-EM_JS(char*, copyPageText, (int which), {
+// A text of the page (malloc'ed, for the caller to free) with its length in bytes, NUL
+// bytes and all, or null: which is a PageText.
+EM_JS(char*, copyPageText, (int which, int* length), {
   const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
   if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
+  HEAP32[length >> 2] = stringToUTF8(text, copy, size);
   return copy;
 });
 
@@ -124,7 +120,6 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
-  bool snaps = false;                      // the start script's snap lines are downloaded
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
   DrawVectorPicture svg = nullptr;         // the screen as SVG, or none
@@ -285,49 +280,40 @@ void endWeb(int status) {
   for (;;) sleepForever();
 }
 
-// In the browser a picture of the screen (a script's snap line) leaves as a download
-// named after the file; there is no file system to write it to. A session opened in the
-// page or from a link downloads nothing the user did not ask for: its snaps are skipped.
-bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
-  if (!host.snaps) return true;
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".svg") == 0) {
-    downloadSvg(host.svg(frame).c_str(), name.c_str());
-    return true;
-  }
-  fillRgba(frame);
-  downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
-  return true;
-}
+// In the browser a script's snap line writes nothing: there is no file system to write to,
+// and a session from a file, a link or an address downloads nothing the user did not ask
+// for ("Save picture" is the user's own download).
+bool skipPicture(const std::string&, const Frame&, std::string&) { return true; }
 
 }  // namespace
 
 void startWebHost(DescribePoint describe, DrawVectorPicture svg) {
   static Script script;
-  char* text = copyPageText(startScriptText);
+  int length = 0;
+  char* text = copyPageText(startScriptText, &length);
   bool scripted = text != nullptr;
   if (scripted) {
     std::string error;
-    scripted = parseScript(text, script, error);
+    scripted = parseScript(std::string_view(text, size_t(length)), script, error);
     std::free(text);
     if (!scripted) reportScriptError(error.c_str());
     if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.lastYield = emscripten_get_now();
-  host.snaps = scripted && startScriptSnaps();
   setPace(host.pace, pagePace());
   host.describe = describe;
   host.svg = svg;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr}, scripted ? &script : nullptr);
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, nullptr}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {
-  char* path = copyPageText(recordingPathText);
+  int length = 0;
+  char* path = copyPageText(recordingPathText, &length);
   if (!path) return "";
-  const std::string copy = path;
+  const std::string copy(path, size_t(length));
   std::free(path);
   return copy;
 }

@@ -227,10 +227,21 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   return addEvent(state, script, event);
 }
 
+// A line of more than largestScriptLine bytes before its line end.
+bool failTooLong(ParseState& state) {
+  return fail(state, "longer than " + std::to_string(largestScriptLine >> 20) + " MB, too long for a line");
+}
+
+// Why a script of more than largestScriptBytes is refused.
+std::string tooLargeScript() {
+  return "larger than " + std::to_string(largestScriptBytes >> 20) + " MB, too large for a script";
+}
+
 // The next whole line of the file, without its line end. The first line may begin with
 // the byte-order mark some editors write, and it tells whether the file is a recording.
 bool readLine(ParseState& state, std::string_view line, Script& script) {
   ++state.line;
+  if (line.size() > largestScriptLine) return failTooLong(state);
   if (state.line == 1) {
     if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     state.recording = line.substr(0, recordingHeader.size()) == recordingHeader;
@@ -252,10 +263,13 @@ bool readPiece(ParseState& state, std::string_view piece, Script& script) {
     }
     if (!parsed) return false;
   }
-  state.partial.append(piece);
-  if (state.partial.size() <= largestScriptLine) return true;
+  // A line without its end yet is refused as soon as it is too long, not when it ends.
+  if (state.partial.size() + piece.size() <= largestScriptLine) {
+    state.partial.append(piece);
+    return true;
+  }
   ++state.line;
-  return fail(state, "longer than " + std::to_string(largestScriptLine >> 20) + " MB, too long for a line");
+  return failTooLong(state);
 }
 
 // The end of the file: its last line if it has no line end, and the `wait` it may leave
@@ -352,6 +366,10 @@ bool parseDecimal(std::string_view text, long& value) {
 bool parseScript(std::string_view text, Script& script, std::string& error) {
   script.lines.clear();
   script.cut.clear();
+  if (text.size() > largestScriptBytes) {
+    error = tooLargeScript();
+    return false;
+  }
   ParseState state;
   state.error = &error;
   return readPiece(state, text, script) && readEnd(state, script);
@@ -383,7 +401,7 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   if (readError) {
     error = shownPath + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
   } else if (parsed && total > largestScriptBytes) {
-    error = shownPath + ": larger than " + std::to_string(largestScriptBytes >> 20) + " MB, too large for a script";
+    error = shownPath + ": " + tooLargeScript();
   } else if (!parsed || !readEnd(state, script)) {
     error = shownPath + ": " + lineError;
   } else {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -445,6 +447,34 @@ TEST_F(Recorder, OpensANewFileOrAnOldOneOnlyWhenToldTo) {
   ASSERT_TRUE(openRecording("old.txt", true, error)) << error;
   startRecording();
   EXPECT_EQ(readFile("old.txt"), std::string(recordingHeader) + ": play it back with efield --script FILE\n");
+}
+
+// A file another program records to is locked: a second recorder is refused before it
+// empties the file, --force or not.
+TEST_F(Recorder, RefusesAFileAnotherProgramRecordsTo) {
+  writeFile("taken.txt", "key a\n");
+  const int other = open("taken.txt", O_RDONLY);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  std::string error;
+  EXPECT_FALSE(openRecording("taken.txt", true, error));
+  EXPECT_EQ(error, "taken.txt is being recorded by another program");
+  EXPECT_EQ(readFile("taken.txt"), "key a\n");
+  close(other);
+  EXPECT_TRUE(openRecording("taken.txt", true, error)) << error;
+}
+
+// A recording cut short under the recorder is noticed at the next event: the recording
+// stops with one line, and nothing is written past the cut, no gap of NUL bytes either.
+TEST_F(Recorder, AFileCutShortUnderTheRecordingStopsIt) {
+  startRecordingInto("cut.txt");
+  recordEvent(keyEvent('a', 0x1E));
+  ASSERT_EQ(truncate("cut.txt", 10), 0);
+  ::testing::internal::CaptureStderr();
+  recordEvent(keyEvent('b', 0x30));
+  recordEvent(keyEvent('c', 0x2E));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "efield: cut.txt: cut short by another program; the recording stops here\n");
+  const std::string kept = readFile("cut.txt");
+  EXPECT_EQ(kept, std::string(recordingHeader).substr(0, 10));
 }
 
 // Through a link (here one to a file not there yet) the recording goes where the link
