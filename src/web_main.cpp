@@ -6,6 +6,7 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
 #include "hosts/web_host.h"
 #include "model/state.h"
 #include "model/texts.h"
@@ -43,7 +44,7 @@ void tellWhatWasDone(WatchedCommand command) {
 
 int main() {
   observeCommands(CommandObserver{noteCharges, tellWhatWasDone});
-  startWebHost(describePoint, pointerStep);
+  startWebHost(describePoint, drawSvgPicture, pointerStep);
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
   const std::string recording = pageRecordingPath();

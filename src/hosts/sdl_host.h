@@ -1,8 +1,10 @@
 #pragma once
 // The window host: a resizable SDL window showing the screen, with the mouse and keyboard.
+#include <span>
 #include <string>
 
 #include "hosts/pointerkeys.h"
+#include "platform/display.h"
 #include "platform/host.h"
 #include "session/script.h"
 
@@ -14,6 +16,9 @@ struct WindowOptions {
   std::string shots;              // the folder for pictures; "": the user's pictures folder
   double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
   DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
+  DrawVectorPicture svg = nullptr;  // the screen as SVG, for Shift+F12 and snaps to .svg; may be null
+  std::span<const std::span<const unsigned char>> icons; // the window's icon in its sizes, smallest
+                                                          // first: PNG files' bytes; may be empty
   bool pointerKeys = false;       // the arrow keys, Enter and Space work the pointer (F9 switches)
   PointerStep pointerStep = nullptr; // the pixels of a Shift step of that pointer; may be null
 };

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "hosts/pointerkeys.h"
+#include "platform/display.h"
 #include "platform/host.h"
 
-// Install the web host, with the probe it shows under the canvas and the step of the
-// keyboard's pointer with Shift. The start script the page found, if any, is played first,
-// then the user takes over; a start script with a bad line is left out, and the page told.
-void startWebHost(DescribePoint describe, PointerStep pointerStep);
+// Install the web host, with the probe it shows under the canvas, the SVG picture of the
+// screen its "SVG" link and the snaps to .svg files offer, and the step of the keyboard's
+// pointer with Shift. The start script the page found, if any, is played first, then the
+// user takes over; a start script with a bad line is left out, and the page told.
+void startWebHost(DescribePoint describe, DrawVectorPicture svg, PointerStep pointerStep);
 // Where the page wants the session recorded, "" for nowhere.
 std::string pageRecordingPath();
 // The name of the language the page speaks ("ru", "en"), as its address chose it.

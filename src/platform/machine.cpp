@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "platform/textscreen.h"
+#include "platform/views.h"
 
 void resetMachine() {
   // The surface and the text screen are large; their fresh copies are made once.
@@ -16,4 +17,5 @@ void resetMachine() {
   keyboard = KeyboardBuffer{};
   mouseDriver = MouseDriver{};
   clickTargets = ClickTargets{};
+  for (int v = 0; v < viewCount; ++v) showView(View(v), false);
 }
