@@ -135,6 +135,7 @@ struct WebHost {
   bool pointerShown = true;                // the page's pointer shows over the canvas
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned clickTargetsShown = 0;          // clickTargets.changes when the page was last told them
+  bool scriptPlaying = false;              // the start script plays and the page has not been told it ended
   unsigned polls = 0;                      // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   Pace pace;                               // the pace chosen on the page
@@ -215,6 +216,12 @@ void showProbe() {
   if (host.describe && host.pointerX >= 0) showProbeLine(host.describe(host.pointerX, host.pointerY).c_str());
 }
 
+// The start script has handed over to the user: tell the page (its pace goes back to the user's).
+void endScriptOnPage() {
+  host.scriptPlaying = false;
+  reportScriptEnded();
+}
+
 // Take one event the page queued: the pointer moves at once, a key or a button goes on
 // the input route.
 void takePageInput(int kind, const int fields[3]) {
@@ -254,10 +261,12 @@ void takePageInput(int kind, const int fields[3]) {
   queueInput(input);
 }
 
-// Take everything the page has queued.
+// Take everything the page has queued. The user's own input ends the start script's
+// playback (the route hands over), and the page hears of it as of the script used up.
 void pumpInput() {
   int fields[3];
   for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
+  if (host.scriptPlaying && inputWaiting()) endScriptOnPage();
 }
 
 // The program resumes after the page had its turn: note the time and the pace, take the input.
@@ -341,7 +350,8 @@ void startWebHost(DescribePoint describe, DrawVectorPicture svg, PointerStep poi
   host.pointerStep = pointerStep;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, reportScriptEnded}, scripted ? &script : nullptr);
+  host.scriptPlaying = scripted;
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, endScriptOnPage}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {

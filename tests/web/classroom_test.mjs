@@ -399,9 +399,19 @@ async function testLessonPace(browser, url) {
   check(await page.inputValue('#pace') === '50', `while the lesson plays the page shows the pace ${await page.inputValue('#pace')}`);
   await waitForProgram(page, 'after the lesson');
   check(await page.inputValue('#pace') === '5000', `after the lesson the page shows the pace ${await page.inputValue('#pace')}`);
+  // A lesson whose run goes on until it is stopped: the user's key ends its playback, and
+  // the user's own pace is back at once.
+  const held = `# efield recording\n# pace 50\n${heldRunCharges}\nclick 165 30\n`;
+  await page.goto(`${url}#s=${zlib.deflateRawSync(Buffer.from(held)).toString('base64url')}`, { timeout: waitMs });
+  await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 });
+  check(await page.inputValue('#pace') === '50', `while the held lesson plays the page shows the pace ${await page.inputValue('#pace')}`);
+  await page.focus('#screen');
+  await page.keyboard.press('Escape');
+  await waitForProgram(page, 'after a key ended the lesson');
+  check(await page.inputValue('#pace') === '5000', `after the user's key the page shows the pace ${await page.inputValue('#pace')}`);
   check(errors.length === 0, errors.join('\n'));
   await context.close();
-  console.log('a link plays at the pace it was saved with, shown on the page; then the user\'s own pace is back');
+  console.log('a link plays at the pace it was saved with, shown on the page; then, used up or ended by the user\'s key, the user\'s own pace is back');
 }
 
 // The canvas's size in CSS px at three screens of a desktop or a projector.
