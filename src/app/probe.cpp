@@ -26,19 +26,27 @@ const char* arrowFor(long degrees) {
 
 }  // namespace
 
-std::string describePoint(int x, int y) {
-  if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
-  const double potential = potentialAt(program.charges, x, y, tracerEpsilon) * typedPerPotential;
-  const FieldSample field = sampleField(program.charges, x, y);
-  char text[160];
-  if (field.strength == 0) {
-    std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = 0", x, y, potential);
-    return text;
-  }
+PointReading readPoint(const ChargeTable& charges, int x, int y) {
+  PointReading reading;
+  reading.potential = potentialAt(charges, x, y, tracerEpsilon) * typedPerPotential;
+  const FieldSample field = sampleField(charges, x, y);
+  reading.strength = field.strength * typedPerPotential;
   // The field points the way the head of a line moves, against the summed pull; screen y
   // grows downwards, the angle is measured with y upwards.
-  const long degrees = (std::lround(std::atan2(field.stepY, -field.stepX) * 180 / std::numbers::pi) + 360) % 360;
-  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g %s %ld° %s", x, y, potential,
-                field.strength * typedPerPotential, texts().probe.fieldTowards, degrees, arrowFor(degrees));
+  if (field.strength != 0) reading.degrees = std::atan2(field.stepY, -field.stepX) * 180 / std::numbers::pi;
+  return reading;
+}
+
+std::string describePoint(int x, int y) {
+  if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
+  const PointReading reading = readPoint(program.charges, x, y);
+  char text[160];
+  if (reading.strength == 0) {
+    std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = 0", x, y, reading.potential);
+    return text;
+  }
+  const long degrees = (std::lround(reading.degrees) + 360) % 360;
+  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g %s %ld° %s", x, y, reading.potential,
+                reading.strength, texts().probe.fieldTowards, degrees, arrowFor(degrees));
   return text;
 }

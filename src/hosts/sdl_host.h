@@ -13,6 +13,7 @@ struct WindowOptions {
   std::string shots;              // the folder for pictures; "": the user's pictures folder
   double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
   DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
+  TaskPanel task;                 // the lesson's task, shown in a strip under the screen; may be empty
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

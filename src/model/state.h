@@ -7,6 +7,14 @@
 #include "model/settings.h"
 #include "model/texts.h"
 
+// The lines the runs have drawn on the work area since it was last drawn afresh, and the
+// charges they were drawn for (a lesson's task asks whether they are on the screen).
+struct LinesShown {
+  ChargeTable charges;        // the charges of the runs below
+  bool fieldLines = false;    // a field-line run has drawn
+  bool potentials[199] = {};  // [U + 99]: the equipotential run of typed potential U has drawn
+};
+
 // What the program's parts share: the charges, the settings, the potential handed to the
 // equipotential tracer, the position of the last click and the language of the texts.
 struct ProgramState {
@@ -17,8 +25,17 @@ struct ProgramState {
   bool equipotentialRequested = false;  // the main loop starts the equipotential run at the end of its pass
   Point16 lastClick;                    // last left-button release reported to the loop or a dialog
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
+  LinesShown shown;                     // the lines on the work area now
 };
 extern ProgramState program;
+
+// Whether two charge tables hold the same charges in the same slots.
+bool sameCharges(const ChargeTable& a, const ChargeTable& b);
+// Note a run about to draw on the work area: field lines, or the line of typed potential U
+// (0: field lines). Lines drawn for other charges than the ones placed now are forgotten.
+void noteLinesDrawn(int typedPotential);
+// Forget the lines drawn: the work area is drawn afresh.
+void forgetLinesDrawn();
 
 // The texts of the language the program speaks now.
 const TextTable& texts();

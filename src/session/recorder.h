@@ -12,8 +12,15 @@
 // holds until the recording starts; an existing file only with overwrite, never anything
 // but a regular file. False with a one-line error.
 bool openRecording(const std::string& path, bool overwrite, std::string& error);
-// Start the recording: the file is emptied, the header written, and polls are counted from now.
-void startRecording();
+// Start the recording: the file is emptied, the header written, and polls are counted from
+// now. With keepText the recording is kept in memory as well (recordedText), with or
+// without a file, so that a session can be handed in.
+void startRecording(bool keepText = false);
+// Write whole script lines that are not input now, between two events: the task of the
+// lesson played, a marker of a Check.
+void recordLines(const std::string& lines);
+// The recording so far, as kept in memory; "" unless started with keepText.
+const std::string& recordedText();
 // End the recording; a file that openRecording created is removed again if the recording never started.
 void closeRecording();
 // Count one input poll of the program (mouse query or key test).

@@ -35,6 +35,7 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
 }  // namespace
 
 void drawMainScreen() {
+  forgetLinesDrawn();
   hideMouse();
   setfillstyle(solidFill, program.settings.backgroundColor);
   bar(0, 0, screenWidth, screenHeight);
@@ -65,6 +66,7 @@ void redrawWorkArea() {
   drawChargeMarkers();
   showMouse();
   program.lastClick = Point16{0, 0};
+  forgetLinesDrawn();
 }
 
 void drawGrid() {
