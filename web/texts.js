@@ -42,6 +42,11 @@
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
       fullScreen: 'Во весь экран',
+      checkTask: 'Проверить',
+      handIn: 'Сдать работу',
+      studentName: 'Имя и фамилия:',
+      handInNow: 'Сдать',
+      handedIn: (file) => `Работа сохранена в ${file}: отдайте этот файл учителю.`,
     },
     en: {
       savePicture: 'Save picture',
@@ -77,6 +82,11 @@
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
       fullScreen: 'Full screen',
+      checkTask: 'Check',
+      handIn: 'Hand in',
+      studentName: 'Your name:',
+      handInNow: 'Hand in',
+      handedIn: (file) => `The work is saved as ${file}: give this file to the teacher.`,
     },
   };
   // Each language under its own name, as the switch offers it.

@@ -73,6 +73,21 @@ EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
 EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
 // Show the probe's line under the canvas.
 EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
+// Show the lesson's task under the canvas: its text, a line each.
+EM_JS(void, showTaskText, (const char* text), { if (efieldPage.showTask) efieldPage.showTask(UTF8ToString(text)); });
+// Take what the page's task panel asks for: 0 nothing, 1 a Check, 2 a hand-in (with the
+// student's name, malloc'ed into *name for the caller to free).
+EM_JS(int, takeTaskRequest, (char** name), {
+  const request = efieldPage.takeTaskRequest ? efieldPage.takeTaskRequest() : null;
+  if (!request) return 0;
+  const size = lengthBytesUTF8(request.name) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(request.name, copy, size);
+  HEAP32[name >> 2] = copy;
+  return request.kind;
+});
+// Give the page the answer to its request of that kind.
+EM_JS(void, answerTaskRequest, (int kind, const char* text), { efieldPage.answerTask(kind, UTF8ToString(text)); });
 // Whether the start script's snap lines are carried out, as downloads.
 EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
 // A text of the page (malloc'ed, for the caller to free), or null: which is a PageText.
@@ -122,6 +137,7 @@ struct WebHost {
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
+  TaskPanel task;                          // the lesson's task, or none
 };
 WebHost host;
 
@@ -206,12 +222,26 @@ void pumpInput() {
   for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
 }
 
+// Answer what the page's task panel asks for: a Check or a hand-in. They touch nothing of
+// the program's, so they are answered wherever the program has given the page its turn.
+void answerTaskPanel() {
+  char* name = nullptr;
+  for (int kind; (kind = takeTaskRequest(&name)) != 0; name = nullptr) {
+    std::string answer;
+    if (kind == 1 && host.task.check) answer = host.task.check();
+    if (kind == 2 && host.task.handIn) answer = host.task.handIn(name);
+    std::free(name);
+    answerTaskRequest(kind, answer.c_str());
+  }
+}
+
 // The program resumes after the page had its turn: note the time and the pace, take the input.
 void resumeFromPage() {
   host.lastYield = emscripten_get_now();
   const double pace = pagePace();
   if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace);
   pumpInput();
+  answerTaskPanel();
 }
 
 // Hold the program until the time of its step has come, presenting and giving the page its
@@ -302,8 +332,16 @@ std::string pageRecordingPath() {
   return copy;
 }
 
-// The page switched recording off: the recording ends here.
-extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
+void offerTaskPanel(const TaskPanel& panel) {
+  host.task = panel;
+  if (panel.text) showTaskText(panel.text().c_str());
+}
+
+// The page switched recording off: the recording ends here, unless a lesson's task keeps
+// it for handing in.
+extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() {
+  if (!host.task.handIn) closeRecording();
+}
 
 std::string pageLanguage() {
   char name[8];
