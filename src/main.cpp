@@ -263,6 +263,7 @@ int main(int argc, char** argv) {
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
+  program.language = options.language;
   const TaskPanel panel = openTaskDesk(script);
   if (options.headless) {
     startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
@@ -279,7 +280,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  program.language = options.language;
   // A lesson with a task keeps its session, to be handed in from the window.
   startRecording(taskDeskOpen() && !options.headless);
   recordLessonTask();

@@ -8,5 +8,6 @@
 // first two are made when they are missing; one that cannot be made is passed over.
 std::string findPicturesFolder();
 // A path in folder that no file has yet, for a picture taken at time:
-// efield-YYYYMMDD-HHMMSS.png in local time, else -2.png, -3.png ….
-std::string freePicturePath(const std::string& folder, std::time_t time);
+// efield-YYYYMMDD-HHMMSS.png in local time, else -2.png, -3.png … (or with another
+// extension: a session handed in is saved beside the pictures).
+std::string freePicturePath(const std::string& folder, std::time_t time, const std::string& extension = ".png");

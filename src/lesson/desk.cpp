@@ -71,7 +71,9 @@ TaskPanel openTaskDesk(const Script& lesson) {
   if (lesson.task.checks.empty() && lesson.task.text.empty()) return TaskPanel{};
   desk.lesson = &lesson;
   watchLessonEnd(lesson);
-  return TaskPanel{describeTask, checkTaskNow, handIn};
+  const TaskTexts& words = texts().task;
+  return TaskPanel{describeTask, checkTaskNow, handIn, int(lesson.task.checks.size()), words.windowKeys, words.askName,
+                   words.handedIn};
 }
 
 bool taskDeskOpen() { return desk.lesson != nullptr; }

@@ -15,7 +15,8 @@ void watchLessonEnd(const Script& lesson);
 const ChargeTable& lessonCharges();
 
 // Open the desk for lesson, the start script: its functions for a host, all null when the
-// lesson sets no task (lesson stays in use while the program runs).
+// lesson sets no task (lesson stays in use while the program runs). The program's
+// language is chosen before.
 TaskPanel openTaskDesk(const Script& lesson);
 // Whether the desk is open: a lesson with a task is played.
 bool taskDeskOpen();

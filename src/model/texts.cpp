@@ -124,6 +124,9 @@ const TextTable russianTexts{
             .equipotentialMissing = "линия φ = %g этих зарядов не нарисована",
             .kept = "заряды урока на месте: %d",
             .keptMissing = "заряда урока в (%d, %d), %d, нет на месте",
+            .windowKeys = "F8 - проверить, Shift+F8 - сдать работу",
+            .askName = "Имя и фамилия (Enter - сдать, Esc - отмена): ",
+            .handedIn = "Работа сохранена: %s",
         },
 };
 
@@ -242,6 +245,9 @@ const TextTable englishTexts{
             .equipotentialMissing = "no line φ = %g drawn for these charges",
             .kept = "the lesson's charges are in place: %d",
             .keptMissing = "the lesson's charge at (%d, %d), %d, is not in place",
+            .windowKeys = "F8 - check, Shift+F8 - hand in",
+            .askName = "Your name (Enter: hand in, Esc: cancel): ",
+            .handedIn = "The work is saved as %s",
         },
 };
 

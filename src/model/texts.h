@@ -108,6 +108,9 @@ struct TaskTexts {
   const char* equipotentialMissing;  // U
   const char* kept;               // charges
   const char* keptMissing;        // x, y, typed value
+  const char* windowKeys;         // the window's keys of Check and Hand in
+  const char* askName;            // the window asks the student's name for a hand-in
+  const char* handedIn;           // the path of the session handed in
 };
 
 // All texts of one language.

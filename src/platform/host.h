@@ -14,6 +14,10 @@ struct TaskPanel {
   std::string (*text)() = nullptr;                         // the task's text, a line each
   std::string (*check)() = nullptr;                        // a summary line, then "+ why" or "- why" per check
   std::string (*handIn)(const std::string& name) = nullptr;  // the session as a file to hand in
+  int checks = 0;                                          // how many checks the task has
+  const char* keys = "";      // what the keys of Check and Hand in are, in the program's language
+  const char* askName = "";   // the question for the student's name
+  const char* handedIn = "";  // a format with %s for where the session handed in went
 };
 
 // One host's implementation of the seam.
