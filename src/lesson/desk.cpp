@@ -62,7 +62,12 @@ std::string handIn(const std::string& name) { return writeSubmission(recordedTex
 
 void watchLessonEnd(const Script& lesson) {
   desk.lessonEvents = countEvents(lesson);
-  addInputListener(InputListener{nullptr, takeLessonCharges, countDelivered});
+  desk.delivered = 0;
+  desk.lessonPlayed = false;
+  desk.lessonCharges = ChargeTable{};
+  const InputListener watcher{nullptr, takeLessonCharges, countDelivered};
+  removeInputListener(watcher);
+  addInputListener(watcher);
 }
 
 const ChargeTable& lessonCharges() { return desk.lessonCharges; }
