@@ -5,6 +5,7 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
 #include "hosts/web_host.h"
 #include "lesson/desk.h"
 #include "model/state.h"
@@ -13,7 +14,7 @@
 #include "session/route.h"
 
 int main() {
-  startWebHost(describePoint);
+  startWebHost(describePoint, drawSvgPicture);
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
   if (const Script* lesson = scriptPlayback().script) offerTaskPanel(openTaskDesk(*lesson));

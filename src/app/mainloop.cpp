@@ -8,6 +8,7 @@
 
 #include "app/placement.h"
 #include "app/title.h"
+#include "app/views.h"
 #include "equipotential/command.h"
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
@@ -15,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/views.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
@@ -130,6 +132,7 @@ void observeCommands(const CommandObserver& watching) { observer = watching; }
 
 void resetProgram() {
   resetMachine();
+  installViewDrawing(drawViews);
   program = ProgramState{};
   cursorShown = false;
   promptState = PromptState{};
@@ -138,6 +141,7 @@ void resetProgram() {
 }
 
 void runProgram() {
+  installViewDrawing(drawViews);
   runTitleStage();
   initgraph();
   program.settings = Settings{};

@@ -3,20 +3,23 @@
 // beside the screen (never on it) while the pointer moves over it.
 #include <string>
 
-#include "model/charges.h"
-
-// What the probe reads at a pixel, in the units the user types.
+// What the probe reads at a pixel, in the units the user types, from the charges that act
+// now (as describePoint shows them).
 struct PointReading {
-  double potential = 0;  // φ as the equipotential tracer computes it
-  double strength = 0;   // E as the field-line stepping samples it, 0 where it vanishes
-  double degrees = 0;    // its direction in degrees counter-clockwise from the right (y upwards), -180 to 180
+  bool onCharge = false;  // the pixel lies on a charge's marker: nothing else is read
+  double potential = 0;   // φ
+  double strength = 0;    // E
+  double degrees = 0;     // its direction in degrees counter-clockwise from the right (y upwards), -180 to 180
 };
 
-// The probe's reading of the field of charges at pixel (x, y).
-PointReading readPoint(const ChargeTable& charges, int x, int y);
+// The probe's reading at pixel (x, y).
+PointReading readPoint(int x, int y);
 
-// The probe's line for pixel (x, y): its position, the potential as the equipotential tracer
-// computes it, and the strength and direction of the field as the field-line stepping
-// samples it, in the units the user types (a charge typed 10 has potential 10 at 50 px).
-// Empty outside the work area and on the text screen.
+// The probe's line for pixel (x, y): its position, the potential and the strength and
+// direction of the field of the charges that act on a field line drawn now (not a new one
+// whose value is still being typed), in the units the user types (a charge typed 10 has
+// potential 10 at 50 px), to three significant digits, 0 where the charges cancel; on a
+// charge's marker only that it is on a charge. On a zero point of the field while the zero
+// points are shown, that point's position and potential. Empty outside the work area and on
+// the text screen.
 std::string describePoint(int x, int y);

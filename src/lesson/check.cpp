@@ -47,10 +47,11 @@ CheckResult checkTotal(const TaskCheck& check, const ChargeTable& charges) {
   return {within(total, check.value, check.tolerance), formatWhy(texts().task.total, double(total), check.value, check.tolerance)};
 }
 
-CheckResult checkField(const TaskCheck& check, const ChargeTable& charges) {
+CheckResult checkField(const TaskCheck& check) {
   const TaskPoint at = check.points[0];
-  const PointReading reading = readPoint(charges, at.x, at.y);
+  const PointReading reading = readPoint(at.x, at.y);
   const TaskTexts& words = texts().task;
+  if (reading.onCharge) return {false, formatWhy(words.onCharge, at.x, at.y)};
   switch (check.kind) {
     case CheckKind::potential:
       return {within(reading.potential, check.value, check.tolerance),
@@ -69,11 +70,13 @@ CheckResult checkField(const TaskCheck& check, const ChargeTable& charges) {
           formatWhy(words.fieldDirection, at.x, at.y, degrees, check.value, check.tolerance)};
 }
 
-CheckResult checkEquipotential(const TaskCheck& check, const ChargeTable& charges) {
+CheckResult checkEquipotential(const TaskCheck& check) {
   double lowest = HUGE_VAL, highest = -HUGE_VAL;
   bool allWithin = true;
   for (const TaskPoint at : check.points) {
-    const double potential = readPoint(charges, at.x, at.y).potential;
+    const PointReading reading = readPoint(at.x, at.y);
+    if (reading.onCharge) return {false, formatWhy(texts().task.onCharge, at.x, at.y)};
+    const double potential = reading.potential;
     lowest = std::min(lowest, potential);
     highest = std::max(highest, potential);
     allWithin = allWithin && within(potential, check.value, check.tolerance);
@@ -124,10 +127,10 @@ CheckResult evaluateCheck(const TaskCheck& check, const ChargeTable& lessonCharg
     case CheckKind::fieldZero:
     case CheckKind::fieldStrength:
     case CheckKind::fieldDirection:
-      return checkField(check, charges);
+      return checkField(check);
     case CheckKind::samePotential:
     case CheckKind::givenPotential:
-      return checkEquipotential(check, charges);
+      return checkEquipotential(check);
     case CheckKind::fieldLinesDrawn:
     case CheckKind::equipotentialDrawn:
       return checkDrawn(check);

@@ -103,7 +103,7 @@ const TextTable russianTexts{
             .limitExponent = {410, 315, "3"},
             .ok = {317, 354, "OK"},
         },
-    .probe = {.fieldTowards = "на px, направление"},
+    .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде", .fieldZero = "нуль поля"},
     .task =
         {
             .heading = "Задание",
@@ -124,6 +124,7 @@ const TextTable russianTexts{
             .equipotentialMissing = "линия φ = %g этих зарядов не нарисована",
             .kept = "заряды урока на месте: %d",
             .keptMissing = "заряда урока в (%d, %d), %d, нет на месте",
+            .onCharge = "в (%d, %d) стоит заряд: там ничего не измерить",
             .windowKeys = "F8 - проверить, Shift+F8 - сдать работу",
             .askName = "Имя и фамилия (Enter - сдать, Esc - отмена): ",
             .handedIn = "Работа сохранена: %s",
@@ -224,7 +225,7 @@ const TextTable englishTexts{
             .limitExponent = {410, 315, "3"},
             .ok = {317, 354, "OK"},
         },
-    .probe = {.fieldTowards = "per px towards"},
+    .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge", .fieldZero = "zero of the field"},
     .task =
         {
             .heading = "Task",
@@ -245,6 +246,7 @@ const TextTable englishTexts{
             .equipotentialMissing = "no line φ = %g drawn for these charges",
             .kept = "the lesson's charges are in place: %d",
             .keptMissing = "the lesson's charge at (%d, %d), %d, is not in place",
+            .onCharge = "a charge stands at (%d, %d): nothing is measured there",
             .windowKeys = "F8 - check, Shift+F8 - hand in",
             .askName = "Your name (Enter: hand in, Esc: cancel): ",
             .handedIn = "The work is saved as %s",

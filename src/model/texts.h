@@ -82,9 +82,12 @@ struct SettingsTexts {
 };
 
 // The probe's line for the pixel under the pointer, in the window's title and under the
-// page's canvas: the words between the field's strength and its direction.
+// page's canvas: the words between the field's strength and its direction, and what it
+// says on a charge's marker.
 struct ProbeTexts {
   const char* fieldTowards;
+  const char* onCharge;
+  const char* fieldZero;  // before the position of a zero point of the field
 };
 
 // A lesson's task beside the screen: what a Check says, each a format for snprintf with
@@ -108,6 +111,7 @@ struct TaskTexts {
   const char* equipotentialMissing;  // U
   const char* kept;               // charges
   const char* keptMissing;        // x, y, typed value
+  const char* onCharge;           // x, y: a point of a check lies on a charge's marker
   const char* windowKeys;         // the window's keys of Check and Hand in
   const char* askName;            // the window asks the student's name for a hand-in
   const char* handedIn;           // the path of the session handed in
