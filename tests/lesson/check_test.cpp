@@ -1,7 +1,6 @@
 // The checks of a task on the program's state, each against a calculation of its own here:
-// the potential as the sum of 500 q / d with the tracer's ε, the field as the sum of
-// 500 q (P − C) / d³ over the charges farther than 2 px, its direction counter-clockwise
-// from the right with y upwards. Every check is tried just inside and just outside its
+// the potential as the sum of 500 q / d, the field as the sum of 500 q (P − C) / d³, its
+// direction counter-clockwise from the right with y upwards. Every check is tried just inside and just outside its
 // tolerance, and a whole number (a count, a total) exactly at it.
 #include <cmath>
 #include <cstdio>
@@ -29,7 +28,7 @@ const Placed charges[] = {{200, 280, 10}, {420, 200, -25}, {300, 400, 7}};
 double potentialHere(int x, int y) {
   double sum = 0;
   for (const Placed& c : charges) {
-    const double dx = c.x - x + 0.000001, dy = c.y - y + 0.000001;
+    const double dx = c.x - x, dy = c.y - y;
     sum += 500 * (c.typed / 10.0) / std::sqrt(dx * dx + dy * dy);
   }
   return sum;
@@ -40,7 +39,6 @@ void fieldHere(int x, int y, double& ex, double& ey) {
   ex = ey = 0;
   for (const Placed& c : charges) {
     const double dx = x - c.x, dy = y - c.y, d = std::sqrt(dx * dx + dy * dy);
-    if (d <= 2) continue;
     ex += 500 * (c.typed / 10.0) * dx / (d * d * d);
     ey += 500 * (c.typed / 10.0) * dy / (d * d * d);
   }
@@ -160,6 +158,12 @@ TEST(CheckWhy, SaysWhatItFoundAndWhatWasWanted) {
   EXPECT_EQ(english[3].why, "total charge is 10; wanted 10 ± 0");
   EXPECT_EQ(english[4].why, "the lesson's charges are in place: 1");
   EXPECT_EQ(countPassed(english), 2);
+  // On a charge's marker nothing is measured.
+  Script onMarker;
+  ASSERT_TRUE(parseScript("check potential 201 280 = 0 ± 1e9", onMarker, error)) << error;
+  const CheckResult onCharge = evaluateTask(onMarker.task, lessonCharges)[0];
+  EXPECT_FALSE(onCharge.passed);
+  EXPECT_EQ(onCharge.why, "a charge stands at (201, 280): nothing is measured there");
   ASSERT_EQ(runScenario(one, Language::russian).status, 3);
   EXPECT_EQ(evaluateTask(lesson.task, lessonCharges)[0].why, "φ в (250, 280) равен 10; нужно 0 ± 0.5");
 }
