@@ -335,7 +335,8 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
     std::string line = csvField(escapeForMessage(row.name)) + "," + csvField(escapeForMessage(row.file)) + "," +
                        csvField(graded ? (row.note.empty() ? "graded" : "graded; " + row.note) : row.problem) + ",";
     line += graded ? std::to_string(countPassed(row.results)) + "," + std::to_string(checks) : ",";
-    for (size_t i = 0; i < checks; ++i) line += "," + std::string(graded ? (row.results.at(i).passed ? "pass" : "fail") : "");
+    static const char* const verdicts[] = {"fail", "pass"};
+    for (size_t i = 0; i < checks; ++i) line += "," + std::string(graded ? verdicts[row.results.at(i).passed] : "");
     for (size_t i = 0; i < checks; ++i) line += "," + (graded ? csvField(row.results.at(i).why) : "");
     std::fprintf(out, "%s\n", line.c_str());
   }
