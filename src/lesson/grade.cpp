@@ -101,7 +101,8 @@ void reportEnd(int status, const char* message) {
 
 // Whether two events do the same.
 bool sameEvent(const InputEvent& a, const InputEvent& b) {
-  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.button == b.button;
+  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.button == b.button && a.view == b.view &&
+         a.shown == b.shown;
 }
 
 // Why submission is not a session of lesson, or "" when it is: the same task, and the
