@@ -29,6 +29,7 @@ void startLine(FieldLineState& state, const ChargeTable& charges, int c, int k) 
   state.pixelY = charge.y + StartOffsetTable[k].dy;
   state.headX = state.pixelX;
   state.headY = state.pixelY;
+  state.watch = watchFrom(state.headX, state.headY);
 }
 
 // Whether the pixel lies outside the rectangle reaching boundPx beyond each screen edge.
@@ -97,6 +98,21 @@ LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundP
   return LineStep{newX, newY, pixelX, pixelY, drawn, sample.captured || outsideBound(pixelX, pixelY, boundPx)};
 }
 
+HeadCycleWatch watchFrom(double x, double y) { return HeadCycleWatch{x, y, 0, 1}; }
+
+bool endsLine(HeadCycleWatch& watch, LineStep& step) {
+  if (step.ends) return true;
+  // Compared as values: a head of -0 and one of +0 step alike.
+  if (step.headX == watch.keptX && step.headY == watch.keptY) return step.ends = true;
+  if (++watch.since == watch.keepAfter) {
+    watch.keptX = step.headX;
+    watch.keptY = step.headY;
+    watch.since = 0;
+    watch.keepAfter *= 2;
+  }
+  return false;
+}
+
 FieldLineState firstLine(const ChargeTable& charges) {
   FieldLineState state;
   state.lineCount = linesPerCharge(charges.slots[1].q);
@@ -122,5 +138,7 @@ bool takeStep(FieldLineState& state, const ChargeTable& charges, const LineStep&
 
 bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
   if (state.done) return false;
-  return takeStep(state, charges, stepHead(charges, state.headX, state.headY, boundPx), segment);
+  LineStep step = stepHead(charges, state.headX, state.headY, boundPx);
+  endsLine(state.watch, step);
+  return takeStep(state, charges, step, segment);
 }
