@@ -98,21 +98,6 @@ LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundP
   return LineStep{newX, newY, pixelX, pixelY, drawn, sample.captured || outsideBound(pixelX, pixelY, boundPx)};
 }
 
-HeadCycleWatch watchFrom(double x, double y) { return HeadCycleWatch{x, y, 0, 1}; }
-
-bool endsLine(HeadCycleWatch& watch, LineStep& step) {
-  if (step.ends) return true;
-  // Compared as values: a head of -0 and one of +0 step alike.
-  if (step.headX == watch.keptX && step.headY == watch.keptY) return step.ends = true;
-  if (++watch.since == watch.keepAfter) {
-    watch.keptX = step.headX;
-    watch.keptY = step.headY;
-    watch.since = 0;
-    watch.keepAfter *= 2;
-  }
-  return false;
-}
-
 FieldLineState firstLine(const ChargeTable& charges) {
   FieldLineState state;
   state.lineCount = linesPerCharge(charges.slots[1].q);

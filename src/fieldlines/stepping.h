@@ -69,11 +69,23 @@ FieldSample sampleField(const ChargeTable& charges, double x, double y);
 // The step of a head at (x, y) on its own: sampleField, the move, the drawing and the end test.
 LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundPx);
 // A watch that starts at a line's first head (x, y).
-HeadCycleWatch watchFrom(double x, double y);
+inline HeadCycleWatch watchFrom(double x, double y) { return HeadCycleWatch{x, y, 0, 1}; }
 // Whether step ends its line: it is captured or beyond the bound, or its head is one the line
 // had before, so that the line would go round for ever; the step is then marked as ending.
-// Every step of a line goes through here, in order, however it was made.
-bool endsLine(HeadCycleWatch& watch, LineStep& step);
+// Every step of a line goes through here, in order, however it was made. Inline, as the
+// lines traced ahead look at every step with it while they hold their lock.
+inline bool endsLine(HeadCycleWatch& watch, LineStep& step) {
+  if (step.ends) return true;
+  // Compared as values: a head of -0 and one of +0 step alike.
+  if (step.headX == watch.keptX && step.headY == watch.keptY) return step.ends = true;
+  if (++watch.since == watch.keepAfter) {
+    watch.keptX = step.headX;
+    watch.keptY = step.headY;
+    watch.since = 0;
+    watch.keepAfter *= 2;
+  }
+  return false;
+}
 // The state at the first line of charge 1 (chargeCount ≥ 1).
 FieldLineState firstLine(const ChargeTable& charges);
 // The states in which the lines of a run start, in the order of the run.
