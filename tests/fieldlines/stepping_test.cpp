@@ -491,14 +491,18 @@ TEST(WholeRun, LinesThatGoRoundForEverEndThere) {
           drawn.insert(endsOf(segment));
         }
         x = alone.headX, y = alone.headY, pixelX = alone.pixelX, pixelY = alone.pixelY;
-        if (sequenceOf(state) == line) ASSERT_EQ(positionOf(state), Position(x, y, pixelX, pixelY));
+        if (sequenceOf(state) == line) {
+          ASSERT_EQ(positionOf(state), Position(x, y, pixelX, pixelY));
+        }
       } while (sequenceOf(state) == line);
       if (alone.ends) continue;
       ++endless;
       for (int k = 0; k < 100'000; ++k) {
         alone = stepHead(charges, x, y, 2000);
         ASSERT_FALSE(alone.ends) << "step " << k << " after its end";
-        if (alone.drawn) ASSERT_EQ(drawn.count(Ends(pixelX, pixelY, alone.pixelX, alone.pixelY)), 1u) << k;
+        if (alone.drawn) {
+          ASSERT_EQ(drawn.count(Ends(pixelX, pixelY, alone.pixelX, alone.pixelY)), 1u) << k;
+        }
         x = alone.headX, y = alone.headY, pixelX = alone.pixelX, pixelY = alone.pixelY;
       }
     }
