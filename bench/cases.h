@@ -31,5 +31,7 @@ void registerLimitCases();
 void registerRunCases();
 // The kernels one by one: the straightforward evaluations and the vector lanes.
 void registerKernelCases();
+// The views of the field: each worked out again, in lanes and plain, and a frame with them.
+void registerViewCases();
 // The window host: a poll, a presented frame, a run in the window.
 void registerHostCases();

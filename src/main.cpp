@@ -1,5 +1,7 @@
 // The command line: which host the program runs on, and the script it plays.
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +13,14 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
+#include "icon/window_icon.h"
 #include "version/commit.h"
 #include "hosts/headless_host.h"
 #include "hosts/sdl_host.h"
 #include "model/state.h"
 #include "model/texts.h"
+#include "platform/views.h"
 #include "session/recorder.h"
 #include "session/script.h"
 
@@ -23,49 +28,65 @@ namespace {
 
 const char usage[] =
     "usage: efield [options]\n"
-    "A teaching program for electrostatics: point charges, field lines and equipotential lines.\n"
+    "A teaching program for electrostatics: point charges, field lines and\n"
+    "equipotential lines.\n"
     "\n"
-    "  --scale N          window scale 1-8 (default: the largest that fits the display)\n"
+    "  --scale N          window scale 1-8 (default: the largest that fits the\n"
+    "                     display)\n"
     "  --fullscreen       start in full screen\n"
-    "  --pace N           in the window: N tracer steps a second (1-1000000), to watch the\n"
-    "                     lines grow; the default is as fast as the machine goes\n"
+    "  --pace N           in the window: N tracer steps a second (1-1000000), to\n"
+    "                     watch the lines grow; the default is as fast as the\n"
+    "                     machine goes\n"
     "  --script FILE      play FILE in the window, then hand over to the user\n"
-    "  --record FILE      write the session's input to FILE as a script, to play it back\n"
-    "                     with --script; FILE must not exist yet\n"
+    "  --record FILE      write the session's input to FILE as a script, to play it\n"
+    "                     back with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
-    "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default: the\n"
-    "                     pictures folder of the desktop, else ~/Pictures)\n"
-    "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
-    "                     en English\n"
-    "  --headless         run without a window (needs --script); ends with status 3 when the\n"
-    "                     script is used up, 0 on Exit; when a run has held the script's\n"
-    "                     next event for 10 s (no wait before it) or runs on after its end,\n"
-    "                     one line on stderr names the script line and says what to do\n"
-    "  --timeout S        with --headless: end a run still going after S seconds, with\n"
-    "                     status 4 and the script line it had reached\n"
+    "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
+    "                     the pictures folder of the desktop, else ~/Pictures)\n"
+    "  --lang ru|en       the language of the program's texts: ru Russian (the\n"
+    "                     default), en English\n"
+    "  --view LIST        start with views of the field shown over the screen, LIST\n"
+    "                     of arrows (the field's direction and strength), map (the\n"
+    "                     potential in colour bands), zeros (where the field\n"
+    "                     vanishes), with commas\n"
+    "  --headless         run without a window (needs --script); ends with status 3\n"
+    "                     when the script is used up, 0 on Exit; when a run has held\n"
+    "                     the script's next event for 10 s (no wait before it) or\n"
+    "                     runs on after its end, one line on stderr names the\n"
+    "                     script line and says what to do\n"
+    "  --timeout S        with --headless: end a run still going after S seconds,\n"
+    "                     with status 4 and the script line it had reached\n"
     "  -h, --help         show this text\n"
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
-    "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12 saves the\n"
-    "screen as a PNG file.\n"
+    "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
+    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
+    "take away the arrows, the map and the zero points. None of them reaches the\n"
+    "program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n"
     "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
     "  type TEXT          each character of TEXT as one keystroke\n"
     "  click X Y          left click at X 0-639, Y 0-479\n"
     "  press X Y [BUTTON], release X Y [BUTTON]\n"
-    "                     one button event; BUTTON is left (the default), right or middle\n"
-    "  wait N             deliver the next event at the N-th input poll after the one before\n"
-    "  snap FILE          write the screen to FILE (PNG), relative to the script's folder\n"
-    "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
-    "F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the PC keyboard gives\n"
-    "a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4, Ctrl+Left).\n"
-    "A script holds at most 500000 events (a character of a type line and a snap count as\n"
-    "one) in at most 64 MB, lines of at most 4 MB; a recording stops at 500000 events.\n"
+    "                     one button event; BUTTON is left (the default), right or\n"
+    "                     middle\n"
+    "  wait N             deliver the next event at the N-th input poll after the\n"
+    "                     one before\n"
+    "  snap FILE          write the screen to FILE (PNG, or SVG for a name ending in\n"
+    "                     .svg), relative to the script's folder\n"
+    "  view V on|off      show view V (arrows, map, zeros) or take it away\n"
+    "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
+    "Ins Del F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the\n"
+    "PC keyboard gives a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4,\n"
+    "Ctrl+Left).\n"
+    "A script holds at most 500000 events (a character of a type line and a snap\n"
+    "count as one) in at most 64 MB, lines of at most 4 MB; a recording stops at\n"
+    "500000 events.\n"
     "\n"
-    "Exit status: 0 on Exit or when the window is closed, 1 when no window can be opened,\n"
-    "2 for a bad command line or script, 3 when a headless script is used up, 4 when\n"
-    "--timeout has passed.\n";
+    "Exit status: 0 on Exit or when the window is closed, 1 when no window can be\n"
+    "opened, 2 for a bad command line or script, 3 when a headless script is used\n"
+    "up, 4 when --timeout has passed.\n";
 
 // The longest --timeout, in seconds: about 30 years.
 constexpr long longestTimeout = 1'000'000'000;
@@ -82,6 +103,7 @@ struct CommandLine {
   long timeout = 0;              // --timeout S, in seconds; 0: none
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
+  bool views[viewCount] = {};    // --view: each view shown from the start
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -112,11 +134,23 @@ void checkPicturesFolder(const char* folder) {
   if (access(folder, W_OK | X_OK) != 0) failWith(shown + ": " + std::strerror(errno));
 }
 
+// The views of --view, a list of their names with commas.
+void parseViews(std::string_view list, bool (&views)[viewCount]) {
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    View view;
+    if (!parseViewName(list.substr(start, end - start), view))
+      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+    views[int(view)] = true;
+    start = end + 1;
+  }
+}
+
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false, timeoutSeen = false;
+       languageSeen = false, timeoutSeen = false, viewSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -153,6 +187,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (!parseLanguage(value, options.language)) {
         failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
       }
+    } else if (arg == "--view") {
+      setOnce(viewSeen, argv[i]);
+      parseViews(takeValue(argc, argv, i), options.views);
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
@@ -188,6 +225,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed stdout or stderr (a pipe whose reader has gone) never ends the program: its
+  // writes fail, and the session goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine options = parseCommandLine(argc, argv);
   if (options.help) {
     std::fputs(usage, stdout);
@@ -206,15 +246,19 @@ int main(int argc, char** argv) {
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
+  for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
   if (options.headless) {
-    startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
+    HeadlessOptions headless;
+    headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
+    headless.svg = drawSvgPicture;
+    startHeadlessHost(script, endHeadless, headless);
   } else {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint};
+                         double(options.pace), describePoint, drawSvgPicture, windowIcons};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

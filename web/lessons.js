@@ -42,8 +42,17 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
-  // The bytes of a stream, refused once there are more than largestSession.
-  async function readLimited(stream) {
+  // The error of a session called name that is larger than the program reads, in the
+  // program's words.
+  function tooLarge(name) {
+    const error = new Error(texts.sessionTooLarge(name, largestSession >> 20));
+    error.tooLarge = true;
+    return error;
+  }
+
+  // The bytes of the stream of a session called name, refused as soon as there are more
+  // than largestSession.
+  async function readLimited(stream, name) {
     const reader = stream.getReader();
     const chunks = [];
     let size = 0;
@@ -52,8 +61,8 @@
       if (done) break;
       size += value.length;
       if (size > largestSession) {
-        reader.cancel();
-        throw new Error('too large');
+        reader.cancel().catch(() => {});
+        throw tooLarge(name);
       }
       chunks.push(value);
     }
@@ -64,6 +73,20 @@
       at += chunk.length;
     }
     return bytes;
+  }
+
+  // Deflated bytes inflated as a stream, a small piece at a time: the inflater turns each
+  // piece it is given into all of its text at once, and a piece of a few kilobytes of a
+  // link can hold a gigabyte. Fed a kilobyte at a time (at most about a megabyte of text),
+  // it stops as soon as the text passes the largest session.
+  function inflate(bytes, name) {
+    const inflater = new DecompressionStream('deflate-raw');
+    const writer = inflater.writable.getWriter();
+    (async () => {
+      for (let at = 0; at < bytes.length; at += 1024) await writer.write(bytes.subarray(at, at + 1024));
+      await writer.close();
+    })().catch(() => {});  // the reader's failure or cancel says what went wrong
+    return readLimited(inflater.readable, name);
   }
 
   // The address of this page with session text in its fragment. Other parameters (the
@@ -83,36 +106,128 @@
     const damaged = new Error(texts.linkDamaged);
     const bytes = fragment.startsWith(linkMark) ? decodeBase64url(fragment.slice(linkMark.length)) : null;
     if (!bytes) throw damaged;
+    let inflated;
     try {
-      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-      return new TextDecoder('utf-8', { fatal: true }).decode(await readLimited(stream));
+      inflated = await inflate(bytes, texts.linkSession);
+    } catch (error) {
+      throw error.tooLarge ? error : damaged;
+    }
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(inflated);
     } catch (error) {
       throw damaged;
     }
   }
 
+  // The address of a start script named by ?script=: a file of this page's own site only.
+  // A data: address or another site would let whoever made the address choose what plays.
+  function ownAddress(name) {
+    let address;
+    try {
+      address = new URL(name, location.href);
+    } catch (error) {
+      return null;
+    }
+    return address.origin === location.origin && address.protocol === location.protocol ? address : null;
+  }
+
+  // --- Checking a session --------------------------------------------------------------
+
+  // What use gives for bytes copied into the program's memory; an error when there is no
+  // room for the bytes of the session called name.
+  function withBytesInProgram(bytes, name, use) {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    if (at === 0) throw new Error(texts.fileTooLargeHere(name));
+    try {
+      Module.HEAPU8.set(bytes, at);
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // The one line the page shows for a session called name that the program's script reader
+  // refused with error ("line N: what", in English): in English the reader's words, in
+  // Russian the number of the line and the line itself; bytes of it that are not printable
+  // text are shown as \xNN.
+  page.describeRefusal = (name, bytes, error) => {
+    const found = /^line (\d+):/.exec(error);
+    if (!found) return texts.cannotPlay(name, error, 0, '');
+    const number = Number(found[1]);
+    let start = 0;
+    for (let n = number; n > 1 && start < bytes.length; --n) {
+      const end = bytes.indexOf(10, start);
+      start = end < 0 ? bytes.length : end + 1;
+    }
+    let end = bytes.indexOf(10, start);
+    if (end < 0) end = bytes.length;
+    if (end > start && bytes[end - 1] === 13) --end;
+    const line = bytes.subarray(start, Math.min(end, start + 256));  // longer lines are shown cut anyway
+    const shown = withBytesInProgram(line, name, (at) => Module.UTF8ToString(Module._escapeForPage(at, line.length)));
+    return texts.cannotPlay(name, error, number, shown);
+  };
+
+  // The text of a session called name, checked whole by the program's script reader before
+  // anything of the running program is touched: the text to play, or an error whose message
+  // is the page's one line. Bytes that are no UTF-8 reach the program as replacement
+  // characters, so those are what is checked then. Before the program runs there is nothing
+  // to keep: the program checks its start script itself.
+  function checkSession(name, bytes) {
+    let text;
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch (error) {
+      text = null;
+    }
+    if (!page.programRunning) return text ?? new TextDecoder().decode(bytes);
+    const refuse = (checked) => {
+      const error = withBytesInProgram(checked, name, (at) => Module.UTF8ToString(Module._checkSession(at, checked.length)));
+      if (error !== '') throw new Error(page.describeRefusal(name, checked, error));
+    };
+    refuse(bytes);
+    if (text !== null) return text;
+    text = new TextDecoder().decode(bytes);
+    refuse(new TextEncoder().encode(text));
+    return text;
+  }
+
   // --- The start script ----------------------------------------------------------------
 
   // A session opened before the restart, the session of the link, or the script named by
-  // ?script= (snap lines carried out as downloads only for this one, a developer's script).
+  // ?script=, a file of the page's own site. Each plays as a session: its snap lines
+  // download nothing.
   page.findStartScript = async () => {
     const opened = sessionStorage.getItem(openedKey);
     if (opened !== null) {
       sessionStorage.removeItem(openedKey);
-      const { name, text } = JSON.parse(opened);
-      return { name, text, snaps: false };
+      return JSON.parse(opened);
     }
     const fragment = location.hash.slice(1);
-    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment), snaps: false };
+    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment) };
     const scriptName = new URLSearchParams(location.search).get('script');
     if (scriptName === null) return null;
-    const response = await fetch(scriptName).catch((error) => ({ ok: false, statusText: error.message }));
+    const address = ownAddress(scriptName);
+    if (!address) throw new Error(texts.scriptNotOwn(scriptName));
+    // A redirection could lead off the site: it is refused.
+    const response = await fetch(address, { redirect: 'error' }).catch((error) => ({ ok: false, statusText: error.message }));
     if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
-    return { name: scriptName, text: await response.text(), snaps: true };
+    return { name: scriptName, text: new TextDecoder().decode(await readLimited(response.body, scriptName)) };
   };
 
-  // Another fragment in the address of this page: start afresh with its session.
-  window.addEventListener('hashchange', () => location.reload());
+  // Another fragment in the address of this page: start afresh with its session, once it is
+  // read and checked; a link that holds none leaves the program as it is, and the address
+  // as it was.
+  window.addEventListener('hashchange', async (event) => {
+    const fragment = location.hash.slice(1);
+    try {
+      if (fragment !== '') checkSession(texts.linkSession, new TextEncoder().encode(await readLink(fragment)));
+    } catch (error) {
+      history.replaceState(null, '', event.oldURL);
+      page.say(error.message);
+      return;
+    }
+    location.reload();
+  });
 
   // --- Recording -----------------------------------------------------------------------
 
@@ -192,12 +307,23 @@
 
   // --- Opening a session ---------------------------------------------------------------
 
+  // Open a session file: read and checked whole first, so that a file that is no session
+  // leaves the program and its screen as they are and says so in one line.
   async function openFile(file) {
     if (file.size > largestSession) {
       page.say(texts.fileTooLarge(file.name, largestSession >> 20));
       return;
     }
-    const text = await file.text();
+    let text;
+    try {
+      const bytes = await readLimited(file.stream(), file.name).catch(() => {
+        throw new Error(texts.fileNotRead(file.name));
+      });
+      text = checkSession(file.name, bytes);
+    } catch (error) {
+      page.say(error.message);
+      return;
+    }
     try {
       restart({ name: file.name, text });
     } catch (error) {
@@ -207,7 +333,9 @@
 
   openButton.addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
-    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+    const file = fileInput.files[0];
+    fileInput.value = '';  // the same file picked again is opened again
+    if (file) openFile(file);
   });
   window.addEventListener('dragover', (event) => {
     if (event.dataTransfer.types.includes('Files')) event.preventDefault();

@@ -8,7 +8,8 @@
 #include "model/texts.h"
 
 // What the program's parts share: the charges, the settings, the potential handed to the
-// equipotential tracer, the position of the last click and the language of the texts.
+// equipotential tracer, the position of the last click, what the screen shows of the
+// charges, whether a dialog covers the work area, and the language of the texts.
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
@@ -16,6 +17,9 @@ struct ProgramState {
   double targetPotential = 0;           // typed potential U × 2 / 1000, for the equipotential run
   bool equipotentialRequested = false;  // the main loop starts the equipotential run at the end of its pass
   Point16 lastClick;                    // last left-button release reported to the loop or a dialog
+  bool newChargePending = false;        // the last counted charge waits for its value at the prompt: it acts on nothing yet
+  int16_t valuesRedrawn = 0;            // charges 1 to this one show their values as the work-area redraw draws them (" 5"), later ones as typed ("5")
+  bool panelShown = false;              // a dialog's panel covers the work area until it is drawn again (the views step aside)
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
 };
 extern ProgramState program;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the built program: bad options and scripts are refused with one line
 # on stderr and status 2 before any window opens; a missing display is one line and
-# status 1; --help and --version; a headless run.
+# status 1; --help (within 80 columns) and --version; a headless run.
 # Usage: bash command_line.sh /path/to/efield
 set -u
 efield=$1
@@ -59,6 +59,11 @@ refused "--lang needs ru or en, not \"EN\"" -- --lang EN
 refused "--lang needs ru or en" -- --lang ""
 refused "--lang needs a value" -- --lang
 refused "--lang is given twice" -- --lang en --lang ru
+refused "--view needs views from arrows, map and zeros with commas, not \"grid\"" -- --view grid
+refused "--view needs views from arrows, map and zeros with commas, not \"map,,zeros\"" -- --view map,,zeros
+refused "--view needs views from arrows, map and zeros with commas, not \"\"" -- --view ""
+refused "--view needs a value" -- --view
+refused "--view is given twice" -- --view map --view zeros
 refused "--headless" -- --headless
 refused "--headless" -- --headless --headless --script "$work/scripts/space.txt"
 refused "--scale" -- --headless --scale 2 --script "$work/scripts/space.txt"
@@ -102,11 +107,13 @@ no_window "no display to open a window on" -- -u DISPLAY -u WAYLAND_DISPLAY -u X
 no_window "cannot open a window on the display :987" -- -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:987
 
 # -h is --help and -V is --version, on stdout with status 0. The help lists the options,
-# the script commands and the key names.
+# the script commands and the key names, in lines that fit a terminal of 80 columns.
 for option in --help -h; do
   run "$option"
   [ "$status" -eq 0 ] || fail "$option exited with $status"
-  for word in --headless --record --shots --pace "--lang ru|en" "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
+  wide=$(LC_ALL=C.UTF-8 awk 'length > 80 { printf "%d: %s\n", length, $0 }' "$work/out")
+  [ -z "$wide" ] || fail "$option has lines wider than 80 columns:"$'\n'"$wide"
+  for word in --headless --record --shots --pace "--lang ru|en" "--view LIST" "view V on|off" Shift+F12 "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
     grep -q -- "$word" "$work/out" || fail "$option does not mention $word: $(cat "$work/out")"
   done
   [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
@@ -148,6 +155,17 @@ for lang in default ru en; do
 done
 cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws another screen than no --lang"
 ! cmp -s "$work/main-ru.png" "$work/main-en.png" || fail "--lang en draws the same screen as --lang ru"
+
+# --view shows the views from the start, as the same views turned on by the script do.
+printf 'key Space\nclick 200 280\ntype 5\nkey Enter\nclick 440 280\ntype 5\nkey Enter\nsnap views.png\n' >"$work/scripts/views.txt"
+run --view arrows,zeros,map --headless --script "$work/scripts/views.txt"
+[ "$status" -eq 3 ] || fail "headless run with --view exited with $status (stderr: $(cat "$work/err"))"
+mv "$work/scripts/views.png" "$work/views-option.png"
+{ printf 'view map on\nview zeros on\nview arrows on\n'; cat "$work/scripts/views.txt"; } >"$work/scripts/views-lines.txt"
+run --headless --script "$work/scripts/views-lines.txt"
+cmp -s "$work/views-option.png" "$work/scripts/views.png" || fail "--view draws another screen than the script's view lines"
+run --headless --script "$work/scripts/views.txt"
+! cmp -s "$work/views-option.png" "$work/scripts/views.png" || fail "--view draws the same screen as no views"
 
 # A snap that cannot be written ends the run with status 2 and one line.
 printf 'key Space\nsnap no/such/folder/x.png\n' >"$work/scripts/badsnap.txt"
