@@ -2,7 +2,7 @@
 # The grader on a class's folder that this check makes itself: sessions that pass and fail
 # the potential lesson's checks, one cut off while it was written, one with a bad line, one
 # whose checks or whose lesson events were changed, one of another lesson and one without a
-# task, one whose field-line run never ends, one file missing and one of 500 000 events.
+# task, one whose field-line runs go on past the time limit, one file missing and one of 500 000 events.
 # Each gets its row, in the order of their names; none stops the others; --csv says the
 # same; --pictures leaves the last screen beside each graded session.
 #
@@ -43,8 +43,19 @@ handed "Dora" "$lesson" <<<$'click 100 100\ntype 5\nkey Enter' | sed 's/^check p
 handed "Egor" "$lesson" <<<$'click 560 280\ntype -10\nkey Enter' | sed 's/^type 10$/type 20/' >class/f-moved.txt
 handed "Fedor" "$lessons/field.txt" >class/g-other.txt <<<$'click 460 280\ntype 40\nkey Enter'
 printf '# efield recording: play it back with efield --script FILE\nkey Space\nclick 300 300\n' >class/h-plain.txt
-# Two more like charges whose field-line run stays on a line held at the zero between them.
-handed "Gleb" "$lesson" >class/i-endless.txt <<<$'click 100 280\ntype 50\nkey Enter\nclick 300 280\ntype 50\nkey Enter\nclick 165 30'
+# The field lines of the lesson's charge and nineteen of 99 run out to the bound raised to
+# 98 000 px, 400 times over: far past the time limit.
+{
+  printf 'click 485 30\n'
+  for _ in $(seq 96); do printf 'click 370 317\n'; done
+  printf 'click 325 357\n'
+  for y in 130 240 350 460; do
+    for x in 100 220 340 460 580; do
+      [[ "$x $y" != "580 460" ]] && printf 'click %s %s\ntype 99\nkey Enter\n' $x $y
+    done
+  done
+  for _ in $(seq 400); do printf 'click 165 30\n'; done
+} | handed "Gleb" "$lesson" >class/i-endless.txt
 { handed "Huge" "$lesson" </dev/null; for _ in $(seq 499995); do echo "click 5 70"; done; } >class/j-huge.txt
 # Each character of a type line is an event.
 events=$(awk '/^type / { n += length($0) - 5; next } !/^(#|task |check |student )/ { n++ } END { print n }' class/j-huge.txt)
