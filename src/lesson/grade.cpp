@@ -33,6 +33,7 @@ struct GradeRow {
   std::string name;                  // its student line, "" if none
   std::string problem;               // why it was not graded; "" when it was
   std::string note;                  // graded, but with a remark (a recording cut off)
+  long checksMade = 0;               // the Checks the student made in the session
   std::vector<CheckResult> results;  // the lesson's checks, when graded
 };
 
@@ -196,6 +197,7 @@ bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& r
     return false;
   }
   row.name = submission.student;
+  row.checksMade = submission.checksMade;
   if (!submission.cut.empty()) row.note = submission.cut;
   row.problem = compareWithLesson(lesson, submission);
   if (!row.problem.empty()) return false;
@@ -330,6 +332,7 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
   std::string heading = "name,file,status,passed,checks";
   for (size_t i = 0; i < checks; ++i) heading += "," + csvField(std::to_string(i + 1) + ": " + lesson.task.checks[i].source);
   for (size_t i = 0; i < checks; ++i) heading += ",why " + std::to_string(i + 1);
+  heading += ",checks made";
   std::fprintf(out, "%s\n", heading.c_str());
   for (const GradeRow& row : rows) {
     const bool graded = row.problem.empty();
@@ -339,6 +342,7 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
     static const char* const verdicts[] = {"fail", "pass"};
     for (size_t i = 0; i < checks; ++i) line += "," + std::string(graded ? verdicts[row.results.at(i).passed] : "");
     for (size_t i = 0; i < checks; ++i) line += "," + (graded ? csvField(row.results.at(i).why) : "");
+    line += "," + std::to_string(row.checksMade);
     std::fprintf(out, "%s\n", line.c_str());
   }
 }
@@ -353,7 +357,7 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
     return false;
   }
   std::vector<GradeRow> rows;
-  for (const std::string& file : listSubmissions(options)) rows.push_back(GradeRow{file, "", "", "", {}});
+  for (const std::string& file : listSubmissions(options)) rows.push_back(GradeRow{file, "", "", "", 0, {}});
   playAll(lesson, options, rows);
   // A child that reported fewer results than there are checks has broken its report.
   for (GradeRow& row : rows) {

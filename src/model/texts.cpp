@@ -106,7 +106,6 @@ const TextTable russianTexts{
     .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде", .fieldZero = "нуль поля"},
     .task =
         {
-            .heading = "Задание",
             .summary = "Проверка: выполнено %d из %d",
             .chargesExactly = "зарядов поставлено: %d; нужно %ld",
             .chargesBetween = "зарядов поставлено: %d; нужно от %ld до %ld",
@@ -228,7 +227,6 @@ const TextTable englishTexts{
     .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge", .fieldZero = "zero of the field"},
     .task =
         {
-            .heading = "Task",
             .summary = "Check: %d of %d passed",
             .chargesExactly = "%d charges placed; wanted %ld",
             .chargesBetween = "%d charges placed; wanted %ld to %ld",

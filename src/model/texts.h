@@ -93,7 +93,6 @@ struct ProbeTexts {
 // A lesson's task beside the screen: what a Check says, each a format for snprintf with
 // the values in the order named. Shown by the hosts, never on the screen.
 struct TaskTexts {
-  const char* heading;            // above the task's text
   const char* summary;            // passed, all
   const char* chargesExactly;     // placed, wanted
   const char* chargesBetween;     // placed, least, most
