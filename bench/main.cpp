@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
   registerRunCases();
 #ifndef EFIELD_SCALAR_KERNELS
   registerHostCases();
+  registerGradeCases();
 #endif
   SummaryReporter reporter(save, baseline);
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -41,6 +41,7 @@ struct TracedLine {
   bool ended = false;                              // its last step is among them
   bool taken = false;                              // a tracing has it in a lane now
   double x = 0, y = 0;                             // its head after the last step traced
+  HeadCycleWatch watch;                            // the search for a cycle of its heads, to there
 };
 
 // What one tracing works on.
@@ -113,12 +114,13 @@ struct LinesAhead::Tracing {
   }
 
   // Count the steps made of a tracing (under the mutex): a line whose end is among them
-  // keeps the steps up to it and is over.
+  // keeps the steps up to it and is over. endsLine looks at every step counted, in order, as
+  // it does at the steps of a line stepped on its own.
   void countSteps(const LaneWork& work, int steps) {
     for (int k = 0; k < work.count; ++k) {
       TracedLine& line = lines[work.lines[k]];
       int made = 0;
-      while (made < steps && !work.out[k][made].ends) ++made;
+      while (made < steps && !endsLine(line.watch, work.out[k][made])) ++made;
       if (made < steps) {
         ++made;  // the step that ends the line
         line.ended = true;
@@ -193,6 +195,7 @@ LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<
   for (size_t i = 0; i < starts.size(); ++i) {
     t.lines[i].x = starts[i].headX;
     t.lines[i].y = starts[i].headY;
+    t.lines[i].watch = starts[i].watch;
   }
   // Where the system refuses a thread, the run goes on with those it has.
   try {

@@ -36,6 +36,7 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
 }  // namespace
 
 void drawMainScreen() {
+  forgetLinesDrawn();
   hideMouse();
   paintMainScreen();
   showMouse();
@@ -71,6 +72,7 @@ void redrawWorkArea() {
   drawChargeMarkers();
   showMouse();
   program.lastClick = Point16{0, 0};
+  forgetLinesDrawn();
   program.panelShown = false;
 }
 

@@ -97,7 +97,7 @@ const screens = [
   { name: 'clear dialog', count: 2, open: (page) => click(page, 375, 30) },
   { name: 'charges-needed box', count: 1, open: (page) => click(page, 165, 30) },
 ];
-// Once charges are placed (heldRunCharges): the accuracy box and a run that never ends.
+// Once charges are placed (heldRunCharges): the accuracy box and a run that goes on until it is stopped.
 const screensWithCharges = [
   { name: 'accuracy box', count: 1, open: async (page) => { await click(page, 270, 30); await keys(page, 'Digit0', 'Enter'); } },
   { name: 'Stop', count: 1, open: startHeldRun },
@@ -201,6 +201,9 @@ async function testTouch(options, browser, url, device, seed) {
   const report = { taps: 0, smallest: Infinity };
   const controls = await pageControls(page);
   check(controls.under === null, `${device.name}: the page's control ${controls.under} is smaller than ${fingertip} CSS px`);
+  // A slow pace of the user's own keeps the runs going until they are stopped (a line that
+  // sticks at a zero of the field ends by itself after a while).
+  await page.selectOption('#pace', '10');
   await keys(page, 'Space');
   await tapEveryControl(page, 'main', async () => {}, random, report);
   await backToMain(page);

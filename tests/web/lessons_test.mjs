@@ -80,8 +80,9 @@ async function pointOf(page, x, y) {
 
 // --- Record, save, play back, share ---------------------------------------------------
 
-// The two charges of a run that never ends by itself, then a stopped run, a charge more and
-// an equipotential line: every kind of event, and a `wait` before the stop.
+// The two charges of a run that takes half a minute at 1000 steps a second, then a stopped
+// run, a charge more and an equipotential line: every kind of event, and a `wait` before
+// the stop.
 const afterTheStop = `click 450 380
 type -30
 key Enter
@@ -92,10 +93,10 @@ key Enter`;
 async function testRecordSaveShare(options, browser, url) {
   const errors = [];
   const english = `${url}?lang=en`;
-  const { page, context } = await openFresh(browser, english, errors);
+  const { page, context } = await openFresh(browser, english, errors, { pace: 1000 });
   check(await page.isChecked('#record'), 'Record is not switched on in a fresh page');
   for (const event of parseScenario(heldRunCharges)) await playEvent(page, event);
-  await page.mouse.click(...await pointOf(page, 165, 30));  // the run that never ends
+  await page.mouse.click(...await pointOf(page, 165, 30));  // the slow run
   await page.waitForTimeout(200);
   await page.mouse.click(...await pointOf(page, 590, 30));  // Stop
   await waitForProgram(page, 'after Stop');
@@ -385,8 +386,8 @@ async function testProbe(options, browser, url) {
 
 // --- The pace --------------------------------------------------------------------------
 
-// A field-line run that never ends by itself, ended by a key after polls polls: half as
-// many steps.
+// The field-line run of the two charges, ended by a key after polls polls: half as many
+// steps.
 function stoppedRun(polls) {
   return `${heldRunCharges}\nclick 165 30\nwait ${polls}\nkey Esc`;
 }
