@@ -107,6 +107,8 @@ const mainCount = 7;  // the six menu areas and the work area
 async function startHeldRun(page) {
   await page.evaluate(() => { efieldInput.press(165, 30); efieldInput.release(165, 30); });
   await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs, polling: 5 });
+  // The run starts once its button reads "Стоп", forgetting the clicks made until then.
+  await page.waitForTimeout(300);
 }
 
 // Back to the main screen from any screen: the last area of each is the one that closes it
@@ -228,7 +230,8 @@ async function testTouch(options, browser, url, device, seed) {
 
   // A run stopped by a tap, then Exit by a tap beside it: "Continue" comes back to the picture.
   await startHeldRun(page);
-  const stop = windowPoint(await canvasState(page), 590, 60);
+  check(await page.evaluate(showsStop, stopPixel), `${device.name}: the run ended by itself before its Stop`);
+  const stop = windowPoint(await canvasState(page), 600, 90);
   await page.touchscreen.tap(stop.x, stop.y);
   await waitForProgram(page, 'after Stop');
   const before = await canvasPicture(page);
