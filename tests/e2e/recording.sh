@@ -92,6 +92,14 @@ for _ in $(seq 50); do
 done
 expect 2 "shared.txt is being recorded by another program" -- --headless --script session.txt --record shared.txt --force
 wait "$first"
-[ "$(grep -v '^#' shared.txt)" = "$(cat long.txt)" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
+status=$?
+# A slow build (the thread checker's) may reach the time limit in the second run, before
+# the last click was delivered: then the recording holds every line up to that one.
+case $status in
+  3) want=$(cat long.txt) ;;
+  4) want=$(sed '$d' long.txt) ;;
+  *) fail "the first recording ended with $status, not 3 or 4 ($(cat first.err))" ;;
+esac
+[ "$(grep -v '^#' shared.txt)" = "$want" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
 
 end_checks "all recording checks passed"

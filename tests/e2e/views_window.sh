@@ -31,7 +31,10 @@ settled_picture
 mv last.png views.png
 [[ "$(compare -metric AE views.png plain.png null: 2>&1)" != 0 ]] || fail "F5, F6 and F7 changed nothing in the window"
 keys shift+F12
-await_line window.out "$(sed -n 's/^saved //p' window.out | tail -n 1 | sed 's/^/saved /')"
+for _ in $(seq 100); do
+  grep -q '^saved .*\.svg$' window.out && break
+  sleep 0.1
+done
 svg=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$svg" == "$PWD"/shots/efield-*.svg ]] || fail "Shift+F12 said \"$(cat window.out)\", not saved …/shots/efield-….svg"
 grep -q '<svg' "$svg" || fail "$svg is no SVG picture"
