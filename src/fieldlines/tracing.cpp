@@ -21,10 +21,52 @@ FieldLineRun::FieldLineRun(FieldLineRun&&) noexcept = default;
 FieldLineRun& FieldLineRun::operator=(FieldLineRun&&) noexcept = default;
 FieldLineRun::~FieldLineRun() = default;
 
+// Stepping one by one, a pass makes about this many charge terms: well under a
+// millisecond on any machine the program runs on.
+constexpr long termsPerPass = 1 << 16;
+
+void FieldLineRun::takeNextRun() {
+  run_ = ahead_ ? ahead_->nextRun()
+               : StepRun{stepHead(charges_, state_.headX, state_.headY, boundPx_), state_.pixelX, state_.pixelY, 1};
+  left_ = run_.count;
+}
+
+bool FieldLineRun::takeLastStep(Segment& segment) {
+  state_.pixelX = run_.fromX;
+  state_.pixelY = run_.fromY;
+  return takeStep(state_, charges_, run_.last, segment);
+}
+
 bool FieldLineRun::traceStep(Segment& segment) {
   if (state_.done) return false;
-  if (ahead_) return takeStep(state_, charges_, ahead_->nextStep(), segment);
-  return ::traceStep(state_, charges_, boundPx_, segment);
+  if (left_ == 0) takeNextRun();
+  if (--left_ > 0) return false;
+  return takeLastStep(segment);
+}
+
+// Traced ahead, a pass goes on into at most one run it has not started, which hands it
+// out or traces it (a fraction of a millisecond); stepping one by one, it makes the steps
+// of termsPerPass charge terms at most.
+long FieldLineRun::passUndrawnSteps(long most) {
+  const long terms = charges_.chargeCount > 0 ? charges_.chargeCount : 1;
+  const long limit = ahead_ || most < termsPerPass / terms ? most : termsPerPass / terms;
+  long passed = 0;
+  bool started = false;
+  while (passed < limit && !state_.done) {
+    if (left_ == 0) {
+      if (ahead_ && started) break;
+      takeNextRun();
+      started = true;
+    }
+    const long passable = run_.last.drawn || run_.last.ends ? left_ - 1 : left_;
+    const long pass = passable < limit - passed ? passable : limit - passed;
+    left_ -= pass;
+    passed += pass;
+    if (left_ > 0) break;
+    Segment unused;
+    takeLastStep(unused);
+  }
+  return passed;
 }
 
 int FieldLineRun::workers() const { return ahead_ ? ahead_->workers() : 0; }

@@ -143,7 +143,7 @@ void closeRecording() {
   recording = Recording{};
 }
 
-void countRecordedPoll() { ++recording.polls; }
+void countRecordedPoll(long polls) { recording.polls += polls; }
 
 void countRecordedWait() { recording.waited = true; }
 

@@ -16,8 +16,8 @@ bool openRecording(const std::string& path, bool overwrite, std::string& error);
 void startRecording();
 // End the recording; a file that openRecording created is removed again if the recording never started.
 void closeRecording();
-// Count one input poll of the program (mouse query or key test).
-void countRecordedPoll();
+// Count polls input polls of the program (mouse queries or key tests).
+void countRecordedPoll(long polls);
 // Note that the program waits for input.
 void countRecordedWait();
 // Write an event that has just been handed to the program.

@@ -73,11 +73,11 @@ std::string heard;
 void hear(int listener, char what) { heard += std::string(1, what) + std::to_string(listener) + " "; }
 char letterOf(const InputEvent& event) { return "kcdu"[static_cast<int>(event.kind)]; }
 
-const InputListener first{[] { hear(1, 'p'); }, [] { hear(1, 'w'); }, [](const InputEvent& e) { hear(1, letterOf(e)); }};
+const InputListener first{[](long) { hear(1, 'p'); }, [] { hear(1, 'w'); }, [](const InputEvent& e) { hear(1, letterOf(e)); }};
 const InputListener second{nullptr, [] { hear(2, 'w'); }, [](const InputEvent& e) { hear(2, letterOf(e)); }};
 
 // A backend that does nothing: the route alone is heard.
-const Backend quietBackend{[] {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
+const Backend quietBackend{[](long) {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
 
 TEST_F(DeliverInput, ListenersHearEveryEventPollAndWaitUntilTheyStop) {
   heard.clear();
