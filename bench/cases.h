@@ -31,5 +31,7 @@ void registerLimitCases();
 void registerRunCases();
 // The kernels one by one: the straightforward evaluations and the vector lanes.
 void registerKernelCases();
+// The field-line runs on the real input route, each beside the straightforward run.
+void registerRouteCases();
 // The window host: a poll, a presented frame, a run in the window.
 void registerHostCases();

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
 #endif
   registerRunCases();
 #ifndef EFIELD_SCALAR_KERNELS
+  registerRouteCases();
   registerHostCases();
 #endif
   SummaryReporter reporter(save, baseline);

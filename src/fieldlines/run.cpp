@@ -44,7 +44,7 @@ bool stopClicked() {
 
 }  // namespace
 
-void runFieldLines() { runFieldLinesWith(fastestStepping()); }
+void runFieldLines() { runFieldLinesWith(fastestStepping(program.threads)); }
 
 void runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever

@@ -71,21 +71,18 @@ long FieldLineRun::passUndrawnSteps(long most) {
 
 int FieldLineRun::workers() const { return ahead_ ? ahead_->workers() : 0; }
 
-// Two workers already trace steps faster than the run's own thread hands them out, draws
-// and polls (a worker steps eight lines at once in the widest lanes); more of them only
-// wait for the same lock and, on a busy machine, keep the run's thread from its core, which
-// makes the whole run slower (make bench shows it). The web page runs on the browser's one
+// The program's thread hands out runs of steps, draws and polls far faster than any number
+// of workers traces them, so every hardware thread but its own traces (make bench shows
+// the run against the limit of the cores it uses). The web page runs on the browser's one
 // thread.
-constexpr int usefulWorkers = 2;
-
-Stepping fastestStepping() {
+Stepping fastestStepping(int threads) {
 #ifdef __EMSCRIPTEN__
-  const int threads = 1;
+  const int hardware = 1;
 #else
-  const int threads = static_cast<int>(std::thread::hardware_concurrency());
+  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
 #endif
-  const int spare = threads > 1 ? threads - 1 : 0;
-  return Stepping{fastestFieldKernel(), spare < usefulWorkers ? spare : usefulWorkers};
+  const int used = threads > 0 ? threads : hardware;
+  return Stepping{fastestFieldKernel(), used > 1 ? used - 1 : 0};
 }
 
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping) {

@@ -57,7 +57,8 @@ class FieldLineRun {
   bool takeLastStep(Segment& segment);
 };
 
-// The way this machine steps fastest: its widest kernel, on worker threads where it has hardware threads to spare.
-Stepping fastestStepping();
+// The way this machine steps fastest: its widest kernel, with a worker on every hardware
+// thread but the caller's, or on threads - 1 when threads (≥ 1) is given.
+Stepping fastestStepping(int threads = 0);
 // Start a run over the charges (chargeCount ≥ 1) with lines out to boundPx, stepped as given.
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping = fastestStepping());

@@ -8,7 +8,8 @@
 #include "model/texts.h"
 
 // What the program's parts share: the charges, the settings, the potential handed to the
-// equipotential tracer, the position of the last click and the language of the texts.
+// equipotential tracer, the position of the last click, the language of the texts and the
+// threads the tracer may use (chosen at start: --threads, EFIELD_THREADS).
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
@@ -17,6 +18,7 @@ struct ProgramState {
   bool equipotentialRequested = false;  // the main loop starts the equipotential run at the end of its pass
   Point16 lastClick;                    // last left-button release reported to the loop or a dialog
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
+  int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
 };
 extern ProgramState program;
 
