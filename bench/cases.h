@@ -27,7 +27,7 @@ std::string limitOf(const char* term, int width);
 void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit);
 // The machine's limit: independent exact square roots and divisions over a batch.
 void registerLimitCases();
-// The whole runs of the two tracers.
+// The whole equipotential run.
 void registerRunCases();
 // The kernels one by one: the straightforward evaluations and the vector lanes.
 void registerKernelCases();

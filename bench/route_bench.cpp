@@ -11,6 +11,7 @@
 
 #include "arrangements.h"
 #include "cases.h"
+#include "fieldlines/fieldkernels.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
@@ -86,6 +87,27 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
   state.counters["straightforward_ms"] = 1e3 * straightWall / runs;
 }
 
+// The browser test's field-line run, natively on the run's own thread with a kernel, on
+// the route: the figures the page's run in the browser (SIMD128, two lanes) compares with.
+void runBrowserCase(benchmark::State& state, const FieldKernel* kernel, int threads) {
+  const ChargeTable charges = makeBrowserCharges();
+  program.settings.fieldLineLimit = browserLimit;
+  program.settings.fieldLineLimitPx = 1000 * browserLimit;
+  static const Script script = quietScript();
+  const long steps = runStraightforwardly(charges, program.settings.fieldLineLimitPx);
+  for (auto _ : state) {
+    state.PauseTiming();
+    startHeadlessHost(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
+    program.charges = charges;
+    redrawWorkArea();
+    state.ResumeTiming();
+    runFieldLinesWith(Stepping{kernel, threads - 1});
+  }
+  installHost(hostWithoutWindow);
+  countWork(state, double(steps), double(steps) * maxCharges, limitOf(limitThreeDivisions, kernel->width));
+  state.counters["ms_per_run"] = benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 void registerRouteCases() {
@@ -107,6 +129,17 @@ void registerRouteCases() {
                                    runOnRoute, a.charges, a.limit, threads)
           ->Unit(benchmark::kMillisecond)
           ->UseManualTime()
+          ->Iterations(1)
           ->Repetitions(5);
   }
+  for (const FieldKernel* kernel : runnableFieldKernels())
+    if (kernel->width == registerWidth(kernel->set))
+      for (const int threads : {1, 4})
+        benchmark::RegisterBenchmark(("field-line run/browser's 20 charges/limit 60/" + std::to_string(threads) +
+                                      (threads == 1 ? " thread/" : " threads/") + nameOf(kernel->set, kernel->width))
+                                         .c_str(),
+                                     runBrowserCase, kernel, threads)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(3);
 }
