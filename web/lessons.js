@@ -91,6 +91,66 @@
     }
   }
 
+  // --- Checking a session --------------------------------------------------------------
+
+  // What use gives for bytes copied into the program's memory; an error when there is no
+  // room for the bytes of the session called name.
+  function withBytesInProgram(bytes, name, use) {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    if (at === 0) throw new Error(texts.fileTooLargeHere(name));
+    try {
+      Module.HEAPU8.set(bytes, at);
+      return use(at);
+    } finally {
+      Module._free(at);
+    }
+  }
+
+  // The one line the page shows for a session called name that the program's script reader
+  // refused with error ("line N: what", in English): in English the reader's words, in
+  // Russian the number of the line and the line itself; bytes of it that are not printable
+  // text are shown as \xNN.
+  page.describeRefusal = (name, bytes, error) => {
+    const found = /^line (\d+):/.exec(error);
+    if (!found) return texts.cannotPlay(name, error, 0, '');
+    const number = Number(found[1]);
+    let start = 0;
+    for (let n = number; n > 1 && start < bytes.length; --n) {
+      const end = bytes.indexOf(10, start);
+      start = end < 0 ? bytes.length : end + 1;
+    }
+    let end = bytes.indexOf(10, start);
+    if (end < 0) end = bytes.length;
+    if (end > start && bytes[end - 1] === 13) --end;
+    const line = bytes.subarray(start, Math.min(end, start + 256));  // longer lines are shown cut anyway
+    const shown = withBytesInProgram(line, name, (at) => Module.UTF8ToString(Module._escapeForPage(at, line.length)));
+    return texts.cannotPlay(name, error, number, shown);
+  };
+
+  // The text of a session called name, checked whole by the program's script reader before
+  // anything of the running program is touched: the text to play, or an error whose message
+  // is the page's one line. Bytes that are no UTF-8 reach the program as replacement
+  // characters, so those are what is checked then. Before the program runs there is nothing
+  // to keep: the program checks its start script itself.
+  function checkSession(name, bytes) {
+    let text;
+    try {
+      text = new TextDecoder('utf-8', { fatal: true }).decode(bytes);
+    } catch (error) {
+      text = null;
+    }
+    if (!page.programRunning) return text ?? new TextDecoder().decode(bytes);
+    const refuse = (checked) => {
+      const error = withBytesInProgram(checked, name, (at) => Module.UTF8ToString(Module._checkSession(at, checked.length)));
+      if (error !== '') throw new Error(page.describeRefusal(name, checked, error));
+    };
+    refuse(bytes);
+    if (text !== null) return text;
+    text = new TextDecoder().decode(bytes);
+    refuse(new TextEncoder().encode(text));
+    return text;
+  }
+
   // --- The start script ----------------------------------------------------------------
 
   // A session opened before the restart, the session of the link, or the script named by
@@ -111,8 +171,20 @@
     return { name: scriptName, text: await response.text(), snaps: true };
   };
 
-  // Another fragment in the address of this page: start afresh with its session.
-  window.addEventListener('hashchange', () => location.reload());
+  // Another fragment in the address of this page: start afresh with its session, once it is
+  // read and checked; a link that holds none leaves the program as it is, and the address
+  // as it was.
+  window.addEventListener('hashchange', async (event) => {
+    const fragment = location.hash.slice(1);
+    try {
+      if (fragment !== '') checkSession(texts.linkSession, new TextEncoder().encode(await readLink(fragment)));
+    } catch (error) {
+      history.replaceState(null, '', event.oldURL);
+      page.say(error.message);
+      return;
+    }
+    location.reload();
+  });
 
   // --- Recording -----------------------------------------------------------------------
 
@@ -192,12 +264,23 @@
 
   // --- Opening a session ---------------------------------------------------------------
 
+  // Open a session file: read and checked whole first, so that a file that is no session
+  // leaves the program and its screen as they are and says so in one line.
   async function openFile(file) {
     if (file.size > largestSession) {
       page.say(texts.fileTooLarge(file.name, largestSession >> 20));
       return;
     }
-    const text = await file.text();
+    let text;
+    try {
+      const bytes = await readLimited(file.stream()).catch(() => {
+        throw new Error(texts.fileNotRead(file.name));
+      });
+      text = checkSession(file.name, bytes);
+    } catch (error) {
+      page.say(error.message);
+      return;
+    }
     try {
       restart({ name: file.name, text });
     } catch (error) {
@@ -207,7 +290,9 @@
 
   openButton.addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
-    if (fileInput.files.length > 0) openFile(fileInput.files[0]);
+    const file = fileInput.files[0];
+    fileInput.value = '';  // the same file picked again is opened again
+    if (file) openFile(file);
   });
   window.addEventListener('dragover', (event) => {
     if (event.dataTransfer.types.includes('Files')) event.preventDefault();

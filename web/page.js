@@ -53,6 +53,7 @@
   let loading = true;       // the status line still says that the program loads
 
   const page = {
+    programRunning: false,  // the program has started and not stopped: its exports can be called
     waiting: false,   // the program waits for input and has taken everything queued
     awaited: 'none',  // what the program's key reads wait for: 'none', 'key' or 'number'
 
@@ -136,7 +137,7 @@
 
     // The start script has a bad line: the program starts without it.
     scriptFailed(message) {
-      page.say(texts.cannotPlay(startScript.name, message));
+      page.say(page.describeRefusal(startScript.name, new TextEncoder().encode(startScript.text), message));
     },
 
     // The start script's text (null when the page has none).
@@ -317,8 +318,14 @@
   window.Module = {
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    onRuntimeInitialized: () => { if (loading) page.say(''); },
-    onAbort: (what) => fail(texts.programStopped(what)),
+    onRuntimeInitialized: () => {
+      page.programRunning = true;
+      if (loading) page.say('');
+    },
+    onAbort: (what) => {
+      page.programRunning = false;
+      fail(texts.programStopped(what));
+    },
   };
 
   // Start the program once every script of the page is in, after finding its start script.

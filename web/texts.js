@@ -37,10 +37,13 @@
         `длиннее ${longest}: сохраните сеанс в файл.`,
       linkDamaged: 'Ссылка повреждена: в ней нет сеанса efield.',
       linkSession: 'Сеанс из ссылки',
-      cannotPlay: (name, why) => `${name} не воспроизводится: ${why}`,
+      // why, the script reader's words, are English; the line and its text say it here.
+      cannotPlay: (name, why, line, shown) => (line > 0 ? `${name} не воспроизводится: ошибка в строке ${line} («${shown}»).`
+        : `${name} не воспроизводится: это не сеанс efield.`),
       scriptNotLoaded: (name, why) => `Не удаётся загрузить ${name}: ${why}`,
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
+      fileNotRead: (name) => `Не удаётся прочитать ${name}.`,
       fullScreen: 'Во весь экран',
     },
     en: {
@@ -76,6 +79,7 @@
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
+      fileNotRead: (name) => `${name} cannot be read.`,
       fullScreen: 'Full screen',
     },
   };

@@ -1,12 +1,12 @@
 #include "app/probe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 
-#include "equipotential/potential.h"
-#include "equipotential/potentialfield.h"
-#include "fieldlines/stepping.h"
 #include "model/layout.h"
 #include "model/state.h"
 #include "platform/display.h"
@@ -17,6 +17,56 @@ namespace {
 // A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
 // and fields are shown in the units of what is typed.
 constexpr double typedPerPotential = 1000.0 / 2;
+// Every number is shown to this many significant digits.
+constexpr int shownDigits = 3;
+// A sum whose terms cancel to less than this share of their sizes is 0: the rounding of
+// twenty terms is about 1e-15 of them, and anything that small is far below the digits shown.
+constexpr double cancelled = 1e-12;
+
+// The potential and the field at a pixel, with the sizes of the terms that sum to them.
+struct Reading {
+  bool onCharge = false;        // the pixel lies on the marker of a charge
+  double potential = 0, potentialTerms = 0;
+  double fieldX = 0, fieldY = 0, fieldTerms = 0;  // screen axes, y downwards
+};
+
+// What the charges that act now give at (x, y): every counted charge but a new one whose
+// value its prompt still asks for, just as a field line drawn now would see them.
+Reading readAt(int x, int y) {
+  Reading reading;
+  const int acting = program.charges.chargeCount - (program.newChargePending ? 1 : 0);
+  const int radius = program.settings.chargeRadius;
+  for (int k = 1; k <= acting; ++k) {
+    const Charge& charge = program.charges.slots[k];
+    const double dx = x - charge.x, dy = y - charge.y;
+    const double squared = dx * dx + dy * dy;
+    // The marker's circles reach the pixels less than half a pixel beyond the radius.
+    if (squared <= radius * (radius + 1)) {
+      reading.onCharge = true;
+      return reading;
+    }
+    const double distance = std::sqrt(squared);
+    reading.potential += charge.q / distance;
+    reading.potentialTerms += std::fabs(charge.q) / distance;
+    const double field = charge.q / squared;
+    reading.fieldX += field * dx / distance;
+    reading.fieldY += field * dy / distance;
+    reading.fieldTerms += std::fabs(field);
+  }
+  return reading;
+}
+
+// value to shownDigits significant digits without an exponent ("11.8", "0.200", "19800"),
+// and "0" where its terms cancel.
+std::string showNumber(double value, double terms) {
+  if (std::fabs(value) <= cancelled * terms) return "0";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*e", shownDigits - 1, value);
+  const double rounded = std::strtod(text, nullptr);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, shownDigits - 1 - exponent), rounded);
+  return text;
+}
 
 // An arrow for a direction of 0 to 359 degrees, counter-clockwise from the right.
 const char* arrowFor(long degrees) {
@@ -28,17 +78,22 @@ const char* arrowFor(long degrees) {
 
 std::string describePoint(int x, int y) {
   if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
-  const double potential = potentialAt(program.charges, x, y, tracerEpsilon) * typedPerPotential;
-  const FieldSample field = sampleField(program.charges, x, y);
+  const Reading reading = readAt(x, y);
   char text[160];
-  if (field.strength == 0) {
-    std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = 0", x, y, potential);
+  if (reading.onCharge) {
+    std::snprintf(text, sizeof text, "x %d  y %d   %s", x, y, texts().probe.onCharge);
     return text;
   }
-  // The field points the way the head of a line moves, against the summed pull; screen y
-  // grows downwards, the angle is measured with y upwards.
-  const long degrees = (std::lround(std::atan2(field.stepY, -field.stepX) * 180 / std::numbers::pi) + 360) % 360;
-  std::snprintf(text, sizeof text, "x %d  y %d   φ = %.5g   E = %.4g %s %ld° %s", x, y, potential,
-                field.strength * typedPerPotential, texts().probe.fieldTowards, degrees, arrowFor(degrees));
+  const std::string potential = showNumber(reading.potential * typedPerPotential, reading.potentialTerms * typedPerPotential);
+  const double strength = std::hypot(reading.fieldX, reading.fieldY);
+  const std::string field = showNumber(strength * typedPerPotential, reading.fieldTerms * typedPerPotential);
+  if (field == "0") {
+    std::snprintf(text, sizeof text, "x %d  y %d   φ = %s   E = 0", x, y, potential.c_str());
+    return text;
+  }
+  // The angle is measured with y upwards; screen y grows downwards.
+  const long degrees = (std::lround(std::atan2(-reading.fieldY, reading.fieldX) * 180 / std::numbers::pi) + 360) % 360;
+  std::snprintf(text, sizeof text, "x %d  y %d   φ = %s   E = %s %s %ld° %s", x, y, potential.c_str(), field.c_str(),
+                texts().probe.fieldTowards, degrees, arrowFor(degrees));
   return text;
 }

@@ -3,8 +3,10 @@
 // beside the screen (never on it) while the pointer moves over it.
 #include <string>
 
-// The probe's line for pixel (x, y): its position, the potential as the equipotential tracer
-// computes it, and the strength and direction of the field as the field-line stepping
-// samples it, in the units the user types (a charge typed 10 has potential 10 at 50 px).
-// Empty outside the work area and on the text screen.
+// The probe's line for pixel (x, y): its position, the potential and the strength and
+// direction of the field of the charges that act on a field line drawn now (not a new one
+// whose value is still being typed), in the units the user types (a charge typed 10 has
+// potential 10 at 50 px), to three significant digits, 0 where the charges cancel; on a
+// charge's marker only that it is on a charge. Empty outside the work area and on the text
+// screen.
 std::string describePoint(int x, int y);

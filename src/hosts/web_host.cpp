@@ -310,6 +310,24 @@ std::string pageRecordingPath() {
 // The page switched recording off: the recording ends here.
 extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
 
+// The page checks a file or a link before it starts afresh with it, so that what is no
+// session leaves the program as it is: "" when the size bytes at text are a script the
+// program plays, else the parser's message "line N: what". Nothing of the program is touched.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* checkSession(const char* text, int size) {
+  static std::string error;
+  Script script;
+  error.clear();
+  parseScript(std::string_view(text, static_cast<size_t>(size)), script, error);
+  return error.c_str();
+}
+
+// The size bytes at text as a message shows them: what is not printable as \xNN.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* escapeForPage(const char* text, int size) {
+  static std::string shown;
+  shown = escapeForMessage(std::string_view(text, static_cast<size_t>(size)));
+  return shown.c_str();
+}
+
 std::string pageLanguage() {
   char name[8];
   readPageLanguage(name, sizeof name);

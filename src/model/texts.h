@@ -82,9 +82,11 @@ struct SettingsTexts {
 };
 
 // The probe's line for the pixel under the pointer, in the window's title and under the
-// page's canvas: the words between the field's strength and its direction.
+// page's canvas: the words between the field's strength and its direction, and what it
+// says on a charge's marker.
 struct ProbeTexts {
   const char* fieldTowards;
+  const char* onCharge;
 };
 
 // All texts of one language.

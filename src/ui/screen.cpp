@@ -84,15 +84,23 @@ void drawChargeMarker(int x, int y) {
 int markerColor(double q) { return q > 0 ? 13 : 1; }
 
 void drawChargeMarkers() {
-  for (int k = 1; k <= program.charges.chargeCount; ++k) {
-    const Charge& charge = program.charges.slots[k];
-    setcolor(markerColor(charge.q));
-    drawChargeMarker(charge.x, charge.y);
-    if (program.settings.hideChargeValue == chargeValuesHidden) continue;
-    char value[8];
-    std::snprintf(value, sizeof value, "%2d", static_cast<int>(std::nearbyint(charge.q * 10)));
-    outtextxy(charge.x + chargeValueOffset, charge.y + chargeValueOffset, value);
-  }
+  program.valuesRedrawn = program.charges.chargeCount;
+  for (int k = 1; k <= program.charges.chargeCount; ++k) drawCharge(k);
+}
+
+std::string shownChargeValue(int k) {
+  const int value = static_cast<int>(std::nearbyint(program.charges.slots[k].q * 10));
+  char text[8];
+  std::snprintf(text, sizeof text, k <= program.valuesRedrawn ? "%2d" : "%d", value);
+  return text;
+}
+
+void drawCharge(int k) {
+  const Charge& charge = program.charges.slots[k];
+  setcolor(markerColor(charge.q));
+  drawChargeMarker(charge.x, charge.y);
+  if (program.settings.hideChargeValue == chargeValuesHidden) return;
+  outtextxy(charge.x + chargeValueOffset, charge.y + chargeValueOffset, shownChargeValue(k));
 }
 
 void drawText(const PlacedText& text) { outtextxy(text.x, text.y, toCp866(text.text)); }

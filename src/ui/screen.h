@@ -1,6 +1,8 @@
 #pragma once
 // The graphics screen of the program: the menu strip with its six buttons, the separator,
 // the gridded work area with the charge markers, and the two states of the Exit button.
+#include <string>
+
 #include "model/texts.h"
 
 // The whole screen, drawn afresh (with an empty charge table).
@@ -15,6 +17,12 @@ void drawChargeMarker(int x, int y);
 int markerColor(double q);
 // Markers and values of charges 1 to chargeCount, as the work-area redraw draws them.
 void drawChargeMarkers();
+// The value of counted charge k as the screen shows it beside the marker: " 5" once the
+// work area has been redrawn with it, "5" as placed.
+std::string shownChargeValue(int k);
+// The marker and the value of counted charge k in its colour, as the screen shows them
+// (the caller hides the cursor).
+void drawCharge(int k);
 // Draw a text (UTF-8) at its point in the current colour.
 void drawText(const PlacedText& text);
 // The Exit button as the red Stop button of a running tracer.

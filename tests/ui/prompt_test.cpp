@@ -1,4 +1,5 @@
 // The numeric prompts and the placement of a charge, driven by typed keys.
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "scenario.h"
 #include "model/state.h"
 #include "app/placement.h"
+#include "ui/mouse.h"
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
@@ -143,6 +145,64 @@ TEST(Placement, ValueMovesRightAtTheNextRedraw) {
   redrawWorkArea();
   EXPECT_TRUE(textShown(chargeX + 3, chargeY + 3, " 5", 13, chargeX, chargeY, 4));
   EXPECT_FALSE(textShown(chargeX + 3, chargeY + 3, "5", 13, chargeX, chargeY, 4));
+}
+
+// A charge placed on older ones and taken back by a 0: the disc and the "0" drawn in the
+// background colour to erase it leave every older charge drawn whole.
+struct RemovalCase {
+  const char* name;
+  const char* script;  // after the title: the older charges, then the placement taken back
+  bool valuesHidden;
+  const char* lastValue;  // the value of the last older charge as the screen shows it
+};
+void PrintTo(const RemovalCase& c, std::ostream* out) { *out << c.name; }
+
+const RemovalCase removalCases[] = {
+    {"OverAValueAsPlaced", "click 300 250\ntype 5\nkey Enter\nclick 304 252\ntype 0\nkey Enter\n", false, "5"},
+    {"OverAValueAfterARedraw", "click 300 250\ntype 5\nkey Enter\nclick 375 30\nclick 380 265\n"
+                               "click 304 252\ntype 0\nkey Enter\n", false, " 5"},
+    {"OverALongValueOnly", "click 400 300\ntype -40\nkey Enter\nclick 410 305\nkey Enter\n", false, "-40"},
+    {"OverTwoOlderCharges", "click 300 250\ntype 5\nkey Enter\nclick 306 252\ntype -7\nkey Enter\n"
+                            "click 303 251\nkey Enter\n", false, "-7"},
+    {"WithTheValuesHidden", "click 300 250\ntype 5\nkey Enter\nclick 303 251\nkey Enter\n", true, ""},
+};
+
+class RemovedCharge : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(RemovedCharge, LeavesTheOlderChargesDrawn) {
+  const RemovalCase& c = GetParam();
+  const std::string settings = c.valuesHidden ? "click 480 30\nclick 205 113\nclick 325 357\n" : "";
+  const ScenarioResult result = runScenario("key Space\n" + settings + c.script);
+  ASSERT_EQ(result.status, 3) << result.message;
+  ASSERT_EQ(program.settings.hideChargeValue, c.valuesHidden ? chargeValuesHidden : 0) << "the settings clicks";
+  hideMouse();
+  std::vector<int> before;
+  for (int y = workAreaTop; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) before.push_back(getpixel(x, y));
+  // Drawing each charge again changes nothing when every one of them is drawn whole.
+  for (int k = 1; k <= program.charges.chargeCount; ++k) drawCharge(k);
+  size_t i = 0;
+  int differing = 0;
+  for (int y = workAreaTop; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x) differing += getpixel(x, y) != before[i++];
+  EXPECT_EQ(differing, 0) << "pixels of the older charges were missing";
+  EXPECT_EQ(std::count(before.begin(), before.end(), 15), 0) << "the white provisional disc remains";
+  const Charge& last = program.charges.slots[program.charges.chargeCount];
+  EXPECT_TRUE(textShown(last.x + 3, last.y + 3, c.lastValue, markerColor(last.q))) << "the value \"" << c.lastValue << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, RemovedCharge, ::testing::ValuesIn(removalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The whole picture: a value as placed ("5"), one redrawn (" 5") and a long one ("-40"),
+// each with a charge placed over it and taken back by a 0.
+TEST(Placement, RemovedChargesOverOthersPicture) {
+  const ScenarioResult result = runScenario(
+      "key Space\nclick 300 300\ntype 5\nkey Enter\nclick 400 300\ntype -40\nkey Enter\nclick 375 30\nclick 380 265\n"
+      "click 200 200\ntype 7\nkey Enter\nclick 303 298\nkey Enter\nclick 398 296\ntype 0\nkey Enter\n"
+      "click 197 203\nkey Enter\n");
+  ASSERT_EQ(result.status, 3) << result.message;
+  EXPECT_TRUE(matchesGolden("removed_charges_over_others"));
 }
 
 TEST(Placement, HiddenValuesAreNotWritten) {

@@ -2,8 +2,9 @@
 // clicks and keys (a run stopped in the middle among them) is saved and played on the
 // headless host to the canvas's picture, and its link, opened in a fresh page, plays to the
 // same picture; once opened, the page reloads and works with its server gone; broken links
-// say so in one line and leave the title screen as it is; the probe's numbers are those of
-// the potential and the field at the pixel; a paced run takes at least the time of its
+// say so in one line and leave the title screen as it is; files and links that are no
+// session leave the work on the page as it is and say so in one line; the probe's numbers
+// are those of the potential and the field at the pixel; a paced run takes at least the time of its
 // steps and ends on the picture of an unpaced one, and Stop and keys end a slow run at once.
 //
 //   node lessons_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR] [--measure]
@@ -253,49 +254,101 @@ async function testBrokenLinks(options, browser, url, mainScreen) {
   console.log(`${cases.length} broken links each say so in one line and leave the title screen as it is`);
 }
 
+// --- Files that are no session ---------------------------------------------------------
+
+// A picture dropped on the page, a lesson cut off in the middle of a line opened through the
+// file picker, and a link with a bad line put into the address, each on a page with work on
+// it: the page stays as it is, without a restart, and says in one line of its own language
+// which line is wrong, with the bytes that are not text as \xNN.
+async function testWrongFiles(options, browser, url) {
+  const picture = { name: 'picture.png', mimeType: 'image/png', buffer: fs.readFileSync(path.join(here, '..', '..', 'web', 'icon-192.png')) };
+  const dipole = fs.readFileSync(path.join(here, '..', '..', 'examples', 'dipole.txt'), 'utf8');
+  const cut = { name: 'dipole.txt', mimeType: 'text/plain', buffer: Buffer.from(dipole.slice(0, dipole.lastIndexOf('key Enter') + 7)) };
+  const dropped = (file) => async (page) => {
+    const transfer = await page.evaluateHandle(({ name, type, bytes }) => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(bytes)], name, { type }));
+      return data;
+    }, { name: file.name, type: file.mimeType, bytes: [...file.buffer] });
+    await page.dispatchEvent('#screen', 'drop', { dataTransfer: transfer });
+  };
+  const picked = (file) => (page) => page.setInputFiles('#session-file', file);
+  const linked = (text) => (page) => page.evaluate((fragment) => { location.hash = fragment; }, linkOf('', text).split('#')[1]);
+  const cases = [
+    { what: 'a picture dropped', lang: 'ru', open: dropped(picture), says: 'picture.png не воспроизводится: ошибка в строке 1 («\\x89PNG»).' },
+    { what: 'a picture dropped', lang: 'en', open: dropped(picture), says: 'picture.png cannot be played: line 1: unknown command "\\x89PNG"' },
+    { what: 'a cut lesson picked', lang: 'ru', open: picked(cut), says: 'dipole.txt не воспроизводится: ошибка в строке 14 («key Ent»).' },
+    { what: 'a cut lesson picked', lang: 'en', open: picked(cut),
+      says: 'dipole.txt cannot be played: line 14: unknown key "Ent", did you mean "End"?' },
+    { what: 'a bad link', lang: 'ru', open: linked('key Space\nclick 100\u0007\n'),
+      says: 'Сеанс из ссылки не воспроизводится: ошибка в строке 2 («click 100\\x07»).' },
+  ];
+  for (const c of cases) {
+    const errors = [];
+    const { page, context } = await openFresh(browser, linkOf(`${url}?lang=${c.lang}`, 'key Space\nclick 320 400\ntype 99\nkey Enter'), errors);
+    for (const event of parseScenario('click 200 200\ntype -5\nkey Enter')) await playEvent(page, event);
+    await waitForProgram(page, `${c.what}: the work on the page`);
+    const shown = await canvasPicture(page);
+    const address = page.url();
+    await page.evaluate(() => { window.efieldKept = true; });
+    await c.open(page);
+    await page.waitForFunction(() => document.getElementById('status').textContent !== '', null, { timeout: waitMs });
+    const what = `${c.what} (${c.lang})`;
+    check(await statusOf(page) === c.says, `${what}: the page says "${await statusOf(page)}", not "${c.says}"`);
+    check(await page.evaluate(() => window.efieldKept === true), `${what}: the page started again`);
+    check(page.url() === address, `${what}: the address is now ${page.url().slice(0, 80)}`);
+    await checkCanvas(options, page, shown, `${what}: the work on the page`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  console.log(`${cases.length} files and links that are no session leave the work on the page and say so in one line`);
+}
+
 // --- The probe -------------------------------------------------------------------------
 
 // The charges of the probe's session, typed values and pixels.
 const probeCharges = [{ x: 300, y: 250, typed: 10 }, { x: 450, y: 330, typed: -40 }];
 
-// The potential at a pixel as the program sums it (q / d with the tracer's ε), and the
-// strength of the field as the field-line step sums it (charges farther than 2 px), both
-// in typed units.
+// The potential and the strength of the field at a pixel from Coulomb's law, in typed
+// units: 500 q / d and 500 q / d² from each charge.
 function expectedProbe(x, y) {
   let potential = 0, sumX = 0, sumY = 0;
   for (const c of probeCharges) {
     const q = c.typed / 10;
-    potential += q / Math.sqrt((c.x - x + 1e-6) ** 2 + (c.y - y + 1e-6) ** 2);
     const r = Math.hypot(c.x - x, c.y - y);
-    if (r > 2) {
-      sumX += q / (r * r) * (c.x - x) / r;
-      sumY += q / (r * r) * (c.y - y) / r;
-    }
+    potential += q / r;
+    sumX += q / (r * r) * (x - c.x) / r;
+    sumY += q / (r * r) * (y - c.y) / r;
   }
   return { potential: potential * 500, strength: Math.hypot(sumX, sumY) * 500 };
 }
+
+// Whether shown is value to three significant digits.
+const roundedTo3 = (shown, value) => Math.abs(Number(shown) - value) <= 0.5000001 * 10 ** (Math.floor(Math.log10(Math.abs(value))) - 2);
 
 async function testProbe(options, browser, url) {
   const script = ['key Space', ...probeCharges.map((c) => `click ${c.x} ${c.y}\ntype ${c.typed}\nkey Enter`)].join('\n');
   const errors = [];
   const { page, context } = await openFresh(browser, linkOf(url, script), errors);
-  // Beside a charge, on a charge's own pixel (where ε decides), and far from both.
-  for (const [x, y] of [[350, 250], [450, 330], [600, 120]]) {
+  const probeAt = async (x, y) => {
     await page.mouse.move(...await pointOf(page, x, y));
     await page.waitForFunction((start) => document.getElementById('probe').textContent.startsWith(start),
       `x ${x}  y ${y} `, { timeout: waitMs });
-    const line = await page.evaluate(() => document.getElementById('probe').textContent);
-    const shown = { potential: Number(/φ = (\S+)/.exec(line)[1]), strength: Number(/E = (\S+)/.exec(line)[1]) };
+    return page.evaluate(() => document.getElementById('probe').textContent);
+  };
+  // Beside a charge and far from both.
+  for (const [x, y] of [[350, 250], [600, 120]]) {
+    const line = await probeAt(x, y);
     const expected = expectedProbe(x, y);
-    check(Math.abs(shown.potential - expected.potential) <= 1e-4 * Math.abs(expected.potential),
-      `probe at (${x}, ${y}) "${line}": φ is not ${expected.potential}`);
-    check(Math.abs(shown.strength - expected.strength) <= 1e-3 * expected.strength,
-      `probe at (${x}, ${y}) "${line}": E is not ${expected.strength}`);
+    check(roundedTo3(/φ = (\S+)/.exec(line)[1], expected.potential), `probe at (${x}, ${y}) "${line}": φ is not ${expected.potential}`);
+    check(roundedTo3(/E = (\S+)/.exec(line)[1], expected.strength), `probe at (${x}, ${y}) "${line}": E is not ${expected.strength}`);
   }
+  const onCharge = await probeAt(451, 331);
+  check(onCharge === 'x 451  y 331   на заряде', `probe on the marker of a charge: "${onCharge}"`);
   await page.mouse.move(...await pointOf(page, 300, 30));
   await page.waitForFunction(() => document.getElementById('probe').textContent === '', null, { timeout: waitMs });
   check(errors.length === 0, errors.join('\n'));
-  console.log('the probe shows the potential and the field at three pixels, and nothing over the menu');
+  console.log('the probe shows the potential and the field at two pixels, "на заряде" on a charge, and nothing over the menu');
   await context.close();
 }
 
@@ -433,6 +486,7 @@ async function main() {
     await testRecordSaveShare(options, browser, url);
     await testStartAgain(browser, url);
     await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
+    await testWrongFiles(options, browser, url);
     await testProbe(options, browser, url);
     await testPace(options, browser, url);
     await testOffline(options, browser, mainScreen);
