@@ -31,6 +31,10 @@ void registerLimitCases();
 void registerRunCases();
 // The kernels one by one: the straightforward evaluations and the vector lanes.
 void registerKernelCases();
+// Put the program on the real input route without a window: the headless backend playing
+// a script whose one key comes only when the program waits, so that a run polls the whole
+// way with nothing handed to it, as a user's run does.
+void startHeadlessRoute();
 // The field-line runs on the real input route, each beside the straightforward run.
 void registerRouteCases();
 // The window host: a poll, a presented frame, a run in the window.

@@ -41,8 +41,7 @@ long runStraightforwardly(const ChargeTable& charges, int32_t boundPx) {
   return steps;
 }
 
-// The start script of the route: one key that comes only when the program waits, so that
-// a run polls the whole way with nothing to hand it, as a user's run does.
+// The start script of the route (startHeadlessRoute).
 Script quietScript() {
   Script script;
   std::string error;
@@ -53,18 +52,18 @@ Script quietScript() {
 void ignoreEnd(int, const char*) {}
 void ignoreStuck(const char*) {}
 
+
 // The run over charges out to limit thousand pixels, on threads threads (0: as the program
 // chooses), and the straightforward run in turn.
 void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int threads) {
   const int count = charges.chargeCount;
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
   program.settings.fieldLineLimitPx = 1000 * limit;
-  static const Script script = quietScript();
   const Stepping stepping = fastestStepping(threads);
   double wall = 0, cpu = 0, straightWall = 0;
   long steps = 0;
   for (auto _ : state) {
-    startHeadlessHost(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
+    startHeadlessRoute();
     program.charges = charges;
     redrawWorkArea();
     const double wallBefore = wallClock(), cpuBefore = processClock();
@@ -93,11 +92,10 @@ void runBrowserCase(benchmark::State& state, const FieldKernel* kernel, int thre
   const ChargeTable charges = makeBrowserCharges();
   program.settings.fieldLineLimit = browserLimit;
   program.settings.fieldLineLimitPx = 1000 * browserLimit;
-  static const Script script = quietScript();
   const long steps = runStraightforwardly(charges, program.settings.fieldLineLimitPx);
   for (auto _ : state) {
     state.PauseTiming();
-    startHeadlessHost(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
+    startHeadlessRoute();
     program.charges = charges;
     redrawWorkArea();
     state.ResumeTiming();
@@ -109,6 +107,11 @@ void runBrowserCase(benchmark::State& state, const FieldKernel* kernel, int thre
 }
 
 }  // namespace
+
+void startHeadlessRoute() {
+  static const Script script = quietScript();
+  startHeadlessHost(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
+}
 
 void registerRouteCases() {
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
