@@ -73,10 +73,11 @@ int FieldLineRun::workers() const { return ahead_ ? ahead_->workers() : 0; }
 
 // The program's thread hands out runs of steps, draws and polls far faster than any number
 // of workers traces them, so every hardware thread but its own traces (make bench shows
-// the run against the limit of the cores it uses). The web page runs on the browser's one
-// thread.
+// the run against the limit of the cores it uses). The web page's build without threads
+// runs on the browser's one thread; the one with threads has a worker started for every
+// hardware thread before the program begins.
 Stepping fastestStepping(int threads) {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   const int hardware = 1;
 #else
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
