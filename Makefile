@@ -2,7 +2,7 @@
 # Debian packages the build needs (when it can: as root or through sudo).
 BUILD    := build
 PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick python3 \
+            libbenchmark-dev xvfb xauth xdotool imagemagick librsvg2-bin python3 \
             dpkg-dev desktop-file-utils appstream man-db lintian
 
 .PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz install deb
@@ -87,7 +87,7 @@ test-web: deps
 	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure
 
 # The picture of every example script, rendered headless: examples/NAME.txt gives
-# build/pictures/NAME.png.
+# build/pictures/NAME.png and NAME.svg.
 .PHONY: pictures
 pictures: all
 	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures

@@ -37,5 +37,7 @@ void registerKernelCases();
 void startHeadlessRoute();
 // The field-line runs on the real input route, each beside the straightforward run.
 void registerRouteCases();
+// The views of the field: each worked out again, in lanes and plain, and a frame with them.
+void registerViewCases();
 // The window host: a poll, a presented frame, a run in the window.
 void registerHostCases();

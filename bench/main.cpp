@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
   registerLimitCases();
 #ifndef EFIELD_SCALAR_KERNELS
   registerKernelCases();
+  registerViewCases();
 #endif
   registerRunCases();
 #ifndef EFIELD_SCALAR_KERNELS

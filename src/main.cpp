@@ -1,5 +1,7 @@
 // The command line: which host the program runs on, and the script it plays.
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +13,13 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
 #include "version/commit.h"
 #include "hosts/headless_host.h"
 #include "hosts/sdl_host.h"
 #include "model/state.h"
 #include "model/texts.h"
+#include "platform/views.h"
 #include "session/recorder.h"
 #include "session/script.h"
 
@@ -37,6 +41,9 @@ const char usage[] =
     "                     pictures folder of the desktop, else ~/Pictures)\n"
     "  --lang ru|en       the language of the program's texts: ru Russian (the default),\n"
     "                     en English\n"
+    "  --view LIST        start with views of the field shown over the screen, LIST of\n"
+    "                     arrows (the field's direction and strength), map (the potential\n"
+    "                     in colour bands), zeros (where the field vanishes), with commas\n"
     "  --headless         run without a window (needs --script); ends with status 3 when the\n"
     "                     script is used up, 0 on Exit; when a run has held the script's\n"
     "                     next event for 10 s (no wait before it) or runs on after its end,\n"
@@ -50,7 +57,8 @@ const char usage[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12 saves the\n"
-    "screen as a PNG file.\n"
+    "screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or take away the\n"
+    "arrows, the map and the zero points. None of them reaches the program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n"
     "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
@@ -59,7 +67,9 @@ const char usage[] =
     "  press X Y [BUTTON], release X Y [BUTTON]\n"
     "                     one button event; BUTTON is left (the default), right or middle\n"
     "  wait N             deliver the next event at the N-th input poll after the one before\n"
-    "  snap FILE          write the screen to FILE (PNG), relative to the script's folder\n"
+    "  snap FILE          write the screen to FILE (PNG, or SVG for a name ending in .svg),\n"
+    "                     relative to the script's folder\n"
+    "  view V on|off      show view V (arrows, map, zeros) or take it away\n"
     "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn Ins Del\n"
     "F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the PC keyboard gives\n"
     "a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4, Ctrl+Left).\n"
@@ -86,6 +96,7 @@ struct CommandLine {
   long threads = 0;              // --threads N, else EFIELD_THREADS; 0: neither, one on every core
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
+  bool views[viewCount] = {};    // --view: each view shown from the start
   bool help = false;             // --help
   bool version = false;          // --version
 };
@@ -128,11 +139,23 @@ void checkPicturesFolder(const char* folder) {
   if (access(folder, W_OK | X_OK) != 0) failWith(shown + ": " + std::strerror(errno));
 }
 
+// The views of --view, a list of their names with commas.
+void parseViews(std::string_view list, bool (&views)[viewCount]) {
+  for (size_t start = 0; start <= list.size();) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    View view;
+    if (!parseViewName(list.substr(start, end - start), view))
+      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+    views[int(view)] = true;
+    start = end + 1;
+  }
+}
+
 // The options of argv; a bad one ends the program with status 2.
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false, timeoutSeen = false, threadsSeen = false;
+       languageSeen = false, timeoutSeen = false, viewSeen = false, threadsSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -172,6 +195,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (!parseLanguage(value, options.language)) {
         failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
       }
+    } else if (arg == "--view") {
+      setOnce(viewSeen, argv[i]);
+      parseViews(takeValue(argc, argv, i), options.views);
     } else if (arg == "--force") {
       setOnce(options.force, argv[i]);
     } else if (arg == "--fullscreen") {
@@ -210,6 +236,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed stdout or stderr (a pipe whose reader has gone) never ends the program: its
+  // writes fail, and the session goes on.
+  std::signal(SIGPIPE, SIG_IGN);
   CommandLine options = parseCommandLine(argc, argv);
   if (options.help) {
     std::fputs(usage, stdout);
@@ -228,15 +257,19 @@ int main(int argc, char** argv) {
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
+  for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
   if (options.headless) {
-    startHeadlessHost(script, endHeadless, HeadlessOptions{int64_t(options.timeout) * 1'000'000'000});
+    HeadlessOptions headless;
+    headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
+    headless.svg = drawSvgPicture;
+    startHeadlessHost(script, endHeadless, headless);
   } else {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint};
+                         double(options.pace), describePoint, drawSvgPicture};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());

@@ -5,13 +5,14 @@
 
 #include "app/mainloop.h"
 #include "app/probe.h"
+#include "app/svgpicture.h"
 #include "hosts/web_host.h"
 #include "model/state.h"
 #include "model/texts.h"
 #include "session/recorder.h"
 
 int main() {
-  startWebHost(describePoint);
+  startWebHost(describePoint, drawSvgPicture);
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
   const std::string recording = pageRecordingPath();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders every example script headless: examples/NAME.txt gives OUT/NAME.png, the
-# screen once the script is used up.
+# Renders every example script headless: examples/NAME.txt gives OUT/NAME.png and
+# OUT/NAME.svg, the screen once the script is used up.
 # Usage: tools/render-pictures.sh EFIELD OUT
 set -u
 efield=$1
@@ -12,11 +12,12 @@ for script in "$examples"/*.txt; do
   name=$(basename "$script" .txt)
   # The copy lies in OUT, so that its snap, relative to the script's folder, lands there.
   played="$out/$name.playing.txt"
-  { cat "$script"; printf '\nsnap %s.png\n' "$name"; } >"$played"
+  { cat "$script"; printf '\nsnap %s.png\nsnap %s.svg\n' "$name" "$name"; } >"$played"
   "$efield" --headless --script "$played" 2>"$out/$name.err"
   status=$?
-  if [ "$status" -eq 3 ] && [ -s "$out/$name.png" ]; then  # 3: the script was used up
+  if [ "$status" -eq 3 ] && [ -s "$out/$name.png" ] && [ -s "$out/$name.svg" ]; then  # 3: the script was used up
     echo "$out/$name.png"
+    echo "$out/$name.svg"
     rm -f "$out/$name.err"
   else
     echo "$script: ended with status $status: $(cat "$out/$name.err")" >&2

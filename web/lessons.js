@@ -42,8 +42,17 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
-  // The bytes of a stream, refused once there are more than largestSession.
-  async function readLimited(stream) {
+  // The error of a session called name that is larger than the program reads, in the
+  // program's words.
+  function tooLarge(name) {
+    const error = new Error(texts.sessionTooLarge(name, largestSession >> 20));
+    error.tooLarge = true;
+    return error;
+  }
+
+  // The bytes of the stream of a session called name, refused as soon as there are more
+  // than largestSession.
+  async function readLimited(stream, name) {
     const reader = stream.getReader();
     const chunks = [];
     let size = 0;
@@ -52,8 +61,8 @@
       if (done) break;
       size += value.length;
       if (size > largestSession) {
-        reader.cancel();
-        throw new Error('too large');
+        reader.cancel().catch(() => {});
+        throw tooLarge(name);
       }
       chunks.push(value);
     }
@@ -64,6 +73,20 @@
       at += chunk.length;
     }
     return bytes;
+  }
+
+  // Deflated bytes inflated as a stream, a small piece at a time: the inflater turns each
+  // piece it is given into all of its text at once, and a piece of a few kilobytes of a
+  // link can hold a gigabyte. Fed a kilobyte at a time (at most about a megabyte of text),
+  // it stops as soon as the text passes the largest session.
+  function inflate(bytes, name) {
+    const inflater = new DecompressionStream('deflate-raw');
+    const writer = inflater.writable.getWriter();
+    (async () => {
+      for (let at = 0; at < bytes.length; at += 1024) await writer.write(bytes.subarray(at, at + 1024));
+      await writer.close();
+    })().catch(() => {});  // the reader's failure or cancel says what went wrong
+    return readLimited(inflater.readable, name);
   }
 
   // The address of this page with session text in its fragment. Other parameters (the
@@ -83,12 +106,29 @@
     const damaged = new Error(texts.linkDamaged);
     const bytes = fragment.startsWith(linkMark) ? decodeBase64url(fragment.slice(linkMark.length)) : null;
     if (!bytes) throw damaged;
+    let inflated;
     try {
-      const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-      return new TextDecoder('utf-8', { fatal: true }).decode(await readLimited(stream));
+      inflated = await inflate(bytes, texts.linkSession);
+    } catch (error) {
+      throw error.tooLarge ? error : damaged;
+    }
+    try {
+      return new TextDecoder('utf-8', { fatal: true }).decode(inflated);
     } catch (error) {
       throw damaged;
     }
+  }
+
+  // The address of a start script named by ?script=: a file of this page's own site only.
+  // A data: address or another site would let whoever made the address choose what plays.
+  function ownAddress(name) {
+    let address;
+    try {
+      address = new URL(name, location.href);
+    } catch (error) {
+      return null;
+    }
+    return address.origin === location.origin && address.protocol === location.protocol ? address : null;
   }
 
   // --- Checking a session --------------------------------------------------------------
@@ -154,21 +194,24 @@
   // --- The start script ----------------------------------------------------------------
 
   // A session opened before the restart, the session of the link, or the script named by
-  // ?script= (snap lines carried out as downloads only for this one, a developer's script).
+  // ?script=, a file of the page's own site. Each plays as a session: its snap lines
+  // download nothing.
   page.findStartScript = async () => {
     const opened = sessionStorage.getItem(openedKey);
     if (opened !== null) {
       sessionStorage.removeItem(openedKey);
-      const { name, text } = JSON.parse(opened);
-      return { name, text, snaps: false };
+      return JSON.parse(opened);
     }
     const fragment = location.hash.slice(1);
-    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment), snaps: false };
+    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment) };
     const scriptName = new URLSearchParams(location.search).get('script');
     if (scriptName === null) return null;
-    const response = await fetch(scriptName).catch((error) => ({ ok: false, statusText: error.message }));
+    const address = ownAddress(scriptName);
+    if (!address) throw new Error(texts.scriptNotOwn(scriptName));
+    // A redirection could lead off the site: it is refused.
+    const response = await fetch(address, { redirect: 'error' }).catch((error) => ({ ok: false, statusText: error.message }));
     if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
-    return { name: scriptName, text: await response.text(), snaps: true };
+    return { name: scriptName, text: new TextDecoder().decode(await readLimited(response.body, scriptName)) };
   };
 
   // Another fragment in the address of this page: start afresh with its session, once it is
@@ -273,7 +316,7 @@
     }
     let text;
     try {
-      const bytes = await readLimited(file.stream()).catch(() => {
+      const bytes = await readLimited(file.stream(), file.name).catch(() => {
         throw new Error(texts.fileNotRead(file.name));
       });
       text = checkSession(file.name, bytes);

@@ -18,7 +18,8 @@
   const pictureWidth = 640, pictureHeight = 480;  // the screen's 4:3 picture, in its pixels
 
   // The PC key at each KeyboardEvent.code: its scan code (set 1), and 1 for keypad keys.
-  // F11 is missing on purpose: it stays the browser's full-screen key.
+  // F11 is missing on purpose: it stays the browser's full-screen key; F5, F6 and F7 show
+  // the views, as in the window.
   const pcKeys = {
     Escape: [0x01], Digit1: [0x02], Digit2: [0x03], Digit3: [0x04], Digit4: [0x05],
     Digit5: [0x06], Digit6: [0x07], Digit7: [0x08], Digit8: [0x09], Digit9: [0x0A],
@@ -30,7 +31,7 @@
     Semicolon: [0x27], Quote: [0x28], Backquote: [0x29], Backslash: [0x2B], KeyZ: [0x2C],
     KeyX: [0x2D], KeyC: [0x2E], KeyV: [0x2F], KeyB: [0x30], KeyN: [0x31], KeyM: [0x32],
     Comma: [0x33], Period: [0x34], Slash: [0x35], Space: [0x39],
-    F1: [0x3B], F2: [0x3C], F3: [0x3D], F4: [0x3E], F5: [0x3F], F6: [0x40], F7: [0x41],
+    F1: [0x3B], F2: [0x3C], F3: [0x3D], F4: [0x3E],
     F8: [0x42], F9: [0x43], F10: [0x44], F12: [0x58],
     Home: [0x47], ArrowUp: [0x48], PageUp: [0x49], ArrowLeft: [0x4B], ArrowRight: [0x4D],
     End: [0x4F], ArrowDown: [0x50], PageDown: [0x51], Insert: [0x52], Delete: [0x53],
@@ -43,13 +44,16 @@
   const keyShift = 1, keyCtrl = 2, keyAlt = 4;  // the host's modifier bits
 
   // Kinds of queued input, as the host reads them.
-  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4;
+  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4, viewInput = 5;
+  // The switches of the views (arrows, map, zero points, in the program's order) and their keys.
+  const viewSwitches = [...document.querySelectorAll('#views input[data-view]')];
+  const viewKeys = ['F5', 'F6', 'F7'];
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
-  let startScript = null;   // the start script { name, text, snaps }, or null
+  let startScript = null;   // the start script { name, text }, or null
   let loading = true;       // the status line still says that the program loads
 
   const page = {
@@ -111,13 +115,14 @@
       });
     },
 
-    // Offer width × height RGBA pixels as a PNG download called name.
-    download(pixels, width, height, name) {
-      const picture = document.createElement('canvas');
-      picture.width = width;
-      picture.height = height;
-      picture.getContext('2d').putImageData(pictureData(pixels, width, height), 0, 0);
-      offerPng(picture, name);
+    // Offer the text of an SVG picture as a download called name (a stamped name for "").
+    offerSvg(text, name) {
+      page.offer(new Blob([text], { type: 'image/svg+xml' }), name || page.stampedName('svg'));
+    },
+
+    // The views shown now, bit v for view v: the switches follow a playback.
+    showViews(shown) {
+      viewSwitches.forEach((box, v) => { box.checked = (shown >> v & 1) === 1; });
     },
 
     // The program has ended: say so, and offer a fresh start.
@@ -145,11 +150,6 @@
       return startScript ? startScript.text : null;
     },
 
-    // Whether the start script's snap lines are carried out (as downloads).
-    startScriptSnaps() {
-      return startScript !== null && startScript.snaps;
-    },
-
     // One line of text in the status line.
     say(text) {
       loading = false;
@@ -173,7 +173,7 @@
         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
     },
 
-    // The start script { name, text, snaps }, or null; lessons.js finds it.
+    // The start script { name, text }, or null; lessons.js finds it.
     findStartScript: () => Promise.resolve(null),
 
     // Give the keyboard back to the program.
@@ -270,10 +270,28 @@
       if (!event.repeat) toggleFullscreen();
       return;
     }
+    const view = viewKeys.indexOf(event.code);
+    if (view >= 0) {
+      event.preventDefault();
+      if (!event.repeat) toggleView(view, !viewSwitches[view].checked);
+      return;
+    }
     const key = pcKeys[event.code];
     if (!key) return;
     event.preventDefault();
     queueInput(keyInput, key[0], key[1] || 0, modifiersOf(event));
+  });
+
+  // Show a view or take it away: an event of its own on the program's input, never a key.
+  function toggleView(view, shown) {
+    viewSwitches[view].checked = shown;
+    queueInput(viewInput, view, shown ? 1 : 0, 0);
+  }
+  viewSwitches.forEach((box, v) => {
+    box.addEventListener('change', () => {
+      toggleView(v, box.checked);
+      canvas.focus();
+    });
   });
 
   // A press on the canvas, and its release wherever the mouse is by then.
@@ -314,6 +332,10 @@
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
     offerPng(canvas, page.stampedName('png'));
+  });
+  document.getElementById('save-svg').addEventListener('click', (event) => {
+    event.preventDefault();
+    if (window.Module && Module._saveSvgPicture) Module._saveSvgPicture();
   });
 
   canvas.focus();

@@ -10,6 +10,11 @@
   const tables = {
     ru: {
       savePicture: 'Сохранить картинку',
+      saveSvg: 'SVG',
+      views: 'Виды:',
+      viewArrows: 'стрелки (F5)',
+      viewMap: 'карта потенциала (F6)',
+      viewZeros: 'нули поля (F7)',
       loading: 'Загрузка…',
       ended: 'Программа завершена. ',
       endedWithStatus: (status) => `Программа завершена (код ${status}). `,
@@ -42,6 +47,9 @@
       cannotPlay: (name, why, line, shown) => (line > 0 ? `${name} не воспроизводится: ошибка в строке ${line} («${shown}»).`
         : `${name} не воспроизводится: это не сеанс efield.`),
       scriptNotLoaded: (name, why) => `Не удаётся загрузить ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} — не файл этого сайта: по адресу страницы воспроизводится только сценарий ` +
+        'с её собственного сайта.',
+      sessionTooLarge: (name, megabytes) => `${name} не воспроизводится: больше ${megabytes} МБ, слишком велик для сценария.`,
       fileTooLarge: (name, megabytes) => `${name} больше ${megabytes} МБ: это не сеанс.`,
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
       fileNotRead: (name) => `Не удаётся прочитать ${name}.`,
@@ -49,6 +57,11 @@
     },
     en: {
       savePicture: 'Save picture',
+      saveSvg: 'SVG',
+      views: 'Views:',
+      viewArrows: 'arrows (F5)',
+      viewMap: 'potential map (F6)',
+      viewZeros: 'zero points (F7)',
       loading: 'Loading…',
       ended: 'The program has ended. ',
       endedWithStatus: (status) => `The program has ended (status ${status}). `,
@@ -79,6 +92,8 @@
       linkSession: 'The session of this link',
       cannotPlay: (name, why) => `${name} cannot be played: ${why}`,
       scriptNotLoaded: (name, why) => `Cannot load ${name}: ${why}`,
+      scriptNotOwn: (name) => `${name} is no file of this site: the page's address plays only a script of its own site.`,
+      sessionTooLarge: (name, megabytes) => `${name} cannot be played: larger than ${megabytes} MB, too large for a script`,
       fileTooLarge: (name, megabytes) => `${name} is larger than ${megabytes} MB: it is no session.`,
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
       fileNotRead: (name) => `${name} cannot be read.`,

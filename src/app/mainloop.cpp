@@ -7,6 +7,7 @@
 
 #include "app/placement.h"
 #include "app/title.h"
+#include "app/views.h"
 #include "equipotential/command.h"
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
@@ -14,6 +15,7 @@
 #include "platform/graphics.h"
 #include "platform/host.h"
 #include "platform/machine.h"
+#include "platform/views.h"
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
@@ -127,6 +129,7 @@ void observeCommands(const CommandObserver& watching) { observer = watching; }
 
 void resetProgram() {
   resetMachine();
+  installViewDrawing(drawViews);
   program = ProgramState{};
   cursorShown = false;
   promptState = PromptState{};
@@ -135,6 +138,7 @@ void resetProgram() {
 }
 
 void runProgram() {
+  installViewDrawing(drawViews);
   runTitleStage();
   initgraph();
   program.settings = Settings{};

@@ -1,7 +1,8 @@
 #pragma once
 // The main program and its one event loop.
 
-// The program from its start: title stage, graphics mode, default settings, main loop.
+// The program from its start: title stage, graphics mode, default settings, main loop;
+// the views of the field (app/views.h) go into every frame rendered.
 // Never returns; the program ends through endProgram.
 [[noreturn]] void runProgram();
 // Put the machine and every part of the program back as they are when the process starts,

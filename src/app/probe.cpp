@@ -1,5 +1,7 @@
 #include "app/probe.h"
 
+#include "app/views.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,9 +16,6 @@
 
 namespace {
 
-// A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
-// and fields are shown in the units of what is typed.
-constexpr double typedPerPotential = 1000.0 / 2;
 // Every number is shown to this many significant digits.
 constexpr int shownDigits = 3;
 // A sum whose terms cancel to less than this share of their sizes is 0: the rounding of
@@ -32,7 +31,7 @@ struct Reading {
 
 // What the charges that act now give at (x, y): every counted charge but a new one whose
 // value its prompt still asks for, just as a field line drawn now would see them.
-Reading readAt(int x, int y) {
+Reading readAt(double x, double y) {
   Reading reading;
   const int acting = program.charges.chargeCount - (program.newChargePending ? 1 : 0);
   const int radius = program.settings.chargeRadius;
@@ -78,8 +77,16 @@ const char* arrowFor(long degrees) {
 
 std::string describePoint(int x, int y) {
   if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
-  const Reading reading = readAt(x, y);
   char text[160];
+  if (const FieldZero* zero = zeroNear(x, y)) {
+    // The potential at the zero itself, not at the pixel under the pointer.
+    const Reading atZero = readAt(zero->x, zero->y);
+    const std::string potential = showNumber(atZero.potential * typedPerPotential, atZero.potentialTerms * typedPerPotential);
+    std::snprintf(text, sizeof text, "%s: x %.2f  y %.2f   φ = %s   E = 0", texts().probe.fieldZero, zero->x, zero->y,
+                  potential.c_str());
+    return text;
+  }
+  const Reading reading = readAt(x, y);
   if (reading.onCharge) {
     std::snprintf(text, sizeof text, "x %d  y %d   %s", x, y, texts().probe.onCharge);
     return text;

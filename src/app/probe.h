@@ -7,6 +7,7 @@
 // direction of the field of the charges that act on a field line drawn now (not a new one
 // whose value is still being typed), in the units the user types (a charge typed 10 has
 // potential 10 at 50 px), to three significant digits, 0 where the charges cancel; on a
-// charge's marker only that it is on a charge. Empty outside the work area and on the text
-// screen.
+// charge's marker only that it is on a charge. On a zero point of the field while the zero
+// points are shown, that point's position and potential. Empty outside the work area and on
+// the text screen.
 std::string describePoint(int x, int y);

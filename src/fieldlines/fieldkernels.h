@@ -21,7 +21,23 @@ struct FieldKernel {
   void (*stepHeads)(const LaneCharges& charges, double headX[], double headY[], int32_t boundPx, int steps, LineStep* out[]);
 };
 
+// A pull kernel: the summed pull of the charges on many points, width at a time, as
+// sampleField sums it (a charge at captureRadius or closer adds nothing).
+struct PullKernel {
+  LaneSet set;  // the instruction set it is built for
+  int width;    // points worked out at once (the last few in a vector filled up with copies)
+  // The pull on the count points (x[i], y[i]) into (sumX[i], sumY[i]).
+  void (*pulls)(const LaneCharges& charges, const double x[], const double y[], int count, double sumX[], double sumY[]);
+};
+
 // Every kernel this processor runs: each width in every instruction set it has.
 std::vector<const FieldKernel*> runnableFieldKernels();
 // The kernel that fills the widest vector registers this processor has, or null where the program has none.
 const FieldKernel* fastestFieldKernel();
+// Every pull kernel this processor runs, and the one that fills its widest registers (or null).
+std::vector<const PullKernel*> runnablePullKernels();
+const PullKernel* fastestPullKernel();
+// The pull of charges on the count points (x[i], y[i]) into (sumX[i], sumY[i]), by kernel
+// (null: point by point with sampleField's sums).
+void pullsAt(const ChargeTable& charges, const PullKernel* kernel, const double x[], const double y[], int count,
+             double sumX[], double sumY[]);

@@ -3,6 +3,8 @@
 // in its own namespace, with the widths 2, 4 and 8. Every operation is the one sampleField
 // and stepHead make, in their order and in double precision, none fused: each lane rounds
 // exactly as they do.
+#include <algorithm>
+
 #include "fieldlines/fieldkernels.h"
 #include "lanes/lanes.h"
 #include "model/layout.h"
@@ -74,6 +76,34 @@ void stepHeads(const LaneCharges& charges, double headX[], double headY[], int32
   storeReals<W>(x, headX);
   storeReals<W>(y, headY);
 }
+
+// The last count % W points go through one vector filled up with copies of the last point.
+template <int W>
+void pulls(const LaneCharges& charges, const double x[], const double y[], int count, double sumX[], double sumY[]) {
+  int i = 0;
+  for (; i + W <= count; i += W) {
+    const Pull<W> pull = pullOn<W>(charges, loadReals<W>(&x[i]), loadReals<W>(&y[i]));
+    storeReals<W>(pull.sumX, &sumX[i]);
+    storeReals<W>(pull.sumY, &sumY[i]);
+  }
+  if (i == count) return;
+  double restX[W], restY[W], outX[W], outY[W];
+  for (int lane = 0; lane < W; ++lane) {
+    restX[lane] = x[std::min(i + lane, count - 1)];
+    restY[lane] = y[std::min(i + lane, count - 1)];
+  }
+  const Pull<W> pull = pullOn<W>(charges, loadReals<W>(restX), loadReals<W>(restY));
+  storeReals<W>(pull.sumX, outX);
+  storeReals<W>(pull.sumY, outY);
+  for (int lane = 0; i + lane < count; ++lane) {
+    sumX[i + lane] = outX[lane];
+    sumY[i + lane] = outY[lane];
+  }
+}
+
+template void pulls<2>(const LaneCharges&, const double[], const double[], int, double[], double[]);
+template void pulls<4>(const LaneCharges&, const double[], const double[], int, double[], double[]);
+template void pulls<8>(const LaneCharges&, const double[], const double[], int, double[], double[]);
 
 template void stepHeads<2>(const LaneCharges&, double[], double[], int32_t, int, LineStep*[]);
 template void stepHeads<4>(const LaneCharges&, double[], double[], int32_t, int, LineStep*[]);

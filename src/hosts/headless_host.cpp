@@ -6,7 +6,7 @@
 #include <string>
 
 #include "session/playtime.h"
-#include "session/png.h"
+#include "session/picturefile.h"
 #include "session/route.h"
 
 namespace {
@@ -71,6 +71,13 @@ void lookAtClock(bool) { watchPlayTime(); }
 // No screen to show and no frame to wait for.
 void skipFrame() {}
 
+// A snap line, PNG or SVG by its name: the time limit holds here too, so that a script of
+// many snaps ends on time.
+bool writeSnap(const std::string& path, const Frame& frame, std::string& error) {
+  watchPlayTime();
+  return writePicture(path, frame, host.options.svg, error);
+}
+
 // The program ends itself (Exit, or a failed snap).
 void endWith(int status) { finish(status, nullptr); }
 
@@ -84,6 +91,6 @@ void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOpti
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
-  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writePng, endWithScript, pollsBeforeClock}, &script);
+  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript, pollsBeforeClock}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }

@@ -4,6 +4,7 @@
 // after the script), and ends the program at a time limit.
 #include <cstdint>
 
+#include "platform/display.h"
 #include "session/script.h"
 
 // How the headless host ends the program: with its status and a message ("script ended").
@@ -14,6 +15,7 @@ struct HeadlessOptions {
   int64_t timeLimit = 0;                         // end the playback after this many ns with status 4; 0: never
   int64_t (*clock)() = nullptr;                  // the playback's clock in ns; null: the system's steady clock
   void (*stuck)(const char* message) = nullptr;  // told that the playback is stuck; null: one line on stderr
+  DrawVectorPicture svg = nullptr;               // how snaps to .svg files are drawn; null: they fail
 };
 
 // Install the headless host playing script; end is called when the program ends.

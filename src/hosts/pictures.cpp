@@ -55,14 +55,11 @@ std::string findPicturesFolder() {
   return error ? "." : current.string();
 }
 
-std::string freePicturePath(const std::string& folder, std::time_t time) {
+std::string picturePath(const std::string& folder, std::time_t time, int number, const std::string& extension) {
   std::tm local{};
   localtime_r(&time, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "efield-%Y%m%d-%H%M%S", &local);
-  const fs::path base = fs::path(folder) / stamp;
-  std::string path = base.string() + ".png";
-  std::error_code error;
-  for (int n = 2; fs::exists(fs::symlink_status(path, error)); ++n) path = base.string() + "-" + std::to_string(n) + ".png";
-  return path;
+  const std::string base = (fs::path(folder) / stamp).string();
+  return (number == 1 ? base : base + "-" + std::to_string(number)) + "." + extension;
 }

@@ -7,6 +7,7 @@
 // $XDG_CONFIG_HOME, else ~/.config), else ~/Pictures, else the current folder. The
 // first two are made when they are missing; one that cannot be made is passed over.
 std::string findPicturesFolder();
-// A path in folder that no file has yet, for a picture taken at time:
-// efield-YYYYMMDD-HHMMSS.png in local time, else -2.png, -3.png ….
-std::string freePicturePath(const std::string& folder, std::time_t time);
+// The number-th name in folder for a picture taken at time: efield-YYYYMMDD-HHMMSS.EXTENSION
+// in local time (extension "png" or "svg"), then -2.EXTENSION, -3.EXTENSION …, for when the
+// names before are taken.
+std::string picturePath(const std::string& folder, std::time_t time, int number, const std::string& extension);

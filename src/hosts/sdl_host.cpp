@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
@@ -44,8 +45,10 @@
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
 #include "session/input.h"
-#include "session/png.h"
+#include "platform/views.h"
+#include "session/picturefile.h"
 #include "session/route.h"
+#include "session/script.h"
 
 namespace {
 
@@ -81,8 +84,11 @@ struct WindowHost {
   std::string title;               // the window's title now
   Pace pace;                       // the pace of a busy program (--pace)
   DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
+  DrawVectorPicture svg = nullptr;   // the screen as SVG, or none
+  bool viewsAsked[viewCount] = {};   // each view as the user's last toggle asked for it
   int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
   bool probeStale = false;         // the probe's line may have changed since the title showed it
+  bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
 };
 WindowHost host;
 
@@ -92,7 +98,7 @@ struct KeyOfScancode {
   PcKey key;
 };
 
-// F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
+// F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
 constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
     {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
@@ -122,8 +128,7 @@ constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_SLASH, {0x35, false}},     {SDL_SCANCODE_SPACE, {0x39, false}},
     {SDL_SCANCODE_F1, {0x3B, false}},        {SDL_SCANCODE_F2, {0x3C, false}},
     {SDL_SCANCODE_F3, {0x3D, false}},        {SDL_SCANCODE_F4, {0x3E, false}},
-    {SDL_SCANCODE_F5, {0x3F, false}},        {SDL_SCANCODE_F6, {0x40, false}},
-    {SDL_SCANCODE_F7, {0x41, false}},        {SDL_SCANCODE_F8, {0x42, false}},
+    {SDL_SCANCODE_F8, {0x42, false}},
     {SDL_SCANCODE_F9, {0x43, false}},        {SDL_SCANCODE_F10, {0x44, false}},
     {SDL_SCANCODE_HOME, {0x47, false}},
     {SDL_SCANCODE_UP, {0x48, false}},        {SDL_SCANCODE_PAGEUP, {0x49, false}},
@@ -307,33 +312,73 @@ void updateTitle() {
   setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
 }
 
-// Write the screen to a new PNG file in the pictures folder, and say where in the
-// terminal and in the window's title.
-void saveScreenshot() {
+// Say on stdout where a picture went. Should stdout be gone (a pipe whose reader has
+// ended), say so once on stderr: the window's title still names every picture.
+void tellSaved(const std::string& shownPath) {
+  if (host.stdoutLost) return;
+  if (std::printf("saved %s\n", shownPath.c_str()) >= 0 && std::fflush(stdout) == 0) return;
+  host.stdoutLost = true;
+  std::fprintf(stderr, "efield: standard output: %s; the window's title names the pictures saved\n", std::strerror(errno));
+}
+
+// Write the screen to a new PNG or SVG file in the pictures folder, and say where in the
+// terminal and in the window's title, escaped as messages are: a folder's name never
+// reaches a terminal as its commands.
+void saveScreenshot(const char* extension) {
   renderFrame(*host.latest);
-  const std::string path = freePicturePath(host.shots.empty() ? findPicturesFolder() : host.shots, std::time(nullptr));
-  std::string error;
-  if (writePng(path, *host.latest, error)) {
-    std::printf("saved %s\n", path.c_str());
-    std::fflush(stdout);
-    showInTitle("saved " + path);
+  const std::string folder = host.shots.empty() ? findPicturesFolder() : host.shots;
+  const std::time_t now = std::time(nullptr);
+  std::string path, error;
+  const auto nameFor = [&](int number) { return picturePath(folder, now, number, extension); };
+  if (writeNewPicture(nameFor, *host.latest, host.svg, path, error)) {
+    const std::string shownPath = escapeForMessage(path);
+    tellSaved(shownPath);
+    showInTitle("saved " + shownPath);
   } else {
     std::fprintf(stderr, "efield: %s\n", error.c_str());
     showInTitle("not saved: " + error);
   }
 }
 
+// The keys that turn the views on and off, by View.
+constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7};
+
+// Turn the view of a key on or off: an event on the input route, so that the recording
+// keeps it and a playback shows the view at the same moment.
+bool toggleViewOfKey(SDL_Scancode code) {
+  for (int v = 0; v < viewCount; ++v) {
+    if (code != viewKeys[v]) continue;
+    host.viewsAsked[v] = !host.viewsAsked[v];
+    InputEvent toggle;
+    toggle.kind = InputKind::view;
+    toggle.view = View(v);
+    toggle.shown = host.viewsAsked[v];
+    queueInput(toggle);
+    return true;
+  }
+  return false;
+}
+
+// A script's snap: PNG, or SVG for a name ending in .svg.
+bool savePicture(const std::string& path, const Frame& frame, std::string& error) {
+  return writePicture(path, frame, host.svg, error);
+}
+
 // Carry out a key that the window keeps for itself; false for the program's keys.
 // PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
-// Alt+Enter and F11 toggle full screen.
+// Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, F5, F6 and F7 the
+// arrows, the map and the zero points.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
-  if (!altEnter && !picture && code != SDL_SCANCODE_F11) return false;
+  const bool view = std::find(std::begin(viewKeys), std::end(viewKeys), code) != std::end(viewKeys);
+  if (!altEnter && !picture && !view && code != SDL_SCANCODE_F11) return false;
   if (key.repeat) return true;
-  if (picture) {
-    saveScreenshot();
+  if (view) {
+    toggleViewOfKey(code);
+  } else if (picture) {
+    saveScreenshot(code == SDL_SCANCODE_F12 && (key.keysym.mod & KMOD_SHIFT) ? "svg" : "png");
   } else {
     toggleFullscreen();
   }
@@ -552,8 +597,8 @@ bool failWindow(std::string& error, const std::string& message) {
 std::string noDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  const std::string problem = wayland && *wayland ? std::string("cannot open a window on the display ") + wayland
-                              : x11 && *x11       ? std::string("cannot open a window on the display ") + x11
+  const std::string problem = wayland && *wayland ? "cannot open a window on the display " + escapeForMessage(wayland)
+                              : x11 && *x11       ? "cannot open a window on the display " + escapeForMessage(x11)
                                                   : std::string("no display to open a window on");
   return problem + "; to run without a window, use --headless --script FILE";
 }
@@ -607,8 +652,10 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.title = windowTitle;
   setPace(host.pace, options.pace);
   host.describe = options.describe;
+  host.svg = options.svg;
+  for (int v = 0; v < viewCount; ++v) host.viewsAsked[v] = viewShown(View(v));
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, writePng, nullptr, pollsUnheld}, options.script);
+  startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);
   return true;
 }

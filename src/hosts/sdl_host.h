@@ -2,6 +2,7 @@
 // The window host: a resizable SDL window showing the screen, with the mouse and keyboard.
 #include <string>
 
+#include "platform/display.h"
 #include "platform/host.h"
 #include "session/script.h"
 
@@ -13,6 +14,7 @@ struct WindowOptions {
   std::string shots;              // the folder for pictures; "": the user's pictures folder
   double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
   DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
+  DrawVectorPicture svg = nullptr;  // the screen as SVG, for Shift+F12 and snaps to .svg; may be null
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

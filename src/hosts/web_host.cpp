@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/display.h"
@@ -37,6 +38,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "platform/views.h"
 #include "session/input.h"
 #include "session/recorder.h"
 #include "session/route.h"
@@ -60,12 +62,12 @@ EM_ASYNC_JS(void, holdForInput, (double ms), { await efieldPage.hold(ms); });
 EM_ASYNC_JS(void, waitForAnimationFrame, (), { await efieldPage.nextAnimationFrame(); });
 // Give the page its turn and come back as soon as it is done.
 EM_ASYNC_JS(void, yieldToPage, (), { await efieldPage.yieldTurn(); });
-// Offer a picture of width × height RGBA pixels as a PNG download named name.
-EM_JS(void, downloadPicture, (const uint32_t* rgba, int width, int height, const char* name), {
-  efieldPage.download(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, UTF8ToString(name));
-});
 // Tell the page that the program has ended with status.
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
+// Offer the text of an SVG picture as a download named name ("": named by the page).
+EM_JS(void, downloadSvg, (const char* text, const char* name), { efieldPage.offerSvg(UTF8ToString(text), UTF8ToString(name)); });
+// Tell the page which views are shown now (bit v for View v), so that its switches follow a playback.
+EM_JS(void, showViews, (int shown), { efieldPage.showViews(shown); });
 // Tell the page that its start script has a bad line (the program starts without it).
 EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(UTF8ToString(message)); });
 // Sleep for good: the ended program keeps its last picture and takes no more input.
@@ -74,15 +76,14 @@ EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
 EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
 // Show the probe's line under the canvas.
 EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
-// Whether the start script's snap lines are carried out, as downloads.
-EM_JS(int, startScriptSnaps, (), { return efieldPage.startScriptSnaps() ? 1 : 0; });
-// A text of the page (malloc'ed, for the caller to free), or null: which is a PageText.
-EM_JS(char*, copyPageText, (int which), {
+// A text of the page (malloc'ed, for the caller to free) with its length in bytes, NUL
+// bytes and all, or null: which is a PageText.
+EM_JS(char*, copyPageText, (int which, int* length), {
   const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
   if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
-  stringToUTF8(text, copy, size);
+  HEAP32[length >> 2] = stringToUTF8(text, copy, size);
   return copy;
 });
 
@@ -107,6 +108,7 @@ enum PageInput {
   moveInput = 2,     // x, y in the 640 × 480 picture
   pressInput = 3,    // driver button (0 left, 1 right, 2 middle), x, y
   releaseInput = 4,  // driver button, x, y
+  viewInput = 5,     // View, 1 shown or 0 taken away
 };
 
 // The page's picture and the host's pacing and playback.
@@ -119,9 +121,10 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   long polls = 0;                          // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
-  bool snaps = false;                      // the start script's snap lines are downloaded
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  DrawVectorPicture svg = nullptr;         // the screen as SVG, or none
+  int viewsTold = 0;                       // the views the page was last told are shown, bit by View
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
 };
 WebHost host;
@@ -160,10 +163,20 @@ void updateKeyWait() {
   host.keyWaitShown = keyboard.awaited;
 }
 
+// Tell the page when the views shown have changed (its switches follow).
+void updateViews() {
+  int shown = 0;
+  for (int v = 0; v < viewCount; ++v) shown |= viewShown(View(v)) << v;
+  if (shown == host.viewsTold) return;
+  showViews(shown);
+  host.viewsTold = shown;
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
   updateKeyWait();
+  updateViews();
   renderFrame(*host.latest);
   if (sameFrame(*host.latest, *host.onScreen)) return;
   fillRgba(*host.latest);
@@ -183,6 +196,13 @@ void takePageInput(int kind, const int fields[3]) {
   if (kind == keyInput) {
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
     if (biosKeystroke(key, fields[2], input.key)) queueInput(input);
+    return;
+  }
+  if (kind == viewInput) {
+    input.kind = InputKind::view;
+    input.view = View(fields[0] % viewCount);
+    input.shown = fields[1] != 0;
+    queueInput(input);
     return;
   }
   const int x = kind == moveInput ? fields[0] : fields[1];
@@ -265,46 +285,48 @@ void endWeb(int status) {
   for (;;) sleepForever();
 }
 
-// In the browser a picture of the screen (a script's snap line) leaves as a download
-// named after the file; there is no file system to write it to. A session opened in the
-// page or from a link downloads nothing the user did not ask for: its snaps are skipped.
-bool offerPicture(const std::string& path, const Frame& frame, std::string&) {
-  if (!host.snaps) return true;
-  fillRgba(frame);
-  const std::string name = path.substr(path.find_last_of('/') + 1);
-  downloadPicture(host.rgba, frame.width, frame.height, name.c_str());
-  return true;
-}
+// In the browser a script's snap line writes nothing: there is no file system to write to,
+// and a session from a file, a link or an address downloads nothing the user did not ask
+// for ("Save picture" is the user's own download).
+bool skipPicture(const std::string&, const Frame&, std::string&) { return true; }
 
 }  // namespace
 
-void startWebHost(DescribePoint describe) {
+void startWebHost(DescribePoint describe, DrawVectorPicture svg) {
   static Script script;
-  char* text = copyPageText(startScriptText);
+  int length = 0;
+  char* text = copyPageText(startScriptText, &length);
   bool scripted = text != nullptr;
   if (scripted) {
     std::string error;
-    scripted = parseScript(text, script, error);
+    scripted = parseScript(std::string_view(text, size_t(length)), script, error);
     std::free(text);
     if (!scripted) reportScriptError(error.c_str());
     if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   }
   host.onScreen->height = 0;  // no picture yet: the first frame always differs
   host.lastYield = emscripten_get_now();
-  host.snaps = scripted && startScriptSnaps();
   setPace(host.pace, pagePace());
   host.describe = describe;
+  host.svg = svg;
   // The key or the click that ends a run is answered at once, whatever the pace.
   addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, offerPicture, nullptr, pollsUnheld}, scripted ? &script : nullptr);
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, nullptr, pollsUnheld}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {
-  char* path = copyPageText(recordingPathText);
+  int length = 0;
+  char* path = copyPageText(recordingPathText, &length);
   if (!path) return "";
-  const std::string copy = path;
+  const std::string copy(path, size_t(length));
   std::free(path);
   return copy;
+}
+
+// The page's "SVG" link: the screen as it is now, offered as an SVG download named by the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void saveSvgPicture() {
+  renderFrame(*host.latest);
+  downloadSvg(host.svg(*host.latest).c_str(), "");
 }
 
 // The page switched recording off: the recording ends here.

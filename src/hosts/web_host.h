@@ -3,12 +3,14 @@
 // only for the browser, where the program's blocking loops yield to the page's event loop.
 #include <string>
 
+#include "platform/display.h"
 #include "platform/host.h"
 
-// Install the web host, with the probe it shows under the canvas. The start script the
-// page found, if any, is played first, then the user takes over; a start script with a bad
+// Install the web host, with the probe it shows under the canvas and the SVG picture of
+// the screen its "SVG" link and the snaps to .svg files offer. The start script the page
+// found, if any, is played first, then the user takes over; a start script with a bad
 // line is left out, and the page told.
-void startWebHost(DescribePoint describe);
+void startWebHost(DescribePoint describe, DrawVectorPicture svg);
 // Where the page wants the session recorded, "" for nowhere.
 std::string pageRecordingPath();
 // The name of the language the page speaks ("ru", "en"), as its address chose it.

@@ -9,8 +9,8 @@
 
 // What the program's parts share: the charges, the settings, the potential handed to the
 // equipotential tracer, the position of the last click, what the screen shows of the
-// charges, the language of the texts and the threads the tracer may use (chosen at start:
-// --threads, EFIELD_THREADS).
+// charges, whether a dialog covers the work area, the language of the texts and the
+// threads the tracer may use (chosen at start: --threads, EFIELD_THREADS).
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
@@ -20,6 +20,7 @@ struct ProgramState {
   Point16 lastClick;                    // last left-button release reported to the loop or a dialog
   bool newChargePending = false;        // the last counted charge waits for its value at the prompt: it acts on nothing yet
   int16_t valuesRedrawn = 0;            // charges 1 to this one show their values as the work-area redraw draws them (" 5"), later ones as typed ("5")
+  bool panelShown = false;              // a dialog's panel covers the work area until it is drawn again (the views step aside)
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
   int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
 };

@@ -103,7 +103,7 @@ const TextTable russianTexts{
             .limitExponent = {410, 315, "3"},
             .ok = {317, 354, "OK"},
         },
-    .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде"},
+    .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде", .fieldZero = "нуль поля"},
 };
 
 // Points that differ from the Russian ones centre the text in its button or box.
@@ -200,7 +200,7 @@ const TextTable englishTexts{
             .limitExponent = {410, 315, "3"},
             .ok = {317, 354, "OK"},
         },
-    .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge"},
+    .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge", .fieldZero = "zero of the field"},
 };
 
 }  // namespace

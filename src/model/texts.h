@@ -87,6 +87,7 @@ struct SettingsTexts {
 struct ProbeTexts {
   const char* fieldTowards;
   const char* onCharge;
+  const char* fieldZero;  // before the position of a zero point of the field
 };
 
 // All texts of one language.

@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/textscreen.h"
+#include "platform/views.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ void renderFrame(Frame& frame) {
   if (videoMode == VideoMode::graphics) {
     frame.height = screenHeight;
     std::memcpy(frame.pixels, surface.pixels, sizeof surface.pixels);
+    drawShownViews(frame);
     return;
   }
   frame.height = textRows * glyphHeight;

@@ -2,6 +2,7 @@
 // What the monitor shows: the graphics surface or the text screen, as one picture of
 // palette indices that the hosts present and write to PNG files.
 #include <cstdint>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -12,5 +13,9 @@ struct Frame {
   uint8_t pixels[screenHeight][screenWidth] = {};
 };
 
-// Render what the monitor shows now into frame.
+// Render what the monitor shows now into frame, with the views that are shown (platform/views.h).
 void renderFrame(Frame& frame);
+
+// The screen of frame as a vector picture, the text of an SVG file (the program draws it:
+// it knows which pixels are its grid, markers, texts and lines).
+using DrawVectorPicture = std::string (*)(const Frame& frame);

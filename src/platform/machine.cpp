@@ -5,6 +5,7 @@
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "platform/textscreen.h"
+#include "platform/views.h"
 
 void resetMachine() {
   // The surface and the text screen are large; their fresh copies are made once.
@@ -15,4 +16,5 @@ void resetMachine() {
   videoMode = VideoMode::text;
   keyboard = KeyboardBuffer{};
   mouseDriver = MouseDriver{};
+  for (int v = 0; v < viewCount; ++v) showView(View(v), false);
 }

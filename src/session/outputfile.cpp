@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -12,6 +13,8 @@ namespace {
 
 // The links followed at most before a path counts as a loop, as the system counts them.
 constexpr int mostLinks = 40;
+// The names a new file tries before it gives up: far more than anyone takes in one second.
+constexpr int mostNewNames = 10'000;
 
 // Why a file of this type is not written.
 std::string refusalOf(mode_t mode) {
@@ -51,6 +54,37 @@ bool fillAndSync(int descriptor, const std::function<bool(std::FILE*, std::strin
   return written;
 }
 
+// Write a complete file beside place through fill, with the given permissions, into a new
+// temporary file whose name goes to temporary; false with the reason, leaving nothing.
+bool writeTemporary(const std::filesystem::path& place, mode_t permissions,
+                    const std::function<bool(std::FILE*, std::string&)>& fill, std::string& temporary,
+                    std::string& reason) {
+  temporary = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  fchmod(descriptor, permissions);  // mkstemp makes it readable by its owner only
+  if (fillAndSync(descriptor, fill, reason)) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+// Give the file at temporary the name name unless a file has that name, in one step that
+// no other program can come between; false with errno set (EEXIST: the name is taken).
+bool placeWithoutReplacing(const std::string& temporary, const std::string& name) {
+#ifdef RENAME_NOREPLACE
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+  // A file system that cannot rename without replacing: a second link, which only a free
+  // name takes, and the temporary name goes.
+  if (link(temporary.c_str(), name.c_str()) != 0) return false;
+  unlink(temporary.c_str());
+  return true;
+}
+
 }  // namespace
 
 bool findWriteTarget(const std::string& path, std::string& target, std::string& reason) {
@@ -83,20 +117,26 @@ bool findWriteTarget(const std::string& path, std::string& target, std::string& 
 
 bool writeFileWhole(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& fill,
                     std::string& reason) {
-  std::string target;
+  std::string target, temporary;
   if (!findWriteTarget(path, target, reason)) return false;
-  const std::filesystem::path place = target;
-  std::string temporary = (place.parent_path() / ("." + place.filename().string() + ".XXXXXX")).string();
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) {
-    reason = std::strerror(errno);
-    return false;
+  if (!writeTemporary(target, permissionsFor(target), fill, temporary, reason)) return false;
+  if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  reason = std::strerror(errno);
+  unlink(temporary.c_str());
+  return false;
+}
+
+bool writeNewFileWhole(const std::function<std::string(int)>& nameFor,
+                       const std::function<bool(std::FILE*, std::string&)>& fill, std::string& path,
+                       std::string& reason) {
+  std::string temporary;
+  if (!writeTemporary(nameFor(1), permissionsFor(""), fill, temporary, reason)) return false;
+  for (int number = 1; number <= mostNewNames; ++number) {
+    path = nameFor(number);
+    if (placeWithoutReplacing(temporary, path)) return true;
+    if (errno != EEXIST) break;
   }
-  fchmod(descriptor, permissionsFor(target));  // mkstemp makes it readable by its owner only
-  if (fillAndSync(descriptor, fill, reason)) {
-    if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
-    reason = std::strerror(errno);
-  }
+  reason = std::strerror(errno);
   unlink(temporary.c_str());
   return false;
 }

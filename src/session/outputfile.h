@@ -15,3 +15,11 @@ bool findWriteTarget(const std::string& path, std::string& target, std::string& 
 // failure leaves what was there as it was. False with the reason (no path in it).
 bool writeFileWhole(const std::string& path, const std::function<bool(std::FILE*, std::string&)>& fill,
                     std::string& reason);
+// Write a new file whole under the first of the names nameFor(1), nameFor(2), … that no
+// file has (no link, no folder either): written beside, it takes its name only once it is
+// complete and on the disk, in one step that never replaces a file, not even one another
+// program puts there at the same moment. The name taken goes to path. False with the
+// reason (no path in it).
+bool writeNewFileWhole(const std::function<std::string(int)>& nameFor,
+                       const std::function<bool(std::FILE*, std::string&)>& fill, std::string& path,
+                       std::string& reason);

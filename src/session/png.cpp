@@ -115,17 +115,30 @@ bool decodePng(std::FILE* file, Frame& frame) {
   return true;
 }
 
-}  // namespace
-
-bool writePng(const std::string& path, const Frame& frame, std::string& error) {
-  std::string reason = "the picture is not a screen";
-  const auto encode = [&frame](std::FILE* file, std::string& why) {
+// The filling of a file with frame as PNG, for writeFileWhole.
+std::function<bool(std::FILE*, std::string&)> encoderOf(const Frame& frame) {
+  return [&frame](std::FILE* file, std::string& why) {
     errno = 0;
     if (encodePng(file, frame)) return true;
     why = errno ? std::strerror(errno) : pngMessage;  // libpng says only "Write Error" for a full disk
     return false;
   };
-  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encode, reason)) return true;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const Frame& frame, std::string& error) {
+  std::string reason = "the picture is not a screen";
+  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encoderOf(frame), reason)) return true;
+  error = "cannot write " + escapeForMessage(path) + ": " + reason;
+  return false;
+}
+
+bool writeNewPng(const std::function<std::string(int)>& nameFor, const Frame& frame, std::string& path,
+                 std::string& error) {
+  std::string reason = "the picture is not a screen";
+  path = nameFor(1);
+  if (frameSizeFits(frame.width, frame.height) && writeNewFileWhole(nameFor, encoderOf(frame), path, reason)) return true;
   error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;
 }

@@ -1,6 +1,8 @@
 #include "session/recorder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,17 +37,34 @@ void stopRecording(const std::string& why) {
   recording.file = -1;
 }
 
+// Whether the file still holds exactly what was recorded; a file cut short (or written)
+// by another program stops the recording, which would only add to a file that no longer
+// plays back.
+bool checkRecordedSize() {
+  struct stat status{};
+  if (fstat(recording.file, &status) != 0) {
+    stopRecording(std::strerror(errno));
+    return false;
+  }
+  if (status.st_size == recording.size) return true;
+  stopRecording(std::string(status.st_size < recording.size ? "cut short" : "written") + " by another program");
+  return false;
+}
+
 // Append text to the file in one write, at once, so that a window closed or a process
 // killed loses nothing written so far. What a full disk let through of it is taken back:
 // the file always ends with a whole line.
 void writeRecorded(const std::string& text) {
+  if (!checkRecordedSize()) return;
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = write(recording.file, text.data() + done, text.size() - done);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) {
       const std::string failure = std::strerror(errno);
-      const bool takenBack = ftruncate(recording.file, recording.size) == 0;
+      struct stat status{};
+      const bool takenBack = fstat(recording.file, &status) == 0 &&
+                             (status.st_size <= recording.size || ftruncate(recording.file, recording.size) == 0);
       return stopRecording(failure + (takenBack ? "" : " (its last line may be cut off)"));
     }
     done += size_t(written);
@@ -86,6 +105,9 @@ bool eventLine(const InputEvent& event, std::string& line) {
     case InputKind::release:
       line = "release" + positionWords(event);
       return true;
+    case InputKind::view:
+      line = std::string("view ") + nameOfView(event.view) + (event.shown ? " on" : " off");
+      return true;
   }
   return false;
 }
@@ -109,11 +131,19 @@ bool openRecording(const std::string& path, bool overwrite, std::string& error) 
   }
   // A file created here (O_EXCL) is the program's own, to remove again if the recording
   // never starts; one that was there is opened as it is. Nothing blocks in the opening
-  // (O_NONBLOCK), even should a FIFO have taken the file's place meanwhile.
-  const int flags = O_WRONLY | O_CLOEXEC | O_NONBLOCK | (existed ? 0 : O_CREAT | O_EXCL);
+  // (O_NONBLOCK), even should a FIFO have taken the file's place meanwhile. Every line is
+  // appended (O_APPEND), so nothing lands past the end of a file cut short meanwhile.
+  const int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | (existed ? 0 : O_CREAT | O_EXCL);
   const int file = open(target.c_str(), flags, 0666);
   if (file < 0) {
     error = errno == EEXIST ? shownPath + " exists; add --force to overwrite it" : shownPath + ": " + std::strerror(errno);
+    return false;
+  }
+  // The file is this program's alone while it records: a second program recording to it
+  // (another window, the same command run twice) is refused instead of mixing its lines in.
+  if (flock(file, LOCK_EX | LOCK_NB) != 0) {
+    error = shownPath + (errno == EWOULDBLOCK ? " is being recorded by another program" : ": " + std::string(std::strerror(errno)));
+    close(file);  // a file created here stays: the program holding it records into it
     return false;
   }
   closeRecording();

@@ -10,9 +10,12 @@
 
 // Open path for a recording (through a symbolic link to where it points), leaving what it
 // holds until the recording starts; an existing file only with overwrite, never anything
-// but a regular file. False with a one-line error.
+// but a regular file, nor a file another program records to (the recording locks it).
+// False with a one-line error.
 bool openRecording(const std::string& path, bool overwrite, std::string& error);
-// Start the recording: the file is emptied, the header written, and polls are counted from now.
+// Start the recording: the file is emptied, the header written, and polls are counted from
+// now. Every line is appended; a file that another program cuts short or writes to
+// meanwhile stops the recording with one line on stderr.
 void startRecording();
 // End the recording; a file that openRecording created is removed again if the recording never started.
 void closeRecording();

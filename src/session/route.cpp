@@ -152,6 +152,9 @@ void deliverInput(const InputEvent& event) {
     case InputKind::release:
       releaseMouseButton(event.button, event.x, event.y);
       break;
+    case InputKind::view:
+      showView(event.view, event.shown);
+      break;
   }
 }
 

@@ -170,6 +170,17 @@ bool takesArguments(ParseState& state, const std::vector<std::string_view>& word
   return true;
 }
 
+// A `view` line: the name of a view and on or off.
+bool parseViewLine(ParseState& state, const std::vector<std::string_view>& words, ScriptLine& event) {
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  event.input.kind = InputKind::view;
+  if (!parseViewName(words[1], event.input.view))
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+  if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
+  event.input.shown = words[2] == "on";
+  return true;
+}
+
 // One line of the script.
 bool parseLine(ParseState& state, std::string_view line, Script& script) {
   if (line.find('\0') != std::string_view::npos) return fail(state, "NUL byte");
@@ -191,6 +202,8 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   } else if (command == "press" || command == "release") {
     if (!parseButtonEvent(state, words, event)) return false;
     event.input.kind = command == "press" ? InputKind::press : InputKind::release;
+  } else if (command == "view") {
+    if (!parseViewLine(state, words, event)) return false;
   } else if (command == "wait") {
     long polls = 0;
     if (!takesArguments(state, words, 1, "a number of polls")) return false;
@@ -214,10 +227,21 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   return addEvent(state, script, event);
 }
 
+// A line of more than largestScriptLine bytes before its line end.
+bool failTooLong(ParseState& state) {
+  return fail(state, "longer than " + std::to_string(largestScriptLine >> 20) + " MB, too long for a line");
+}
+
+// Why a script of more than largestScriptBytes is refused.
+std::string tooLargeScript() {
+  return "larger than " + std::to_string(largestScriptBytes >> 20) + " MB, too large for a script";
+}
+
 // The next whole line of the file, without its line end. The first line may begin with
 // the byte-order mark some editors write, and it tells whether the file is a recording.
 bool readLine(ParseState& state, std::string_view line, Script& script) {
   ++state.line;
+  if (line.size() > largestScriptLine) return failTooLong(state);
   if (state.line == 1) {
     if (line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     state.recording = line.substr(0, recordingHeader.size()) == recordingHeader;
@@ -239,10 +263,13 @@ bool readPiece(ParseState& state, std::string_view piece, Script& script) {
     }
     if (!parsed) return false;
   }
-  state.partial.append(piece);
-  if (state.partial.size() <= largestScriptLine) return true;
+  // A line without its end yet is refused as soon as it is too long, not when it ends.
+  if (state.partial.size() + piece.size() <= largestScriptLine) {
+    state.partial.append(piece);
+    return true;
+  }
   ++state.line;
-  return fail(state, "longer than " + std::to_string(largestScriptLine >> 20) + " MB, too long for a line");
+  return failTooLong(state);
 }
 
 // The end of the file: its last line if it has no line end, and the `wait` it may leave
@@ -339,6 +366,10 @@ bool parseDecimal(std::string_view text, long& value) {
 bool parseScript(std::string_view text, Script& script, std::string& error) {
   script.lines.clear();
   script.cut.clear();
+  if (text.size() > largestScriptBytes) {
+    error = tooLargeScript();
+    return false;
+  }
   ParseState state;
   state.error = &error;
   return readPiece(state, text, script) && readEnd(state, script);
@@ -370,7 +401,7 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   if (readError) {
     error = shownPath + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
   } else if (parsed && total > largestScriptBytes) {
-    error = shownPath + ": larger than " + std::to_string(largestScriptBytes >> 20) + " MB, too large for a script";
+    error = shownPath + ": " + tooLargeScript();
   } else if (!parsed || !readEnd(state, script)) {
     error = shownPath + ": " + lineError;
   } else {

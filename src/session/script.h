@@ -32,10 +32,11 @@ constexpr std::string_view recordingHeader = "# efield recording";
 // more than a day of teaching records, and little enough to keep in memory.
 constexpr size_t largestScriptEvents = 500'000;
 
-// Parse script text; on a bad line false, with error "line N: what is wrong".
+// Parse script text by the rules of a file (at most 64 MB, lines of at most 4 MB before
+// their end); on a bad line false, with error "line N: what is wrong".
 bool parseScript(std::string_view text, Script& script, std::string& error);
-// Read and parse a script file of at most 64 MB (lines of at most 4 MB); on failure false,
-// with a one-line error naming the file.
+// Read and parse a script file of at most 64 MB (lines of at most 4 MB), refused as soon as
+// it is read past either; on failure false, with a one-line error naming the file.
 bool loadScript(const std::string& path, Script& script, std::string& error);
 // Text from outside (a script word, a path, an argument) as a one-line message shows it:
 // every byte that is not part of a printable UTF-8 character as \xNN, and after the first

@@ -33,6 +33,7 @@ void showNoChargesBox() {
   drawChargeMarkers();
   showMouse();
   program.lastClick = Point16{0, 0};
+  program.panelShown = false;
 }
 
 ClearScope askClearScope() {

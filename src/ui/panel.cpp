@@ -16,6 +16,7 @@ constexpr int labelColor = 10;
 }  // namespace
 
 void drawDialogPanel(int x1, int y1, int x2, int y2) {
+  program.panelShown = true;
   setfillstyle(1, program.settings.backgroundColor);
   bar(x1, y1, x2, y2);
   setcolor(panelFrameColor);

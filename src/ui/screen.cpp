@@ -36,6 +36,12 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
 
 void drawMainScreen() {
   hideMouse();
+  paintMainScreen();
+  showMouse();
+  program.panelShown = false;
+}
+
+void paintMainScreen() {
   setfillstyle(solidFill, program.settings.backgroundColor);
   bar(0, 0, screenWidth, screenHeight);
   drawGrid();
@@ -54,7 +60,6 @@ void drawMainScreen() {
   for (const PlacedText& label : menu.fieldLines) drawText(label);
   for (const PlacedText& label : menu.equipotential) drawText(label);
   for (const PlacedText& label : {menu.clear, menu.settings, menu.exit}) drawText(label);
-  showMouse();
 }
 
 void redrawWorkArea() {
@@ -65,6 +70,7 @@ void redrawWorkArea() {
   drawChargeMarkers();
   showMouse();
   program.lastClick = Point16{0, 0};
+  program.panelShown = false;
 }
 
 void drawGrid() {

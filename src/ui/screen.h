@@ -7,6 +7,8 @@
 
 // The whole screen, drawn afresh (with an empty charge table).
 void drawMainScreen();
+// The same without hiding and showing the cursor (the caller does, or draws a picture of its own).
+void paintMainScreen();
 // The work area alone: background, grid, markers and values; lastClick := (0, 0).
 void redrawWorkArea();
 // The grid lines in gridColor (the caller hides the cursor).

@@ -68,6 +68,11 @@ refused "--lang needs ru or en, not \"EN\"" -- --lang EN
 refused "--lang needs ru or en" -- --lang ""
 refused "--lang needs a value" -- --lang
 refused "--lang is given twice" -- --lang en --lang ru
+refused "--view needs views from arrows, map and zeros with commas, not \"grid\"" -- --view grid
+refused "--view needs views from arrows, map and zeros with commas, not \"map,,zeros\"" -- --view map,,zeros
+refused "--view needs views from arrows, map and zeros with commas, not \"\"" -- --view ""
+refused "--view needs a value" -- --view
+refused "--view is given twice" -- --view map --view zeros
 refused "--headless" -- --headless
 refused "--headless" -- --headless --headless --script "$work/scripts/space.txt"
 refused "--scale" -- --headless --scale 2 --script "$work/scripts/space.txt"
@@ -115,7 +120,7 @@ no_window "cannot open a window on the display :987" -- -u WAYLAND_DISPLAY -u XD
 for option in --help -h; do
   run "$option"
   [ "$status" -eq 0 ] || fail "$option exited with $status"
-  for word in --headless --record --shots --pace "--lang ru|en" "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
+  for word in --headless --record --shots --pace "--lang ru|en" "--view LIST" "view V on|off" Shift+F12 "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
     grep -q -- "$word" "$work/out" || fail "$option does not mention $word: $(cat "$work/out")"
   done
   [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
@@ -157,6 +162,17 @@ for lang in default ru en; do
 done
 cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws another screen than no --lang"
 ! cmp -s "$work/main-ru.png" "$work/main-en.png" || fail "--lang en draws the same screen as --lang ru"
+
+# --view shows the views from the start, as the same views turned on by the script do.
+printf 'key Space\nclick 200 280\ntype 5\nkey Enter\nclick 440 280\ntype 5\nkey Enter\nsnap views.png\n' >"$work/scripts/views.txt"
+run --view arrows,zeros,map --headless --script "$work/scripts/views.txt"
+[ "$status" -eq 3 ] || fail "headless run with --view exited with $status (stderr: $(cat "$work/err"))"
+mv "$work/scripts/views.png" "$work/views-option.png"
+{ printf 'view map on\nview zeros on\nview arrows on\n'; cat "$work/scripts/views.txt"; } >"$work/scripts/views-lines.txt"
+run --headless --script "$work/scripts/views-lines.txt"
+cmp -s "$work/views-option.png" "$work/scripts/views.png" || fail "--view draws another screen than the script's view lines"
+run --headless --script "$work/scripts/views.txt"
+! cmp -s "$work/views-option.png" "$work/scripts/views.png" || fail "--view draws the same screen as no views"
 
 # A snap that cannot be written ends the run with status 2 and one line.
 printf 'key Space\nsnap no/such/folder/x.png\n' >"$work/scripts/badsnap.txt"

@@ -147,6 +147,25 @@ EOF
 printf "${stuck_lines}wait 5000\nkey Esc\n" >"$work/stopped.txt"
 expect 3 "efield: script ended" stopped-in-time -- --headless --timeout 100 --script "$work/stopped.txt"
 
+# Snap after snap: the time limit holds while pictures are written, and no picture is
+# left half-written.
+mkdir "$work/snaps"
+{ echo "key Space"; for i in $(seq 3000); do echo "snap snaps/$i.png"; done; } >"$work/snaps.txt"
+started=$(date +%s%N)
+expect 4 "timed out after 1 s (--timeout) at script line" many-snaps -- --headless --timeout 1 --script "$work/snaps.txt"
+took=$((($(date +%s%N) - started) / 1000000))
+[ "$took" -lt 2500 ] || fail "3000 snaps with --timeout 1 took $took ms"
+[ -z "$(ls -A "$work/snaps" | grep -v '^[0-9]*\.png$')" ] || fail "the snaps left: $(ls -A "$work/snaps" | grep -v '^[0-9]*\.png$' | head -3)"
+
+# A stderr whose reader has gone (a closed pipe) never ends a run: it ends as it would.
+( sleep 0.3; exec "$efield" --headless --script "$work/nul-alone.txt" ) 2>&1 >/dev/null </dev/null | head -c 0
+status=${PIPESTATUS[0]}
+[ "$status" -eq 2 ] || fail "a bad script with stderr closed ended with status $status, not 2"
+printf 'key Space\n' >"$work/title.txt"
+( sleep 0.3; exec "$efield" --headless --script "$work/title.txt" ) 2>&1 >/dev/null </dev/null | head -c 0
+status=${PIPESTATUS[0]}
+[ "$status" -eq 3 ] || fail "a script used up with stderr closed ended with status $status, not 3"
+
 # Bad arguments.
 long_argument=$(head -c 100000 /dev/zero | tr '\0' x)
 expect 2 "--scale" huge-scale -- --scale 99999999999999999999

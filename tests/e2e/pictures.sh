@@ -33,7 +33,7 @@ for script in "${scripts[@]}"; do
     failures=$((failures + 1))
   fi
 done
-extra=$(ls "$work/pictures" | grep -v '\.png$')
+extra=$(ls "$work/pictures" | grep -v '\.png$' | grep -v '\.svg$')
 [ -z "$extra" ] || { echo "FAIL: rendering left behind: $extra"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] || exit 1
 echo "all ${#scripts[@]} example pictures rendered as committed"

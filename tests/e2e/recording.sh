@@ -71,4 +71,18 @@ run --headless --script recorded.txt
 [ "$status" -eq 3 ] || fail "the recording played back ended with $status, not 3 ($(cat err))"
 cmp -s original.png played.png || fail "the recording played back ends on another picture"
 
+# Two programs recording to one file: the second is refused with one line, --force or
+# not, and the first records every line of its own. The first runs on for 3 s (a line of
+# its run stays at a zero of the field) and holds the file meanwhile.
+printf 'key Space\nclick 200 250\nkey 5\nkey 0\nkey Enter\nclick 300 250\nkey 5\nkey 0\nkey Enter\nclick 165 30\n' >stuck.txt
+timeout 60 "$efield" --headless --timeout 3 --script stuck.txt --record shared.txt 2>first.err &
+first=$!
+for _ in $(seq 50); do
+  [ "$(tail -n 1 shared.txt 2>/dev/null)" = "click 165 30" ] && break
+  sleep 0.1
+done
+expect 2 "shared.txt is being recorded by another program" -- --headless --script session.txt --record shared.txt --force
+wait "$first"
+[ "$(grep -v '^#' shared.txt)" = "$(cat stuck.txt)" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
+
 end_checks "all recording checks passed"

@@ -2,15 +2,22 @@
 // user-dirs.dirs, and names that never replace a file.
 #include "hosts/pictures.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "folder.h"
+#include "platform/display.h"
+#include "session/picturefile.h"
+#include "session/png.h"
 
 namespace fs = std::filesystem;
 
@@ -46,6 +53,11 @@ class Pictures : public InFreshFolder {
   void write(const std::string& path, const std::string& text) {
     fs::create_directories((folder / path).parent_path());
     std::ofstream(folder / path) << text;
+  }
+  // The text of the file at path.
+  std::string read(const std::string& path) {
+    std::ifstream file(folder / path);
+    return std::string(std::istreambuf_iterator<char>(file), {});
   }
 };
 
@@ -117,13 +129,71 @@ TEST_F(Pictures, NamesNeverReplaceAFile) {
   tzset();
   const std::time_t time = 1767225600 + 3 * 3600 + 4 * 60 + 5;  // 2026-01-01 03:04:05 UTC
   const std::string base = (folder / "efield-20260101-030405").string();
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + ".png");
+  EXPECT_EQ(picturePath(folder.string(), time, 1, "png"), base + ".png");
+  EXPECT_EQ(picturePath(folder.string(), time, 2, "png"), base + "-2.png");
+  EXPECT_EQ(picturePath(folder.string(), time, 3, "svg"), base + "-3.svg");
+  EXPECT_EQ(picturePath(folder.string(), time + 1, 1, "png"), (folder / "efield-20260101-030406.png").string());
   write("efield-20260101-030405.png", "kept");
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + "-2.png");
   fs::create_directory(base + "-2.png");
   fs::create_symlink(folder / "nowhere", base + "-3.png");
-  EXPECT_EQ(freePicturePath(folder.string(), time), base + "-4.png");
-  EXPECT_EQ(freePicturePath(folder.string(), time + 1), (folder / "efield-20260101-030406.png").string());
+  const auto nameFor = [&](int number) { return picturePath(folder.string(), time, number, "png"); };
+  Frame frame;
+  std::string path, error;
+  ASSERT_TRUE(writeNewPng(nameFor, frame, path, error)) << error;
+  EXPECT_EQ(path, base + "-4.png");
+  EXPECT_EQ(read("efield-20260101-030405.png"), "kept");
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);  // no temporary left
+  // An SVG takes the same way a name of its own beside a taken one.
+  write("efield-20260101-030405.svg", "kept");
+  const auto svgNameFor = [&](int number) { return picturePath(folder.string(), time, number, "svg"); };
+  const auto drawSvg = [](const Frame&) { return std::string("<svg/>"); };
+  ASSERT_TRUE(writeNewPicture(svgNameFor, frame, drawSvg, path, error)) << error;
+  EXPECT_EQ(path, base + "-2.svg");
+  EXPECT_EQ(read("efield-20260101-030405.svg"), "kept");
+  EXPECT_EQ(read("efield-20260101-030405-2.svg"), "<svg/>");
+}
+
+// Programs saving pictures into one folder in the same second each get names of their
+// own: every picture said to be saved is there, none replaced by another's.
+TEST_F(Pictures, ProgramsSavingAtOnceNeverReplaceEachOthersPictures) {
+  constexpr int programs = 4, picturesEach = 10;
+  const std::time_t time = 1767225600;
+  int results[programs];
+  for (int& result : results) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    if (fork() == 0) {
+      close(ends[0]);
+      Frame frame;
+      for (int i = 0; i < picturesEach; ++i) {
+        std::string path, error;
+        if (!writeNewPng([&](int number) { return picturePath(folder.string(), time, number, "png"); }, frame, path, error))
+          path = "failed: " + error;
+        path += "\n";
+        if (::write(ends[1], path.data(), path.size()) != ssize_t(path.size())) _exit(1);
+      }
+      _exit(0);
+    }
+    close(ends[1]);
+    result = ends[0];
+  }
+  std::set<std::string> said;
+  size_t lines = 0;
+  for (int result : results) {
+    std::string text;
+    char block[4096];
+    for (ssize_t n; (n = ::read(result, block, sizeof block)) > 0;) text.append(block, size_t(n));
+    close(result);
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1, ++lines)
+      said.insert(text.substr(at, end - at));
+  }
+  while (wait(nullptr) > 0) {
+  }
+  EXPECT_EQ(lines, size_t(programs * picturesEach));
+  EXPECT_EQ(said.size(), size_t(programs * picturesEach)) << "a name was said twice";
+  for (const std::string& path : said) EXPECT_TRUE(fs::is_regular_file(path)) << path;
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), programs * picturesEach);
 }
 
 }  // namespace

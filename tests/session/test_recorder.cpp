@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,6 +119,10 @@ const Session sessions[] = {
      "click 200 400\nkey Enter\npress 400 300 right\nrelease 400 300 right\n"
      "click 60 30\nclick 260 265\nclick 320 365\n",
      nullptr, nullptr},
+    {"the views turned on in the middle of a field-line run and one taken away after it",
+     dipoleSession + "wait 150\nview map on\nwait 150\nview arrows on\nview zeros on\nview map off\nview map on\n"
+                     "view arrows off\n",
+     nullptr, nullptr},
 };
 
 TEST_F(Recorder, ARecordingPlayedBackEndsOnTheSameScreen) {
@@ -187,6 +193,14 @@ InputEvent keyEvent(uint8_t character, uint8_t scanCode) {
   return event;
 }
 
+InputEvent viewEvent(View view, bool shown) {
+  InputEvent event;
+  event.kind = InputKind::view;
+  event.view = view;
+  event.shown = shown;
+  return event;
+}
+
 InputEvent mouseEvent(InputKind kind, int x, int y, int button) {
   InputEvent event;
   event.kind = kind;
@@ -215,6 +229,9 @@ const LineCase lineCases[] = {
     {mouseEvent(InputKind::press, 0, 0, 0), "press 0 0"},
     {mouseEvent(InputKind::release, 639, 479, 1), "release 639 479 right"},
     {mouseEvent(InputKind::press, 5, 6, 2), "press 5 6 middle"},
+    {viewEvent(View::arrows, true), "view arrows on"},
+    {viewEvent(View::map, false), "view map off"},
+    {viewEvent(View::zeros, true), "view zeros on"},
 };
 
 TEST_F(Recorder, WritesEachEventAsAScriptLineThatIsInTheFileAtOnce) {
@@ -430,6 +447,34 @@ TEST_F(Recorder, OpensANewFileOrAnOldOneOnlyWhenToldTo) {
   ASSERT_TRUE(openRecording("old.txt", true, error)) << error;
   startRecording();
   EXPECT_EQ(readFile("old.txt"), std::string(recordingHeader) + ": play it back with efield --script FILE\n");
+}
+
+// A file another program records to is locked: a second recorder is refused before it
+// empties the file, --force or not.
+TEST_F(Recorder, RefusesAFileAnotherProgramRecordsTo) {
+  writeFile("taken.txt", "key a\n");
+  const int other = open("taken.txt", O_RDONLY);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  std::string error;
+  EXPECT_FALSE(openRecording("taken.txt", true, error));
+  EXPECT_EQ(error, "taken.txt is being recorded by another program");
+  EXPECT_EQ(readFile("taken.txt"), "key a\n");
+  close(other);
+  EXPECT_TRUE(openRecording("taken.txt", true, error)) << error;
+}
+
+// A recording cut short under the recorder is noticed at the next event: the recording
+// stops with one line, and nothing is written past the cut, no gap of NUL bytes either.
+TEST_F(Recorder, AFileCutShortUnderTheRecordingStopsIt) {
+  startRecordingInto("cut.txt");
+  recordEvent(keyEvent('a', 0x1E));
+  ASSERT_EQ(truncate("cut.txt", 10), 0);
+  ::testing::internal::CaptureStderr();
+  recordEvent(keyEvent('b', 0x30));
+  recordEvent(keyEvent('c', 0x2E));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "efield: cut.txt: cut short by another program; the recording stops here\n");
+  const std::string kept = readFile("cut.txt");
+  EXPECT_EQ(kept, std::string(recordingHeader).substr(0, 10));
 }
 
 // Through a link (here one to a file not there yet) the recording goes where the link

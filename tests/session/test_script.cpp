@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "folder.h"
 #include "platform/keyboard.h"
@@ -16,7 +18,7 @@ namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
 std::string describe(const ScriptLine& line) {
-  static const char* const kinds[] = {"key", "click", "press", "release"};
+  static const char* const kinds[] = {"key", "click", "press", "release", "view"};
   static const char* const buttons[] = {"left", "right", "middle"};
   const InputEvent& event = line.input;
   char text[200];
@@ -34,6 +36,9 @@ std::string describe(const ScriptLine& line) {
       case InputKind::press:
       case InputKind::release:
         n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
+        break;
+      case InputKind::view:
+        n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
         break;
     }
   }
@@ -84,6 +89,8 @@ const GoodScript goodScripts[] = {
     {"snap out/first.png\nkey a\nsnap /tmp/last.png", "1 snap out/first.png; 2 key 61/1E; 3 snap /tmp/last.png"},
     {"key a\r\nkey b\r\n", "1 key 61/1E; 2 key 62/30"},
     {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
+    {"view arrows on\nview map off\nwait 4\nview zeros on", "1 view arrows on; 2 view map off; 4 view zeros on wait 4"},
+    {"snap screen.svg", "1 snap screen.svg"},
 };
 
 TEST(ParseScript, ReadsGoodScripts) {
@@ -149,6 +156,12 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
+    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view map on now", "line 1: extra argument \"now\""},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view map 1", "line 1: a view is on or off, not \"1\""},
 };
 
 TEST(ParseScript, NamesTheBadLine) {
@@ -245,6 +258,70 @@ TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {
     std::string error;
     EXPECT_FALSE(loadScript(c.path, script, error)) << c.path;
     EXPECT_EQ(error, c.path + ": " + c.problem);
+  }
+}
+
+// One script of the table of hostile scripts that the program and the page both read.
+struct HostileScript {
+  std::string name;
+  std::string answer;  // "plays", or the message that refuses it
+  std::string text;
+};
+
+// TEXT of the table with its escapes undone.
+std::string unescapeTableText(std::string_view text) {
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      bytes += text[i];
+      continue;
+    }
+    const char code = text[++i];
+    bytes += code == 'n' ? '\n' : code == 'r' ? '\r' : code == 't' ? '\t' : code == '0' ? '\0' : code;
+  }
+  return bytes;
+}
+
+// The cases of tests/session/hostile_scripts.txt (its head says how they are written).
+std::vector<HostileScript> readHostileScripts() {
+  std::ifstream file(EFIELD_HOSTILE_SCRIPTS);
+  std::vector<HostileScript> cases;
+  for (std::string line; std::getline(file, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+      const size_t end = line.find(" | ", at);
+      fields.push_back(line.substr(at, end - at));
+      if (end == std::string::npos) break;
+      at = end + 3;
+    }
+    HostileScript c{fields[0], fields[1], ""};
+    for (size_t i = 2; i < fields.size(); ++i) {
+      const std::string& part = fields[i];
+      const size_t star = part.find('*');
+      const bool repeated = star != std::string::npos && star > 0 &&
+                            part.find_first_not_of("0123456789") == star;
+      const std::string unit = unescapeTableText(repeated ? std::string_view(part).substr(star + 1) : part);
+      for (long n = repeated ? std::stol(part.substr(0, star)) : 1; n > 0; --n) c.text += unit;
+    }
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+// Every hostile script gets the same answer from memory (as the page hands it over) and
+// from a file, and the one the table gives: refused with its message, or played.
+TEST_F(ScriptFiles, HostileScriptsGetTheAnswerOfTheSharedTable) {
+  const std::vector<HostileScript> cases = readHostileScripts();
+  ASSERT_GE(cases.size(), 10u);
+  for (const HostileScript& c : cases) {
+    Script script;
+    std::string error;
+    const bool parsed = parseScript(c.text, script, error);
+    EXPECT_EQ(parsed ? "plays" : error, c.answer) << c.name << " from memory";
+    const std::string path = write("hostile.txt", c.text);
+    const bool loaded = loadScript(path, script, error);
+    EXPECT_EQ(loaded ? "plays" : error, c.answer == "plays" ? "plays" : path + ": " + c.answer) << c.name << " from a file";
   }
 }
 

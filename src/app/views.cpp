@@ -1,0 +1,197 @@
+#include "app/views.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "equipotential/potential.h"
+#include "model/layout.h"
+#include "model/state.h"
+#include "platform/views.h"
+
+namespace {
+
+// The arrows' strengths: from the weakest shown long, in the units typed, over decades.
+constexpr double weakestArrowField = 0.001;
+constexpr double arrowDecades = 3;
+constexpr double longestArrow = 36;      // px, at most; less in a finer grid
+constexpr double arrowHead = 5;          // px, the length of each stroke of the head
+constexpr int arrowClearance = 4;        // px beyond a marker within which no arrow starts
+constexpr int zeroMarkerRadius = 5;      // px, the diamond of a zero point
+constexpr int zeroReach = 4;             // px: the probe tells of a zero point this close
+
+// The key of the views worked out: what they depend on.
+struct ViewKey {
+  ChargeTable charges;
+  int16_t gridColumns = 0, chargeRadius = 0;
+  bool operator==(const ViewKey& other) const {
+    if (charges.chargeCount != other.charges.chargeCount || gridColumns != other.gridColumns ||
+        chargeRadius != other.chargeRadius)
+      return false;
+    for (int i = 1; i <= charges.chargeCount; ++i) {
+      const Charge &a = charges.slots[i], &b = other.charges.slots[i];
+      if (a.x != b.x || a.y != b.y || a.q != b.q) return false;
+    }
+    return true;
+  }
+};
+
+// The views of the program, and what they were worked out for.
+struct CurrentViews {
+  ViewLayers layers;
+  ViewKey key;
+  bool current[viewCount] = {};  // by View: worked out for key
+};
+CurrentViews views;
+
+// The pixels of the straight line from (x1, y1) to (x2, y2), one per step along its longer axis, in the work area.
+void addLinePixels(std::vector<ViewPixel>& pixels, double x1, double y1, double x2, double y2, uint8_t color) {
+  const int steps = std::max(1, int(std::lround(std::max(std::fabs(x2 - x1), std::fabs(y2 - y1)))));
+  for (int i = 0; i <= steps; ++i) {
+    const long x = std::lround(x1 + (x2 - x1) * i / steps), y = std::lround(y1 + (y2 - y1) * i / steps);
+    if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight) pixels.push_back(ViewPixel{int16_t(x), int16_t(y), color});
+  }
+}
+
+// The length of an arrow for a field of strength (typed units): longer by the decade.
+double arrowLength(double strength, double longest) {
+  const double decades = std::clamp(std::log10(strength / weakestArrowField) / arrowDecades, 0.0, 1.0);
+  return longest * (0.25 + 0.75 * decades);
+}
+
+// Whether a marker lies within reach of the point (x, y).
+bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
+  for (int i = 1; i <= charges.chargeCount; ++i)
+    if (std::hypot(charges.slots[i].x - x, charges.slots[i].y - y) < radius + arrowClearance) return true;
+  return false;
+}
+
+// Bring the views shown up to the program's charges and settings.
+void refreshViews() {
+  const ViewKey key{program.charges, program.settings.gridColumns, program.settings.chargeRadius};
+  if (!(key == views.key)) {
+    views.key = key;
+    std::fill(std::begin(views.current), std::end(views.current), false);
+  }
+  if (viewShown(View::map) && !views.current[int(View::map)]) computeMap(views.layers, program.charges, fastestPotentialKernel());
+  if (viewShown(View::arrows) && !views.current[int(View::arrows)])
+    computeArrows(views.layers, program.charges, program.settings, fastestPullKernel());
+  if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, program.charges, fastestPullKernel());
+  for (int v = 0; v < viewCount; ++v) views.current[v] = views.current[v] || viewShown(View(v));
+}
+
+}  // namespace
+
+const PotentialBand potentialBands[6] = {{-10, 3}, {-2, 9}, {0, 1}, {2, 4}, {10, 12}, {INFINITY, 14}};
+
+uint8_t bandColorOf(double typedPotential) {
+  for (const PotentialBand& band : potentialBands)
+    if (typedPotential < band.upTo) return band.color;
+  return potentialBands[5].color;
+}
+
+int arrowColor(int backgroundColor, bool mapShown) { return mapShown || backgroundColor == 0 || backgroundColor == 1 ? 15 : 0; }
+
+void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel) {
+  // Without a charge there is no potential to show, not a work area all of one band.
+  bool charged = false;
+  for (int i = 1; i <= charges.chargeCount; ++i) charged = charged || charges.slots[i].q != 0;
+  if (!charged) {
+    std::fill(layers.map.begin(), layers.map.end(), noMapColor);
+    return;
+  }
+  const PotentialField field(charges, kernel);
+  int x[screenWidth], y[screenWidth];
+  double phi[2][screenWidth];
+  for (int column = 0; column < screenWidth; ++column) x[column] = column;
+  for (int row = screenHeight - 1; row >= workAreaTop; --row) {
+    std::fill(std::begin(y), std::end(y), row);
+    double* here = phi[row % 2];
+    const double* below = phi[(row + 1) % 2];
+    field.potentialsAt(x, y, screenWidth, tracerEpsilon, here);
+    uint8_t* colors = &layers.map[size_t(row) * screenWidth];
+    for (int column = 0; column < screenWidth; ++column) {
+      // The zero line: the potential changes its sign towards the right or the next row.
+      const bool right = column + 1 < screenWidth && (here[column] < 0) != (here[column + 1] < 0);
+      const bool down = row + 1 < screenHeight && (here[column] < 0) != (below[column] < 0);
+      colors[column] = right || down ? zeroPotentialColor : bandColorOf(here[column] * typedPerPotential);
+    }
+  }
+}
+
+void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Settings& settings, const PullKernel* kernel) {
+  layers.arrows.clear();
+  layers.arrowPixels.clear();
+  const int step = gridSpacing(settings);
+  std::vector<double> x, y;
+  for (int row = step / 2; row < screenHeight; row += step)
+    for (int column = step / 2; column < screenWidth; column += step)
+      if (row > workAreaTop && !nearMarker(charges, settings.chargeRadius, column, row)) {
+        x.push_back(column);
+        y.push_back(row);
+      }
+  std::vector<double> sumX(x.size()), sumY(x.size());
+  pullsAt(charges, kernel, x.data(), y.data(), int(x.size()), sumX.data(), sumY.data());
+  const double longest = std::min(longestArrow, 0.8 * step);
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double pull = std::hypot(sumX[i], sumY[i]);
+    if (pull == 0) continue;
+    // The field points away from the pull of the charges.
+    const double ux = -sumX[i] / pull, uy = -sumY[i] / pull, strength = pull * typedPerPotential;
+    const double half = arrowLength(strength, longest) / 2;
+    const FieldArrow arrow{x[i] - ux * half, y[i] - uy * half, x[i] + ux * half, y[i] + uy * half, strength};
+    layers.arrows.push_back(arrow);
+    addLinePixels(layers.arrowPixels, arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, 0);
+    const double head = std::min(arrowHead, half);
+    for (const double side : {-1.0, 1.0}) {
+      // The head's strokes go back from the tip at 30 degrees to either side.
+      const double bx = -ux * 0.866 - side * uy * 0.5, by = -uy * 0.866 + side * ux * 0.5;
+      addLinePixels(layers.arrowPixels, arrow.tipX, arrow.tipY, arrow.tipX + bx * head, arrow.tipY + by * head, 0);
+    }
+  }
+}
+
+void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel) {
+  layers.zeros = findFieldZeros(charges, Rect{0, workAreaTop, screenWidth - 1, screenHeight - 1}, kernel);
+  layers.zeroPixels.clear();
+  for (const FieldZero& zero : layers.zeros) {
+    const long cx = std::lround(zero.x), cy = std::lround(zero.y);
+    // A yellow diamond with a black rim, visible on every band of the map.
+    for (int dy = -zeroMarkerRadius; dy <= zeroMarkerRadius; ++dy)
+      for (int dx = -zeroMarkerRadius; dx <= zeroMarkerRadius; ++dx) {
+        const int distance = std::abs(dx) + std::abs(dy);
+        const long x = cx + dx, y = cy + dy;
+        if (distance > zeroMarkerRadius || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) continue;
+        layers.zeroPixels.push_back(ViewPixel{int16_t(x), int16_t(y), uint8_t(distance >= zeroMarkerRadius - 1 ? 0 : 14)});
+      }
+  }
+}
+
+const ViewLayers& currentViewLayers() {
+  refreshViews();
+  return views.layers;
+}
+
+void drawViews(Frame& frame) {
+  if (program.panelShown) return;
+  refreshViews();
+  const uint8_t background = uint8_t(program.settings.backgroundColor);
+  if (viewShown(View::map)) {
+    for (int y = workAreaTop; y < screenHeight; ++y)
+      for (int x = 0; x < screenWidth; ++x)
+        if (frame.pixels[y][x] == background && views.layers.map[size_t(y) * screenWidth + x] != noMapColor)
+          frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
+  }
+  if (viewShown(View::arrows)) {
+    const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
+    for (const ViewPixel& pixel : views.layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
+  }
+  if (viewShown(View::zeros))
+    for (const ViewPixel& pixel : views.layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+}
+
+const FieldZero* zeroNear(int x, int y) {
+  if (!viewShown(View::zeros)) return nullptr;
+  for (const FieldZero& zero : currentViewLayers().zeros)
+    if (std::fabs(zero.x - x) <= zeroReach && std::fabs(zero.y - y) <= zeroReach) return &zero;
+  return nullptr;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The views of the field over the program's picture: arrows of the field on a grid, the
+// potential as a map of colour bands, and the points where the field vanishes. They are
+// worked out from the charges and the settings, kept until either changes, and added to
+// the frames the hosts show and write (platform/views.h), never drawn into the surface:
+// the program's screen, which its tracers read back, stays exactly as it draws it. The
+// map shows where the screen has its background colour, so it lies under the grid, the
+// markers and the lines; the arrows and the zero points lie over everything.
+#include <cstdint>
+#include <vector>
+
+#include "equipotential/potentialfield.h"
+#include "fieldlines/fieldkernels.h"
+#include "fieldlines/zeros.h"
+#include "model/charges.h"
+#include "model/settings.h"
+#include "platform/display.h"
+
+// A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
+// and fields are shown × 500, in the units of what is typed.
+constexpr double typedPerPotential = 1000.0 / 2;
+
+// The map's colour where no band is drawn: above the work area, and everywhere without a charge.
+constexpr uint8_t noMapColor = 0xFF;
+// The colour of the zero line of the map, where the potential changes its sign.
+constexpr uint8_t zeroPotentialColor = 15;
+
+// A band of the potential on the map: the potentials, in the units typed, from below up to
+// upTo, drawn in color. The bands run from the most negative to the most positive.
+struct PotentialBand {
+  double upTo;
+  uint8_t color;
+};
+extern const PotentialBand potentialBands[6];
+
+// One arrow of the field: its tail and tip in pixels and the field's strength there in
+// the units typed.
+struct FieldArrow {
+  double tailX, tailY, tipX, tipY;
+  double strength;
+};
+
+// A pixel a view sets, in its own colour.
+struct ViewPixel {
+  int16_t x, y;
+  uint8_t color;
+};
+
+// The views worked out for one set of charges and settings.
+struct ViewLayers {
+  std::vector<uint8_t> map = std::vector<uint8_t>(size_t(screenWidth) * screenHeight, noMapColor);  // band colour of every pixel, row by row
+  std::vector<FieldArrow> arrows;     // the arrows, row by row
+  std::vector<ViewPixel> arrowPixels; // their pixels (colour 0, shown in arrowColor)
+  std::vector<FieldZero> zeros;       // the zero points of the field in the work area
+  std::vector<ViewPixel> zeroPixels;  // their markers' pixels
+};
+
+// Work out each view, with the kernels given (null: the plain loops, pixel by pixel).
+void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel);
+void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Settings& settings, const PullKernel* kernel);
+void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel);
+// The band colour of a potential in the units typed.
+uint8_t bandColorOf(double typedPotential);
+// The colour the arrows are shown in over a background (white over the map or a dark background, else black).
+int arrowColor(int backgroundColor, bool mapShown);
+
+// The views of the program's charges and settings now, worked out for those shown.
+const ViewLayers& currentViewLayers();
+// Add the shown views to frame, a copy of the graphics surface; nothing while a dialog's
+// panel covers the work area. The hosts call it through renderFrame.
+void drawViews(Frame& frame);
+// The zero point within reach of the pointer at (x, y) while the zero points are shown; null if none.
+const FieldZero* zeroNear(int x, int y);
