@@ -131,7 +131,8 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
     if (name.rfind("limit/", 0) == 0) limits[f.limit] = f.perTerm;
   const std::map<std::string, double> before = baseline.empty() ? std::map<std::string, double>{} : readTimes(baseline);
 
-  std::printf("\nSummary: best of the repetitions, CPU time (for the field-line runs, time on the wall); %s\n",
+  std::printf("\nSummary: best of the repetitions, CPU time (for the field-line runs, time on the wall; x limit against\n"
+              "the limit of the cores a case uses); %s\n",
 #ifdef EFIELD_SCALAR_KERNELS
               "the straightforward build (-O2, scalar kernels, no vector lanes)");
 #else
@@ -144,7 +145,9 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
   for (const std::string& name : order) {
     const CaseFigures& f = figures.at(name);
     if (f.others.count("wall_ms")) continue;  // a whole run: in the table of runs below
-    const double own = limits.count(f.limit) ? limits.at(f.limit) : 0;
+    // A case on several threads has the limit of as many cores.
+    const double threads = f.others.count("threads") ? f.others.at("threads") : 1;
+    const double own = limits.count(f.limit) ? limits.at(f.limit) / threads : 0;
     const bool hasTerm = f.perTerm > 0;
     const auto found = before.find(name);
     std::printf("%-52s %12s %12s %14s %9s %14s %9s\n", name.c_str(), formatTime(f.perStep).c_str(),

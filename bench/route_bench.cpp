@@ -86,12 +86,11 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
   state.counters["straightforward_ms"] = 1e3 * straightWall / runs;
 }
 
-// The browser test's field-line run, natively on the run's own thread with a kernel, on
-// the route: the figures the page's run in the browser (SIMD128, two lanes) compares with.
-void runBrowserCase(benchmark::State& state, const FieldKernel* kernel, int threads) {
-  const ChargeTable charges = makeBrowserCharges();
-  program.settings.fieldLineLimit = browserLimit;
-  program.settings.fieldLineLimitPx = 1000 * browserLimit;
+// A field-line run natively with a given kernel and threads, on the route: the figures the
+// page's run in the browser (SIMD128, two lanes) compares with.
+void runWithKernel(benchmark::State& state, ChargeTable charges, int limit, const FieldKernel* kernel, int threads) {
+  program.settings.fieldLineLimit = static_cast<int16_t>(limit);
+  program.settings.fieldLineLimitPx = 1000 * limit;
   const long steps = runStraightforwardly(charges, program.settings.fieldLineLimitPx);
   for (auto _ : state) {
     state.PauseTiming();
@@ -102,7 +101,8 @@ void runBrowserCase(benchmark::State& state, const FieldKernel* kernel, int thre
     runFieldLinesWith(Stepping{kernel, threads - 1});
   }
   installHost(hostWithoutWindow);
-  countWork(state, double(steps), double(steps) * maxCharges, limitOf(limitThreeDivisions, kernel->width));
+  countWork(state, double(steps), double(steps) * charges.chargeCount, limitOf(limitThreeDivisions, kernel->width));
+  state.counters["threads"] = threads;
   state.counters["ms_per_run"] = benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -135,14 +135,24 @@ void registerRouteCases() {
           ->Iterations(1)
           ->Repetitions(5);
   }
-  for (const FieldKernel* kernel : runnableFieldKernels())
-    if (kernel->width == registerWidth(kernel->set))
-      for (const int threads : {1, 4})
-        benchmark::RegisterBenchmark(("field-line run/browser's 20 charges/limit 60/" + std::to_string(threads) +
-                                      (threads == 1 ? " thread/" : " threads/") + nameOf(kernel->set, kernel->width))
-                                         .c_str(),
-                                     runBrowserCase, kernel, threads)
+  // The browser test's run (limit 60) at every width, and the worst run at the browser's.
+  for (const FieldKernel* kernel : runnableFieldKernels()) {
+    if (kernel->width != registerWidth(kernel->set)) continue;
+    const std::string set = nameOf(kernel->set, kernel->width);
+    for (const int threads : {1, cores}) {
+      const std::string onThreads = std::to_string(threads) + (threads == 1 ? " thread/" : " threads/");
+      benchmark::RegisterBenchmark(("field-line run/browser's 20 charges/limit 60/" + onThreads + set).c_str(),
+                                   runWithKernel, makeBrowserCharges(), browserLimit, kernel, threads)
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime()
+          ->Repetitions(3);
+      if (kernel->width == 2)
+        benchmark::RegisterBenchmark(("field-line run/20 charges of +9.9/limit 98/" + onThreads + set).c_str(),
+                                     runWithKernel, makeWorstCharges(), 98, kernel, threads)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
+            ->Iterations(1)
             ->Repetitions(3);
+    }
+  }
 }
