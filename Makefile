@@ -1,17 +1,21 @@
 # The two commands of the README: `make run` and `make test`. Each first installs the
-# Debian packages the build needs (when it can: as root or through sudo).
-BUILD    := build
-PACKAGES := cmake g++ ninja-build pkg-config libsdl2-dev libx11-dev libpng-dev libgtest-dev \
-            libbenchmark-dev xvfb xauth xdotool imagemagick librsvg2-bin python3 \
-            dpkg-dev desktop-file-utils appstream man-db lintian
+# Debian packages it needs (when it can: as root or through sudo): `make run` the build's
+# (debian/control's Build-Depends, listed by tools/build-depends.sh), `make test` those and
+# the tools of the tests.
+BUILD         := build
+TEST_PACKAGES := libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick python3 \
+                 dpkg-dev debhelper desktop-file-utils appstream man-db lintian
 
-.PHONY: all deps configure run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz install deb
+.PHONY: all deps test-deps configure configure-tests run test bench clean sanitize-build test-sanitize tsan-build test-tsan fuzz install uninstall deb
 
 all: configure
 	cmake --build $(BUILD)
 
 deps:
-	@tools/install-packages.sh $(PACKAGES)
+	@tools/install-packages.sh $$(tools/build-depends.sh)
+
+test-deps:
+	@tools/install-packages.sh $$(tools/build-depends.sh --check) $(TEST_PACKAGES)
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
@@ -19,25 +23,41 @@ configure: deps
 run: all
 	./$(BUILD)/efield
 
+# The build again with the tests' and the benchmarks' libraries in (a build made by
+# `make run` has neither).
+configure-tests: test-deps
+	@cmake --preset default >/dev/null
+
 # The suite prints the output of failed tests, the skipped ones with their reasons and a
 # summary; ctest's whole output stays in build/test.log.
-test: all
+test: configure-tests
+	cmake --build $(BUILD)
 	@tools/run-tests.py $(BUILD) --test-dir $(BUILD) -j $$(nproc)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(TSAN) $(WEB_BUILD)
 
-# The program with its desktop entry, icon, manual page and AppStream metadata under
-# PREFIX (default /usr/local), below DESTDIR when it is given: `make install PREFIX=/usr
-# DESTDIR=/tmp/root`. `make deb` builds the Debian package build/efield_VERSION_ARCH.deb,
-# to install with `sudo apt install ./build/efield_*.deb`.
+# The program with its desktop entry, icons, manual page, AppStream metadata and example
+# lessons under PREFIX (default /usr/local), below DESTDIR when it is given: `make install
+# PREFIX=/usr DESTDIR=/tmp/root`. `make uninstall` (with the same DESTDIR) removes what the
+# last install wrote (build/install_manifest.txt) and the folders of the program's own it
+# leaves empty.
 PREFIX ?= /usr/local
 
 install: all
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
-deb: all
-	cd $(BUILD) && cpack -G DEB
+uninstall:
+	@tools/uninstall.sh $(BUILD)/install_manifest.txt "$(DESTDIR)"
+
+# The Debian packages, built as Debian builds them (debian/, dpkg-buildpackage) from a copy
+# of the checkout's files in build/deb/efield/: build/deb/ receives the source package
+# (efield_VERSION.dsc, .tar.xz), efield_VERSION_ARCH.deb and its debug symbols
+# efield-dbgsym_VERSION_ARCH.deb. The tests run as part of the build unless
+# DEB_BUILD_OPTIONS=nocheck is given.
+deb:
+	@tools/install-packages.sh $$(tools/build-depends.sh --check) dpkg-dev debhelper
+	@tools/build-deb.sh $(BUILD)/deb
 
 # The whole suite in a checked build of its own: `make test-sanitize` with AddressSanitizer
 # and UndefinedBehaviorSanitizer in build-sanitize/, `make test-tsan` with ThreadSanitizer
@@ -47,7 +67,7 @@ SANITIZE := build-sanitize
 TSAN     := build-tsan
 
 define checked_suite
-$(1)-build: deps
+$(1)-build: test-deps
 	@[ -f build-$(1)/build.ninja ] || cmake --preset $(1)
 	cmake --build build-$(1)
 
@@ -72,7 +92,7 @@ PORT      ?= 8000
 .PHONY: web serve test-web
 
 web:
-	@tools/install-packages.sh emscripten
+	@tools/install-packages.sh emscripten librsvg2-bin imagemagick
 	@[ -f $(WEB_BUILD)/build.ninja ] || cmake --preset web
 	cmake --build $(WEB_BUILD)
 
@@ -80,23 +100,26 @@ serve: web
 	@echo "efield on http://127.0.0.1:$(PORT)/ (Ctrl+C ends)"
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(BUILD)/web
 
-test-web: deps
+test-web: test-deps
 	@tools/install-web-tools.sh
 	cmake --preset default
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure
 
-# The picture of every example script, rendered headless: examples/NAME.txt gives
-# build/pictures/NAME.png and NAME.svg.
+# The picture of every example script, rendered headless in the language LANG (ru, the
+# default, or en; the LANG of the environment, a locale, does not count):
+# examples/NAME.txt gives build/pictures/LANG/NAME.png and NAME.svg.
 .PHONY: pictures
+PICTURES_LANG := $(if $(filter command line,$(origin LANG)),$(LANG),ru)
 pictures: all
-	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures
+	@tools/render-pictures.sh $(BUILD)/efield $(BUILD)/pictures/$(PICTURES_LANG) $(PICTURES_LANG)
 
 # The benchmarks (bench/): first the cases built straightforwardly (-O2, scalar kernels
 # only), then as the program is built, the window's cases in a real window (under Xvfb when
 # there is no display); the second run ends with the summary: every case per step and per
 # charge-term, its ratio to the machine's limit and its speed-up over the first run.
-bench: all
+bench: configure-tests
+	cmake --build $(BUILD)
 	$(BUILD)/bench/efield_bench_plain --save=$(BUILD)/bench/plain.txt
 	$(if $(DISPLAY),,$(shell command -v xvfb-run >/dev/null && echo xvfb-run -a)) \
 	  $(BUILD)/bench/efield_bench --baseline=$(BUILD)/bench/plain.txt

@@ -1,65 +1,57 @@
-# What `make install` puts where (PREFIX, DESTDIR) and the Debian package of `make deb`:
-# the program, its desktop entry, its icon drawn by the program itself, the manual page
-# and the AppStream metadata. The files of the desktop are in packaging/.
+# What `make install` puts where (PREFIX, DESTDIR), and so the Debian package (debian/):
+# the program, its desktop entry, its icon, the manual page, the AppStream metadata and
+# the example lessons. The files of the desktop are in packaging/.
 include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(staged ${CMAKE_BINARY_DIR}/packaging)
 set(EFIELD_APP_ID org.efield.efield)
 
-# The icon, in the sizes of the desktop's icon theme.
-find_program(EFIELD_CONVERT convert REQUIRED)
-set(icon_sizes 48 64 128 256)
+# The icon in every size of the desktop's icon theme, and the drawing itself for any other.
 set(icons)
-foreach(size ${icon_sizes})
+foreach(size ${EFIELD_ICON_SIZES})
+  efield_render_icon(${size} ${staged}/icons/${size}x${size}/efield.png)
   list(APPEND icons ${staged}/icons/${size}x${size}/efield.png)
 endforeach()
-add_custom_command(OUTPUT ${icons}
-  COMMAND ${CMAKE_COMMAND} -DEFIELD=$<TARGET_FILE:efield> -DSCRIPT=${packaging}/icon.txt
-          -DFOLDER=${staged}/icons "-DSIZES=${icon_sizes}" -DCONVERT=${EFIELD_CONVERT}
-          -P ${PROJECT_SOURCE_DIR}/cmake/icon.cmake
-  DEPENDS efield ${packaging}/icon.txt ${PROJECT_SOURCE_DIR}/cmake/icon.cmake
-  COMMENT "Drawing the icon with the program" VERBATIM)
+
+# The example lessons with their pictures (PNG and SVG) in both languages, drawn by the
+# program headless.
+file(GLOB example_scripts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.txt)
+set(example_pictures)
+foreach(language ru en)
+  set(pictures)
+  foreach(script ${example_scripts})
+    get_filename_component(name ${script} NAME_WE)
+    list(APPEND pictures ${staged}/examples/${language}/${name}.png ${staged}/examples/${language}/${name}.svg)
+  endforeach()
+  add_custom_command(OUTPUT ${pictures}
+    COMMAND ${PROJECT_SOURCE_DIR}/tools/render-pictures.sh $<TARGET_FILE:efield> ${staged}/examples/${language} ${language}
+    DEPENDS efield ${example_scripts} ${PROJECT_SOURCE_DIR}/tools/render-pictures.sh
+    COMMENT "Drawing the pictures of the examples (${language})" VERBATIM)
+  list(APPEND example_pictures ${pictures})
+endforeach()
 
 # The manual page and the changelog, compressed as Debian keeps them.
 find_program(EFIELD_GZIP gzip REQUIRED)
-foreach(file efield.1 changelog)
-  add_custom_command(OUTPUT ${staged}/${file}.gz
-    COMMAND ${EFIELD_GZIP} -9 -n -c ${packaging}/${file} > ${staged}/${file}.gz
-    DEPENDS ${packaging}/${file}
-    COMMENT "Compressing packaging/${file}")
+foreach(file ${packaging}/efield.1 ${PROJECT_SOURCE_DIR}/debian/changelog)
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${staged}/${name}.gz
+    COMMAND ${EFIELD_GZIP} -9 -n -c ${file} > ${staged}/${name}.gz
+    DEPENDS ${file}
+    COMMENT "Compressing ${name}")
 endforeach()
-add_custom_target(efield_packaging ALL DEPENDS ${icons} ${staged}/efield.1.gz ${staged}/changelog.gz)
+add_custom_target(efield_packaging ALL DEPENDS ${icons} ${example_pictures} ${staged}/efield.1.gz ${staged}/changelog.gz)
 
 install(TARGETS efield RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${packaging}/${EFIELD_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${packaging}/${EFIELD_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size ${icon_sizes})
+foreach(size ${EFIELD_ICON_SIZES})
   install(FILES ${staged}/icons/${size}x${size}/efield.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+install(FILES ${packaging}/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME efield.svg)
 install(FILES ${staged}/efield.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# The Debian package: `make deb` writes build/efield_VERSION_ARCH.deb. Its dependencies
-# are those of the program's libraries, found by dpkg-shlibdeps.
-set(EFIELD_MAINTAINER "efield developers <efield@example.org>" CACHE STRING "The Maintainer field of the Debian package")
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME efield)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "point charges, field lines and equipotential lines")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A teaching program for electrostatics: up to 20 point charges are placed on a
-gridded 640 x 480, 16-colour screen with the mouse, and the field lines and the
-equipotential lines of their field are traced pixel by pixel. In Russian or
-English; sessions can be recorded as scripts and played back, in the window or
-without one.")
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${EFIELD_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-include(CPack)
+install(FILES ${example_scripts} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(DIRECTORY ${staged}/examples/ru ${staged}/examples/en DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

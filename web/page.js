@@ -365,6 +365,11 @@
     document.body.append(program);
   }
   document.addEventListener('DOMContentLoaded', () => {
+    // A browser loads no program file into a page opened from the disk: it must be served.
+    if (location.protocol === 'file:') {
+      page.say(texts.mustBeServed);
+      return;
+    }
     page.findStartScript().then((script) => {
       startScript = script;
       loadProgram();

@@ -16,6 +16,8 @@
       viewMap: 'карта потенциала (F6)',
       viewZeros: 'нули поля (F7)',
       loading: 'Загрузка…',
+      mustBeServed: 'Открытая из файла, страница не может запустить программу: её папку нужно отдать веб-сервером, ' +
+        'например «python3 -m http.server -d build/web» (или «make serve»), и открыть http://127.0.0.1:8000/.',
       ended: 'Программа завершена. ',
       endedWithStatus: (status) => `Программа завершена (код ${status}). `,
       startAgain: 'Начать заново',
@@ -63,6 +65,8 @@
       viewMap: 'potential map (F6)',
       viewZeros: 'zero points (F7)',
       loading: 'Loading…',
+      mustBeServed: 'Opened from a file, the page cannot start the program: serve its folder with a web server, ' +
+        'for example "python3 -m http.server -d build/web" (or "make serve"), and open http://127.0.0.1:8000/.',
       ended: 'The program has ended. ',
       endedWithStatus: (status) => `The program has ended (status ${status}). `,
       startAgain: 'Start again',

@@ -1,6 +1,8 @@
 #include "equipotential/tracer.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "equipotential/potential.h"
@@ -28,6 +30,24 @@ struct SearchWindow {
   int dyMax = 1;   // bottom row offset, 0 or 1
 };
 
+// Everything a trace's next steps depend on but its count of steps: the history ring and
+// its position, the current pixel, the window, the step phase and the level count, one
+// after another.
+using Walk = std::array<int16_t, 2 * (historyEnd + 1) + 1 + 2 + 4 + 2>;
+
+// Brent's search for a cycle of a trace's walk: the walk kept after 1, 2, 4, 8, … steps,
+// compared with the walk after every later step. The walk comes back to the one kept after
+// a whole number of its cycles, so the trace goes round for ever when it does and either no
+// candidate of the steps since came near the start (nothing else would ever end the trace)
+// or the count of steps is the same as well (the whole state repeats).
+struct WalkCycleWatch {
+  Walk kept{};                // the walk kept to compare with
+  int16_t keptSteps = 0;      // the count of steps when it was kept
+  uint64_t since = 0;         // steps made since
+  uint64_t keepAfter = 1;     // the steps after which the next walk is kept
+  bool passedStart = false;   // a candidate of those steps lay near the start
+};
+
 // One trace from the start entry being worked on.
 struct Trace {
   int m = 0;             // number of the start entry
@@ -35,6 +55,7 @@ struct Trace {
   SearchWindow window;   // neighbours examined by the next step
   int16_t steps = 0;     // completed steps
   bool closed = false;   // a candidate came back near the start
+  WalkCycleWatch watch;  // the search for a cycle of the walk
 };
 
 // Whether two pixels lie within 2 pixels of each other in both axes.
@@ -56,6 +77,7 @@ static bool visited(Point16 p) {
 // Closing and covering tests of one candidate.
 static void testNearStarts(Trace& trace, Point16 p) {
   EquipotentialState& state = equipotentialState;
+  if (near(p, trace.start)) trace.watch.passedStart = true;
   if (trace.steps <= stepsBeforeClosing) return;
   if (near(p, trace.start)) trace.closed = true;
   for (int later = trace.m + 1; later <= state.startCount; ++later) {
@@ -164,6 +186,37 @@ static void makeStep(const PotentialField& field, double v, Trace& trace) {
   if (stopClicked()) state.stopRequested = true;
 }
 
+// The walk of trace as it stands.
+static Walk walkOf(const Trace& trace) {
+  const EquipotentialState& state = equipotentialState;
+  Walk walk;
+  int k = 0;
+  for (const Point16& slot : state.TraceHistory) {
+    walk[k++] = slot.x;
+    walk[k++] = slot.y;
+  }
+  const SearchWindow& w = trace.window;
+  for (int value : {int(state.historyPos), int(state.currentPoint.x), int(state.currentPoint.y), w.dxMin, w.dxMax,
+                    w.dyMin, w.dyMax, int(state.stepPhase), int(state.horizontalRun)})
+    walk[k++] = static_cast<int16_t>(value);
+  return walk;
+}
+
+// Whether the trace, after its latest step, is bound to go round for ever without closing.
+static bool goesRoundForEver(Trace& trace) {
+  WalkCycleWatch& watch = trace.watch;
+  const Walk walk = walkOf(trace);
+  if (walk == watch.kept && (!watch.passedStart || trace.steps == watch.keptSteps)) return true;
+  if (++watch.since == watch.keepAfter) {
+    watch.kept = walk;
+    watch.keptSteps = trace.steps;
+    watch.since = 0;
+    watch.keepAfter *= 2;
+    watch.passedStart = false;
+  }
+  return false;
+}
+
 void traceEquipotentials(const ChargeTable& charges, double v) {
   EquipotentialState& state = equipotentialState;
   // The potentials of every step's candidates, the charges laid out for the lanes once.
@@ -175,11 +228,13 @@ void traceEquipotentials(const ChargeTable& charges, double v) {
     if (trace.start.x > 0 || trace.start.y > 0) state.currentPoint = trace.start;
     state.historyPos = historyStart;
     if (state.covered[m]) continue;
+    trace.watch.kept = walkOf(trace);
     bool ended = false;
     while (!ended) {
       makeStep(field, v, trace);
-      // The key test comes first so that the host is polled after every step.
-      ended = keyPressed() || trace.closed || state.stopRequested;
+      // The key test comes first so that the host is polled after every step. A trace that
+      // would go round for ever, drawing nothing new, ends as one that closes does.
+      ended = keyPressed() || trace.closed || state.stopRequested || goesRoundForEver(trace);
     }
   }
 }

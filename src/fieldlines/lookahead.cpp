@@ -44,6 +44,7 @@ struct TracedLine {
   bool taken = false;                             // a tracer has it in a lane now
   double x = 0, y = 0;                            // its head after the last step traced
   int32_t pixelX = 0, pixelY = 0;                 // that head rounded to pixels
+  HeadCycleWatch watch;                           // the search for a cycle of its heads, to there
 };
 
 // One lane of a tracer, and the runs of its line gathered since the line was taken.
@@ -55,6 +56,7 @@ struct Lane {
   int32_t pixelX = 0, pixelY = 0;  // its pixel
   long open = 0;                   // steps made since the last run was closed
   bool ended = false;              // its line's last step has been made
+  HeadCycleWatch watch;            // the search for a cycle of its line's heads, to the last step made
 };
 
 // The lanes of one tracer.
@@ -72,9 +74,12 @@ void closeRun(Lane& lane) {
 }
 
 // Gather the steps of a piece into the lane's runs, up to the one that ends its line.
-void gatherSteps(Lane& lane, const LineStep* steps) {
+// endsLine looks at every step of the line, in order, as it does at the steps of a line
+// stepped on its own.
+void gatherSteps(Lane& lane, LineStep* steps) {
   for (int s = 0; s < stepsPerPiece; ++s) {
-    const LineStep& step = steps[s];
+    LineStep& step = steps[s];
+    endsLine(lane.watch, step);
     lane.fromX = lane.pixelX;
     lane.fromY = lane.pixelY;
     lane.pixelX = step.pixelX;
@@ -145,6 +150,7 @@ struct LinesAhead::Tracing {
       lane.line = static_cast<int>(i);
       lane.pixelX = line.pixelX;
       lane.pixelY = line.pixelY;
+      lane.watch = line.watch;
       lane.ended = false;
       lanes.x[k] = line.x;
       lanes.y[k] = line.y;
@@ -171,6 +177,7 @@ struct LinesAhead::Tracing {
     line.y = lanes.y[k];
     line.pixelX = lane.pixelX;
     line.pixelY = lane.pixelY;
+    line.watch = lane.watch;
     lane.line = -1;
     --lanes.used;
   }
@@ -249,6 +256,7 @@ LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<
     t.lines[i].y = starts[i].headY;
     t.lines[i].pixelX = starts[i].pixelX;
     t.lines[i].pixelY = starts[i].pixelY;
+    t.lines[i].watch = starts[i].watch;
   }
   // Where the system refuses a thread, the run goes on with those it has.
   try {

@@ -29,6 +29,7 @@ void startLine(FieldLineState& state, const ChargeTable& charges, int c, int k) 
   state.pixelY = charge.y + StartOffsetTable[k].dy;
   state.headX = state.pixelX;
   state.headY = state.pixelY;
+  state.watch = watchFrom(state.headX, state.headY);
 }
 
 // Whether the pixel lies outside the rectangle reaching boundPx beyond each screen edge.
@@ -122,5 +123,7 @@ bool takeStep(FieldLineState& state, const ChargeTable& charges, const LineStep&
 
 bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment) {
   if (state.done) return false;
-  return takeStep(state, charges, stepHead(charges, state.headX, state.headY, boundPx), segment);
+  LineStep step = stepHead(charges, state.headX, state.headY, boundPx);
+  endsLine(state.watch, step);
+  return takeStep(state, charges, step, segment);
 }

@@ -25,6 +25,18 @@ struct FieldSample {
   bool captured = false;        // some charge lies closer than captureRadius
 };
 
+// Brent's search for a cycle among the heads of one line. A line's path depends on its head
+// alone (the pixel is the head rounded), so a head that comes back exactly means the line
+// goes round the same steps for ever: it never ends and draws nothing new. The search keeps
+// one head and compares every later one with it, and keeps the head reached after 1, 2, 4,
+// 8, … steps, so that it finds a cycle of n steps within about twice the steps that lead
+// into it plus 2n.
+struct HeadCycleWatch {
+  double keptX = 0, keptY = 0;  // the head kept to compare with
+  uint64_t since = 0;           // steps made since it was kept
+  uint64_t keepAfter = 1;       // the steps after which the next head is kept
+};
+
 // The state of one field-line run.
 struct FieldLineState {
   int sourceIndex = 1;           // charge whose lines are traced
@@ -32,6 +44,7 @@ struct FieldLineState {
   int nextOffset = 2;            // StartOffsetTable entry of its next line
   double headX = 0, headY = 0;   // head of the current line
   int32_t pixelX = 0, pixelY = 0;  // head rounded to pixels: end of the last segment
+  HeadCycleWatch watch;          // the search for a cycle of the current line's heads
   bool done = false;             // the last line of the last charge has ended
 };
 
@@ -45,7 +58,8 @@ struct LineStep {
   double headX, headY;      // the head after the step
   int32_t pixelX, pixelY;   // that head rounded to pixels
   bool drawn;               // the segment from the previous pixel is drawn
-  bool ends;                // the line ends: captured, or its pixel beyond the bound
+  bool ends;                // the line ends: captured, its pixel beyond the bound, or (once
+                            // endsLine has looked at it) its head back where it was before
 };
 
 // Lines started at a charge of value q: 4, 8, 10, 12 or 16.
@@ -54,6 +68,24 @@ int linesPerCharge(double q);
 FieldSample sampleField(const ChargeTable& charges, double x, double y);
 // The step of a head at (x, y) on its own: sampleField, the move, the drawing and the end test.
 LineStep stepHead(const ChargeTable& charges, double x, double y, int32_t boundPx);
+// A watch that starts at a line's first head (x, y).
+inline HeadCycleWatch watchFrom(double x, double y) { return HeadCycleWatch{x, y, 0, 1}; }
+// Whether step ends its line: it is captured or beyond the bound, or its head is one the line
+// had before, so that the line would go round for ever; the step is then marked as ending.
+// Every step of a line goes through here, in order, however it was made. Inline, as the
+// lines traced ahead look at every step with it while they hold their lock.
+inline bool endsLine(HeadCycleWatch& watch, LineStep& step) {
+  if (step.ends) return true;
+  // Compared as values: a head of -0 and one of +0 step alike.
+  if (step.headX == watch.keptX && step.headY == watch.keptY) return step.ends = true;
+  if (++watch.since == watch.keepAfter) {
+    watch.keptX = step.headX;
+    watch.keptY = step.headY;
+    watch.since = 0;
+    watch.keepAfter *= 2;
+  }
+  return false;
+}
 // The state at the first line of charge 1 (chargeCount ≥ 1).
 FieldLineState firstLine(const ChargeTable& charges);
 // The states in which the lines of a run start, in the order of the run.

@@ -26,8 +26,12 @@ FieldLineRun::~FieldLineRun() = default;
 constexpr long termsPerPass = 1 << 16;
 
 void FieldLineRun::takeNextRun() {
-  run_ = ahead_ ? ahead_->nextRun()
-               : StepRun{stepHead(charges_, state_.headX, state_.headY, boundPx_), state_.pixelX, state_.pixelY, 1};
+  if (ahead_) {
+    run_ = ahead_->nextRun();
+  } else {
+    run_ = StepRun{stepHead(charges_, state_.headX, state_.headY, boundPx_), state_.pixelX, state_.pixelY, 1};
+    endsLine(state_.watch, run_.last);
+  }
   left_ = run_.count;
 }
 

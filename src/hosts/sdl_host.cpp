@@ -36,6 +36,7 @@
 
 #include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
+#include "hosts/window_icon.h"
 #include "hosts/x11_errors.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -57,6 +58,9 @@ constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every mil
 constexpr long pollsPerClockRead = 256;                // polls between two clock reads
 constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
 constexpr const char* windowTitle = "efield";
+// The class of the window (X's WM_CLASS, Wayland's app id): the id of the desktop entry,
+// so that docks and task bars know the window as the program's and show its icon.
+constexpr const char* windowClass = "org.efield.efield";
 
 // The window and the state of its presentation and playback.
 struct WindowHost {
@@ -627,6 +631,9 @@ long presentedFrames() { return host.framesPresented; }
 bool startWindowHost(const WindowOptions& options, std::string& error) {
   // Before SDL starts: SDL's X driver puts the handler it finds back when it shuts down.
   tolerateMessagesToClosedWindows();
+  // SDL names the window's class when its video starts, after these.
+  setenv("SDL_VIDEO_X11_WMCLASS", windowClass, 1);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass, 1);
   if (!startVideoQuietly()) return failWindow(error, noDisplay());
   // Drivers that draw into memory or onto a console show no window.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "none";
@@ -638,6 +645,7 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
                                  screenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
+  setWindowIcons(host.window, options.icons);
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};

@@ -1,5 +1,6 @@
 #pragma once
 // The window host: a resizable SDL window showing the screen, with the mouse and keyboard.
+#include <span>
 #include <string>
 
 #include "platform/display.h"
@@ -15,6 +16,8 @@ struct WindowOptions {
   double pace = 0;                // tracer steps a second; 0: as fast as the machine goes
   DescribePoint describe = nullptr; // the probe shown in the title bar; may be null
   DrawVectorPicture svg = nullptr;  // the screen as SVG, for Shift+F12 and snaps to .svg; may be null
+  std::span<const std::span<const unsigned char>> icons; // the window's icon in its sizes, smallest
+                                                          // first: PNG files' bytes; may be empty
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

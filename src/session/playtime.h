@@ -1,9 +1,9 @@
 #pragma once
 // The time a played script takes. A program busy in a run takes the next event only at
-// its `wait N`, else when it next waits for input; a run that never ends by itself (a line
-// stuck at a zero of the field) then holds the event for ever, or runs on after the script
-// is used up. Whoever plays the script is told once when that has gone on for a while,
-// and a time limit, when one is set, ends the playback.
+// its `wait N`, else when it next waits for input; a long run (field lines out to the
+// largest bound) then holds the event until it ends, or runs on after the script is used
+// up. Whoever plays the script is told once when that has gone on for a while, and a time
+// limit, when one is set, ends the playback.
 #include <cstdint>
 #include <string>
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the built program: bad options and scripts are refused with one line
 # on stderr and status 2 before any window opens; a missing display is one line and
-# status 1; --help and --version; a headless run.
+# status 1; --help (within 80 columns) and --version; a headless run.
 # Usage: bash command_line.sh /path/to/efield
 set -u
 efield=$1
@@ -116,10 +116,12 @@ no_window "no display to open a window on" -- -u DISPLAY -u WAYLAND_DISPLAY -u X
 no_window "cannot open a window on the display :987" -- -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:987
 
 # -h is --help and -V is --version, on stdout with status 0. The help lists the options,
-# the script commands and the key names.
+# the script commands and the key names, in lines that fit a terminal of 80 columns.
 for option in --help -h; do
   run "$option"
   [ "$status" -eq 0 ] || fail "$option exited with $status"
+  wide=$(LC_ALL=C.UTF-8 awk 'length > 80 { printf "%d: %s\n", length, $0 }' "$work/out")
+  [ -z "$wide" ] || fail "$option has lines wider than 80 columns:"$'\n'"$wide"
   for word in --headless --record --shots --pace "--lang ru|en" "--view LIST" "view V on|off" Shift+F12 "snap FILE" "release X Y" PgDn F12 Shift+ "Exit status"; do
     grep -q -- "$word" "$work/out" || fail "$option does not mention $word: $(cat "$work/out")"
   done

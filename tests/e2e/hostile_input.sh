@@ -8,17 +8,9 @@ efield=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 megabyte=$(head -c 1048576 /dev/zero | tr '\0' 1)
 
-# Runs that never end by themselves: two charges of 50 on one row (a field line sticks at
-# the zero of the field between them), and a charge of -66 with the potential -1 (the
-# trace circles far off the screen).
-stuck_lines='key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n'
-stuck_circle='key Space\nclick 320 280\ntype 66\nkey -\nkey Enter\nclick 270 30\ntype 1\nkey -\nkey Enter\n'
-
-# Without --timeout, a key the stuck run holds is named after 10 s, while the run goes
-# on (this one is ended from outside); it runs beside the other checks.
-printf "${stuck_lines}key Esc\n" >"$work/held.txt"
-timeout 13 "$efield" --headless --script "$work/held.txt" >/dev/null 2>"$work/held.err" &
-held_run=$!
+# A field-line run of two charges of 50 on one row, 34 668 steps, whose axis lines run into
+# the zero of the field midway and end there.
+pair_lines='key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n'
 
 # expect STATUS WORDS NAME -- ARGS...: the program run with ARGS (for at most 30 s, no
 # input) ends with STATUS and says exactly one line on stderr: "efield: ...", containing
@@ -129,22 +121,12 @@ done
 [ -p "$work/fifo" ] || fail "the FIFO is gone"
 [ -c "$work/full" ] || [ -L "$work/full" ] || fail "the device is gone"
 
-# Runs that never end, ended by --timeout with status 4 and the line they had reached:
-# CASE-NAME | WORDS | PRINTF FORMAT OF THE FILE.
-while IFS='|' read -r name words format; do
-  script "$name" "$format"
-  expect 4 "$words" "$name" -- --headless --timeout 1 --script "$work/$name.txt"
-done <<EOF
-lines-after-the-script|timed out after 1 s (--timeout) with the whole script played|$stuck_lines
-lines-holding-a-key|timed out after 1 s (--timeout) at script line 9, which|${stuck_lines}key Esc\n
-lines-holding-a-snap|at script line 9, which the program has not reached yet|${stuck_lines}snap never.png\nkey Esc\n
-lines-past-a-huge-wait|at script line 10, which|${stuck_lines}wait 9223372036854775807\nkey Esc\n
-circle-after-the-script|timed out after 1 s (--timeout) with the whole script played|$stuck_circle
-circle-holding-a-click|at script line 10, which|${stuck_circle}click 600 30\n
-EOF
-[ ! -e "$work/never.png" ] || fail "a snap the run never reached was taken"
-# A run the script stops behind a wait ends as usual, long before its time limit.
-printf "${stuck_lines}wait 5000\nkey Esc\n" >"$work/stopped.txt"
+# The run ends by itself, so the events after it come at the main loop's wait, however
+# large the wait before them; a run the script stops behind a wait ends as usual, long
+# before its time limit.
+printf "${pair_lines}wait 9223372036854775807\nkey Esc\n" >"$work/huge-wait.txt"
+expect 3 "efield: script ended" past-a-huge-wait -- --headless --timeout 100 --script "$work/huge-wait.txt"
+printf "${pair_lines}wait 5000\nkey Esc\n" >"$work/stopped.txt"
 expect 3 "efield: script ended" stopped-in-time -- --headless --timeout 100 --script "$work/stopped.txt"
 
 # Snap after snap: the time limit holds while pictures are written, and no picture is
@@ -219,9 +201,5 @@ cut-in-event|# efield recording\nkey Space\nwait 1234\nkey E
 cut-zeros|# efield recording\nkey Space\n\0\0\0\0\0\0
 cut-garbage|# efield recording\nkey Space\n\377\376garbage
 EOF
-
-wait "$held_run"
-[ "$(cat "$work/held.err")" = 'efield: script line 9 has waited 10 s: the program is busy (a run that does not end by itself?) and takes it only when it next waits for input; put "wait N" before it to deliver it at the run'"'"'s N-th poll' ] ||
-  fail "a key held for 10 s: stderr says: $(cat "$work/held.err")"
 
 end_checks "all hostile inputs refused or played as they should"

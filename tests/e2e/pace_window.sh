@@ -12,10 +12,10 @@ set -u
 source "$(dirname "$0")/lib/window.sh"
 on_virtual_display 120 "$@"
 
-# The run that never ends by itself, stopped by a key after 2000 polls, the picture of its
+# The run of the pair, stopped by a key after 2000 polls, the picture of its
 # end taken, then "Выход".
 stopped_run() {
-  write_stuck_run "$1.txt"
+  write_pair_run "$1.txt"
   printf 'wait 2000\nkey Esc\nsnap %s.png\nclick 590 30\n' "$1" >>"$1.txt"
 }
 for name in headless unpaced paced; do stopped_run $name; done
@@ -41,7 +41,7 @@ echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of
 
 # A slow run, its Stop clicked, and the Exit button back at once; the program in English,
 # whose probe line the title shows below.
-write_stuck_run slow.txt
+write_pair_run slow.txt
 start_window --pace 2 --lang en --script slow.txt
 await_stop "the slow run"
 sleep 1.2

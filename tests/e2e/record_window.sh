@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A session in a real window on a virtual X display, driven through the X server and
 # recorded with --record, played back headless: the snapshot at the end of the playback
-# is the window's last picture. The session stops two runs that never end by themselves,
-# one with a click on "Стоп", one with a key, and the program is killed at the end: the
+# is the window's last picture. The session, at 1000 tracer steps a second, stops two runs
+# that take seconds, one with a click on "Стоп", one with a key, and the program is killed at the end: the
 # recording holds every line all the same. F12 and PrintScreen on the title screen save
 # pictures into the pictures folder of a home of its own, and the program never sees them.
 #
@@ -24,7 +24,7 @@ timeout 30 "$efield" --headless --script title.txt 2>title.err
 # A home of its own whose desktop keeps pictures in ~/Bilder.
 mkdir -p home/.config
 echo 'XDG_PICTURES_DIR="$HOME/Bilder"' >home/.config/user-dirs.dirs
-HOME=$PWD/home XDG_CONFIG_HOME= start_window --record session.txt
+HOME=$PWD/home XDG_CONFIG_HOME= start_window --record session.txt --pace 1000
 
 # F12 and PrintScreen save the title screen into the pictures folder and never reach the
 # program: any key of its own would end the title screen. The window's title says where.
@@ -50,8 +50,8 @@ for picture in "$first" "$second"; do
 done
 
 keys space  # the title screen
-# Two charges of +31 and -31 on one row: a line of the second stays between them
-# forever, so the run goes on until it is stopped.
+# Two charges of +31 and -31 on one row: at this pace their run takes seconds, so it goes
+# on until it is stopped.
 click 200 280
 keys 3 1 Return
 click 440 280

@@ -72,10 +72,19 @@ run --headless --script recorded.txt
 cmp -s original.png played.png || fail "the recording played back ends on another picture"
 
 # Two programs recording to one file: the second is refused with one line, --force or
-# not, and the first records every line of its own. The first runs on for 3 s (a line of
-# its run stays at a zero of the field) and holds the file meanwhile.
-printf 'key Space\nclick 200 250\nkey 5\nkey 0\nkey Enter\nclick 300 250\nkey 5\nkey 0\nkey Enter\nclick 165 30\n' >stuck.txt
-timeout 60 "$efield" --headless --timeout 3 --script stuck.txt --record shared.txt 2>first.err &
+# not, and the first records every line of its own. The first holds the file for a second
+# or two: with the bound raised to 98 000 px, the lines of 20 charges of 99 run out to it,
+# twice.
+{
+  printf 'key Space\nclick 485 30\n'
+  for _ in $(seq 96); do printf 'click 370 317\n'; done
+  printf 'click 325 357\n'
+  for y in 130 240 350 460; do
+    for x in 100 220 340 460 580; do printf 'click %s %s\nkey 9\nkey 9\nkey Enter\n' $x $y; done
+  done
+  printf 'click 165 30\nclick 165 30\n'
+} >long.txt
+timeout 60 "$efield" --headless --timeout 10 --script long.txt --record shared.txt 2>first.err &
 first=$!
 for _ in $(seq 50); do
   [ "$(tail -n 1 shared.txt 2>/dev/null)" = "click 165 30" ] && break
@@ -83,6 +92,6 @@ for _ in $(seq 50); do
 done
 expect 2 "shared.txt is being recorded by another program" -- --headless --script session.txt --record shared.txt --force
 wait "$first"
-[ "$(grep -v '^#' shared.txt)" = "$(cat stuck.txt)" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
+[ "$(grep -v '^#' shared.txt)" = "$(cat long.txt)" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
 
 end_checks "all recording checks passed"

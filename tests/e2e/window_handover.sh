@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A start script in a real window on a virtual X display hands over to the user the moment
-# the user presses a key or clicks, even in a run that the script never stops: two charges
-# of 50 on one row, whose field lines stick at the zero of the field between them. A real
+# the user presses a key or clicks, even in a run that the script never stops: the run of
+# two charges of 50 on one row, at 1000 steps a second, which takes half a minute. A real
 # key (Esc) stops the run of a recorded session, whose recording then plays back headless
 # to the window's picture; a real click on "Стоп" stops it in another, and a second click
 # on "Выход" ends the program.
@@ -12,13 +12,13 @@ set -u
 source "$(dirname "$0")/lib/window.sh"
 on_virtual_display 180 "$@"
 
-# The start script: the run that never ends by itself, then lines it never gets to.
-write_stuck_run start.txt
+# The start script: the run, then lines it never gets to.
+write_pair_run start.txt
 printf 'wait 100000000000\nkey 7\n' >>start.txt
 
 # Start the program on the start script, with ARGS, and wait until its run is on.
 start() {
-  start_window --script start.txt "$@"
+  start_window --script start.txt --pace 1000 "$@"
   await_stop "the start script's run"
 }
 

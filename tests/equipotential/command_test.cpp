@@ -18,6 +18,7 @@
 #include "platform/keyboard.h"
 #include "session/png.h"
 #include "scenario.h"
+#include "session/route.h"
 #include "ui/screen.h"
 
 namespace {
@@ -212,6 +213,88 @@ TEST(EquipotentialCommand, StopInSecondPassEndsTheRun) {
   EXPECT_EQ(result.status, 3) << result.message;
   EXPECT_TRUE(equipotentialState.stopRequested);
   EXPECT_TRUE(exitButtonRestored());
+}
+
+// A whole run over charges, for the potential typed, from a fresh start: the polls it
+// makes. A key comes at poll cap, in each pass, should the run not end by itself before.
+long pollsOfRun(const std::vector<Charge>& charges, int typed, long cap) {
+  static long polls;
+  polls = 0;
+  const InputListener counter{[](long counted) { polls += counted; }, nullptr, nullptr};
+  const std::string stop = "wait " + std::to_string(cap) + "\nkey Esc\n";
+  runScripted(stop + stop, [&] {
+    addInputListener(counter);
+    setCharges(charges, typed * 2 / 1000.0);
+    resetForRun();
+    runEquipotential();
+    removeInputListener(counter);
+  });
+  return polls;
+}
+
+struct RunPolls {
+  const char* name;
+  std::vector<Charge> charges;
+  int typed;   // the potential as typed
+  long polls;  // the polls of the whole run
+};
+
+// Runs whose traces used to go on for ever, circling or running on where nothing is drawn:
+// each ends by itself, after the polls given, in a few milliseconds. Before, each was still
+// going after 20 million polls. The line of the first lies off the screen; the second
+// circles far off it; the others were found among random arrangements.
+TEST(RunEquipotential, TracesThatWouldGoRoundForEverEnd) {
+  const long cap = 20'000'000;
+  for (const RunPolls& c : {
+           RunPolls{"ThreeChargesLineOffTheScreen", {{200, 250, 5.0}, {300, 250, 5.0}, {120, 400, 3.0}}, 10, 469199},
+           RunPolls{"CircleFarOffTheScreen", {{320, 280, -6.6}}, -1, 523495},
+           RunPolls{"SquareAndItsCentre",
+                    {{380, 212, 2.0}, {494, 212, 2.0}, {494, 326, 2.0}, {380, 326, 2.0}, {437, 269, 2.0}},
+                    2,
+                    1380499},
+           RunPolls{"ThreeOnTheRim", {{197, 131, 5.0}, {597, 301, 5.0}, {276, 224, 3.0}}, 8, 1046789},
+           RunPolls{"OneNearTheTop", {{331, 91, 5.0}}, 5, 13847},
+           RunPolls{"ThreeScattered", {{582, 430, -8.3}, {324, 128, 1.1}, {54, 321, 2.7}}, -5, 61673},
+           RunPolls{"FiveScattered",
+                    {{544, 317, -4.5}, {585, 340, 0.1}, {93, 141, -1.5}, {193, 353, -2.5}, {49, 301, -1.9}},
+                    77,
+                    524461},
+       }) {
+    EXPECT_EQ(pollsOfRun(c.charges, c.typed, cap), c.polls) << c.name;
+  }
+}
+
+// Runs that ended by themselves before traces that go round for ever were ended: the same
+// polls as then (counted before the change), so their recordings play back as they did.
+// They are the longest of 300 random arrangements.
+TEST(RunEquipotential, RunsThatEndedBeforeMakeTheSamePolls) {
+  for (const RunPolls& c : {
+           RunPolls{"TwoFarApart", {{407, 451, 6.6}, {516, 221, -4.0}}, 1, 30321},
+           RunPolls{"FiveMixed",
+                    {{266, 187, 5.5}, {109, 189, 6.2}, {599, 438, -8.9}, {217, 112, 8.0}, {364, 366, -2.9}},
+                    20,
+                    6897},
+           RunPolls{"FiveAroundTwoNegative",
+                    {{561, 122, 5.0}, {300, 176, 5.0}, {595, 234, 3.0}, {555, 292, -4.3}, {604, 314, -9.3}},
+                    -8,
+                    5333},
+           RunPolls{
+               "SixMixed",
+               {{485, 383, -3.0}, {507, 358, 0.6}, {63, 168, -1.9}, {526, 251, -5.8}, {261, 98, -7.0}, {455, 131, 4.8}},
+               -39,
+               4671},
+           RunPolls{"SquareOfAlternateSigns",
+                    {{106, 200, -2.0}, {226, 200, 2.0}, {226, 320, -2.0}, {106, 320, 2.0}},
+                    -2,
+                    4357},
+           RunPolls{"FiveSpread",
+                    {{540, 339, 5.0}, {76, 387, 5.0}, {161, 214, 3.0}, {489, 462, 3.6}, {371, 379, 6.6}},
+                    33,
+                    4353},
+           RunPolls{"SquareOfTwenty", {{147, 253, 2.0}, {341, 253, 2.0}, {341, 447, 2.0}, {147, 447, 2.0}}, 13, 3713},
+       }) {
+    EXPECT_EQ(pollsOfRun(c.charges, c.typed, 3'000'000), c.polls) << c.name;
+  }
 }
 
 // Enter alone or "-" and Enter give 0: the accuracy box, then the redrawn work area, no run.

@@ -3,14 +3,16 @@
 // ahead against runs stepped one by one with traceStep.
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "endless.h"
 
 #include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
@@ -206,14 +208,26 @@ TEST(WholeRunsMatch, RunsStoppedAnywhere) {
   }
 }
 
-// A line held at a point of zero field never ends, while the lines after it run out to the
-// largest bound: more steps than are kept for later lines pile up behind the held one, and
-// its own steps still come one after another.
-TEST(WholeRunsMatch, LineThatNeverEnds) {
+// Lines that would go round for ever (endless.h) end at the same step whoever traces
+// them: the run traced ahead goes on with the same next line as the run stepped one by one.
+TEST(WholeRunsMatch, LinesThatGoRoundForEver) {
+  for (const EndlessArrangement& arrangement : endlessArrangements()) {
+    ChargeTable charges;
+    for (const Charge& charge : arrangement.charges) charges.slots[++charges.chargeCount] = charge;
+    for (const Stepping& stepping : steppingsAhead()) {
+      expectSameRun(charges, 2000, stepping, 10'000'000);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
+// Lines out to the largest bound, some 100 000 steps each: while the first is handed out,
+// more steps than are kept for later lines pile up behind it, and its own steps still come
+// one after another.
+TEST(WholeRunsMatch, LongLines) {
   ChargeTable charges;
-  charges.slots[1] = Charge{200, 250, 5.0};
-  charges.slots[2] = Charge{300, 250, 5.0};
-  charges.chargeCount = 2;
+  charges.slots[1] = Charge{320, 280, 9.9};
+  charges.chargeCount = 1;
   for (const Stepping& stepping : steppingsAhead()) {
     expectSameRun(charges, 98000, stepping, 1'200'000);
     if (HasFatalFailure()) return;

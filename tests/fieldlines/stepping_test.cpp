@@ -4,11 +4,14 @@
 #include "fieldlines/tracing.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "endless.h"
 
 namespace {
 
@@ -218,17 +221,18 @@ TEST(OneStep, CapturedOnlyInsideTwoPixels) {
   }
 }
 
-// Where both sums are exactly zero the head stays put, step after step, and its line never ends.
-TEST(OneStep, HeadAtZeroOfFieldStays) {
+// Where both sums are exactly zero the head stays put. A line whose head is there from its
+// start (entry 5 of charge 1, say) makes that one step, back onto its own head, and ends
+// with it: it would stay there for ever. The next line starts in the same step.
+TEST(OneStep, HeadAtZeroOfFieldStaysAndItsLineEnds) {
   ChargeTable charges = makeCharges({{200, 250, 5.0}, {300, 250, 5.0}});
   FieldLineState state = headAt(250, 250, 1, 8, 6);
-  for (int i = 0; i < 1000; ++i) {
-    Segment segment{};
-    ASSERT_TRUE(traceStep(state, charges, 2000, segment));
-    ASSERT_EQ(endsOf(segment), Ends(250, 250, 250, 250));
-  }
-  EXPECT_EQ(positionOf(state), startedAt(250, 250));
-  EXPECT_EQ(sequenceOf(state), Sequence(1, 8, 6, false));
+  state.watch = watchFrom(250, 250);
+  Segment segment{};
+  ASSERT_TRUE(traceStep(state, charges, 2000, segment));
+  EXPECT_EQ(endsOf(segment), Ends(250, 250, 250, 250));
+  EXPECT_EQ(positionOf(state), startedAt(200, 254));
+  EXPECT_EQ(sequenceOf(state), Sequence(1, 8, 7, false));
 }
 
 // After a line has ended exactly one next line starts: the source's next entry, else entry
@@ -460,32 +464,49 @@ TEST(WholeRun, LinesEndAtNegativeCharge) {
   }
 }
 
-// Runs that never end by themselves. Two charges of value 5.0: the fifth line of the first
-// runs along the axis into the zero of the field midway and stays there; with the second
-// charge one pixel further it swings across the midpoint. A positive and a negative 5.0 on
-// one row: the negative one's fifth line reaches exactly 2 px from it, where that charge
-// drops out of the sum and the positive one pushes the head back out, for ever.
-TEST(WholeRun, HeldLinesNeverEnd) {
-  struct Case {
-    std::vector<Charge> charges;
-    int sourceIndex;     // the source of the held line
-    double lowX, highX;  // where its head stays
-  };
-  const Case cases[] = {
-      {{{200, 250, 5.0}, {300, 250, 5.0}}, 1, 250, 250},
-      {{{200, 250, 5.0}, {301, 250, 5.0}}, 1, 250, 251},
-      {{{200, 250, 5.0}, {400, 250, -5.0}}, 2, 402, 403},
-  };
-  for (const Case& c : cases) {
-    ChargeTable charges = makeCharges(c.charges);
-    TracedRun run = traceRun(charges, 2000, 200000);
-    EXPECT_FALSE(run.done) << c.charges[1].x;
-    EXPECT_EQ(run.state.sourceIndex, c.sourceIndex) << c.charges[1].x;
-    EXPECT_EQ(run.state.nextOffset, 6) << c.charges[1].x;
-    EXPECT_EQ(run.lines.size(), c.sourceIndex == 1 ? 4u : 12u) << c.charges[1].x;
-    EXPECT_GE(run.state.headX, c.lowX) << c.charges[1].x;
-    EXPECT_LE(run.state.headX, c.highX) << c.charges[1].x;
-    EXPECT_EQ(run.state.headY, 250) << c.charges[1].x;
+// Runs that used to go on for ever (endless.h): each ends by itself now. Every line makes
+// the steps that stepHead alone makes from its start, up to its end; a line that ends
+// neither captured nor beyond the bound, stepped on in the same way, would never end and
+// would never draw a segment that it had not drawn.
+TEST(WholeRun, LinesThatGoRoundForEverEndThere) {
+  for (const EndlessArrangement& arrangement : endlessArrangements()) {
+    SCOPED_TRACE(arrangement.name);
+    const ChargeTable charges = makeCharges(arrangement.charges);
+    FieldLineState state = firstLine(charges);
+    int endless = 0;
+    long steps = 0;
+    while (!state.done) {
+      double x = state.headX, y = state.headY;
+      int32_t pixelX = state.pixelX, pixelY = state.pixelY;
+      const Sequence line = sequenceOf(state);
+      std::set<Ends> drawn;
+      LineStep alone{};
+      do {
+        ASSERT_LT(++steps, 10'000'000) << "the run does not end";
+        alone = stepHead(charges, x, y, 2000);
+        Segment segment{};
+        ASSERT_EQ(traceStep(state, charges, 2000, segment), alone.drawn);
+        if (alone.drawn) {
+          ASSERT_EQ(endsOf(segment), Ends(pixelX, pixelY, alone.pixelX, alone.pixelY));
+          drawn.insert(endsOf(segment));
+        }
+        x = alone.headX, y = alone.headY, pixelX = alone.pixelX, pixelY = alone.pixelY;
+        if (sequenceOf(state) == line) {
+          ASSERT_EQ(positionOf(state), Position(x, y, pixelX, pixelY));
+        }
+      } while (sequenceOf(state) == line);
+      if (alone.ends) continue;
+      ++endless;
+      for (int k = 0; k < 100'000; ++k) {
+        alone = stepHead(charges, x, y, 2000);
+        ASSERT_FALSE(alone.ends) << "step " << k << " after its end";
+        if (alone.drawn) {
+          ASSERT_EQ(drawn.count(Ends(pixelX, pixelY, alone.pixelX, alone.pixelY)), 1u) << k;
+        }
+        x = alone.headX, y = alone.headY, pixelX = alone.pixelX, pixelY = alone.pixelY;
+      }
+    }
+    EXPECT_EQ(endless, arrangement.endlessLines);
   }
 }
 

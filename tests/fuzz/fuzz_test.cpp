@@ -151,16 +151,28 @@ TEST(FuzzSessions, SameSeedSameScript) {
   EXPECT_NE(generateSession(7), generateSession(8));
 }
 
-// Two charges of 5 on one row: the axis line of the first runs into the zero of the field
-// between them and stays there. With nothing in the script to stop it, or with a key that
-// has no wait before it, the player is told the session is stuck, and the fuzzer ends it
-// with status 4 rather than hang itself, and counts it apart from the failures.
-TEST(FuzzSessions, EndsARunThatNothingStopsAsStuck) {
-  const std::string run = "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n";
+// A run that takes long: the bound raised to 98 000 px in the settings, then four charges
+// of 99, whose 64 lines run out to it, some 100 000 steps each, two polls a step.
+std::string longRun() {
+  std::string script = "key Space\nclick 485 30\n";
+  for (int up = 2; up < 98; ++up) script += "click 370 317\n";
+  script += "click 325 357\n";
+  for (const char* place : {"150 150", "500 160", "170 420", "480 400"})
+    script += "click " + std::string(place) + "\ntype 99\nkey Enter\n";
+  return script + "click 165 30\n";
+}
+
+// With nothing in the script to stop the long run, or with a key that has no wait before
+// it, the player is told after 2 million polls that the session is stuck, and the fuzzer
+// ends it with status 4 rather than wait, and counts it apart from the failures.
+TEST(FuzzSessions, EndsALongRunThatNothingStopsAsStuck) {
+  const std::string run = longRun();
+  const int keyLine = 1 + static_cast<int>(std::count(run.begin(), run.end(), '\n'));
   struct Case {
     std::string script;
-    const char* stuck;
-  } cases[] = {{run, "the script is used up"}, {run + "key Esc\n", "script line 9 has waited 10 s"}};
+    std::string stuck;
+  } cases[] = {{run, "the script is used up"},
+               {run + "key Esc\n", "script line " + std::to_string(keyLine) + " has waited 10 s"}};
   for (const Case& c : cases) {
     const SessionResult result = playSession(c.script);
     EXPECT_EQ(result.failure, "");
@@ -171,9 +183,7 @@ TEST(FuzzSessions, EndsARunThatNothingStopsAsStuck) {
 
 // The same run, stopped by a key behind a wait: it ends, and the script with it.
 TEST(FuzzSessions, AWaitAndAKeyStopTheRun) {
-  const SessionResult result = playSession(
-      "key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n"
-      "wait 5000\nkey Esc\n");
+  const SessionResult result = playSession(longRun() + "wait 5000\nkey Esc\n");
   EXPECT_EQ(result.failure, "");
   EXPECT_EQ(result.status, 3);
 }

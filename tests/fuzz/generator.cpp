@@ -1,9 +1,9 @@
 // Random sessions: a user who clicks anywhere, mostly on the buttons, the dialogs and the
 // lines that frame them, types any key the keyboard has, stops runs in the middle and
-// pushes every setting to its ends. Almost every event carries a `wait`, so that a run
-// that never ends by itself still gets the next event, and a key or a click on Stop ends
-// it; now and then one has none, as in a script written by hand, and such a run holds it
-// for ever: the player is told so and the fuzzer ends the session as --timeout would.
+// pushes every setting to its ends. Almost every event carries a `wait`, so that a long
+// run still gets the next event, and a key or a click on Stop ends it; now and then one
+// has none, as in a script written by hand, and such a run holds it until it ends: when
+// that takes long, the player is told so and the fuzzer ends the session as --timeout would.
 #include <algorithm>
 #include <iterator>
 #include <random>
@@ -133,8 +133,8 @@ void typeNumber(Writer& w) {
   std::string text = std::to_string(value);
   if (chance(w, 10)) text += std::to_string(pick(w, 0, 9));  // a third digit is ignored
   if (chance(w, 10)) text = "-" + text;                      // the sign toggles back
-  // Only the first keystroke of a `type` line has the line's wait, so a run that never
-  // ends would keep the rest; longer texts go as one key line each.
+  // Only the first keystroke of a `type` line has the line's wait, so a long run would
+  // keep the rest; longer texts go as one key line each.
   for (char c : text) emit(w, std::string(text.size() == 1 || chance(w, 50) ? "key " : "type ") + c);
   if (chance(w, 15)) emit(w, "key Backspace");
   if (chance(w, 15)) pressAnyKey(w);

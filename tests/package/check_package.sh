@@ -1,33 +1,51 @@
 #!/usr/bin/env bash
 # The package of the program: `make install` into a DESTDIR (with PREFIX /usr, and with
-# another PREFIX) puts exactly the expected files there, the installed program runs, the
-# desktop entry, the AppStream metadata and the manual page pass Debian's own checks, the
-# manual page describes every option of --help, and the Debian package built by CPack
-# holds the same files, declares dependencies this system satisfies, passes lintian, and
-# installs into and is removed from a throw-away root with dpkg.
+# another PREFIX) puts exactly the expected files there and `make uninstall` takes them
+# away again; the installed program runs; its icons, desktop entry, AppStream metadata,
+# manual page and example lessons are what a desktop and a school expect and pass
+# Debian's own checks. The Debian source and binary packages, built by dpkg-buildpackage
+# from the checkout's files as `make deb` builds them: lintian finds nothing in any of
+# them (no error, no warning, no info tag but those overridden with their reasons), the
+# program is hardened and its debug symbols are in efield-dbgsym, the package holds the
+# files of `make install`, declares dependencies this system satisfies, and installs into
+# and is removed from a throw-away root with dpkg, leaving nothing behind.
 #
 #   bash check_package.sh BUILD-FOLDER
 set -u
 build=$(realpath "$1")
-for tool in cpack desktop-file-validate appstreamcli man lintian dpkg-deb identify apt-get; do
+source_dir=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../..")
+for tool in desktop-file-validate appstreamcli man lintian dpkg-deb dpkg-buildpackage dh identify compare readelf apt-get; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 
 # The files of the package, below its prefix.
+examples=$(cd "$source_dir/examples" && ls ./*.txt | sed 's|^\./||; s|\.txt$||')
+icon_sizes="16 22 24 32 48 64 128 256 512"
 expected_files() {
-  printf '%s\n' bin/efield \
-    share/applications/org.efield.efield.desktop \
-    share/doc/efield/changelog.gz share/doc/efield/copyright \
-    share/icons/hicolor/128x128/apps/efield.png share/icons/hicolor/256x256/apps/efield.png \
-    share/icons/hicolor/48x48/apps/efield.png share/icons/hicolor/64x64/apps/efield.png \
-    share/man/man1/efield.1.gz share/metainfo/org.efield.efield.metainfo.xml | sed "s|^|$1/|" | sort
+  {
+    printf '%s\n' bin/efield share/applications/org.efield.efield.desktop \
+      share/doc/efield/changelog.gz share/doc/efield/copyright \
+      share/icons/hicolor/scalable/apps/efield.svg \
+      share/man/man1/efield.1.gz share/metainfo/org.efield.efield.metainfo.xml
+    for size in $icon_sizes; do echo "share/icons/hicolor/${size}x${size}/apps/efield.png"; done
+    for name in $examples; do
+      printf '%s\n' "share/doc/efield/examples/$name.txt"
+      for language in ru en; do
+        printf '%s\n' "share/doc/efield/examples/$language/$name.png" "share/doc/efield/examples/$language/$name.svg"
+      done
+    done
+  } | sed "s|^|$1/|" | sort
 }
 
 # The files (not folders) below folder, as paths relative to it.
 files_below() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort); }
 
-# make install with PREFIX=/usr into a DESTDIR: exactly the expected files.
+# make install with PREFIX=/usr into a DESTDIR: exactly the expected files. The manifest of
+# the installs below is the check's own: the one of an earlier install is put back.
+manifest=$build/install_manifest.txt
+[[ -f $manifest ]] && cp -p "$manifest" "$work/manifest.kept"
+trap '[[ -f $work/manifest.kept ]] && cp -p "$work/manifest.kept" "$manifest" || rm -f "$manifest"; rm -rf "$work"' EXIT
 root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 || fail "cmake --install failed: $(cat "$work/install.log")"
 diff <(expected_files usr) <(files_below "$root") >"$work/diff" || fail "installed files differ from the expected ones: $(cat "$work/diff")"
@@ -40,13 +58,32 @@ diff <(expected_files opt/efield) <(files_below "$work/opt") >"$work/diff" || fa
 version=$("$build/efield" --version)
 [[ "$("$root/usr/bin/efield" --version)" == "$version" ]] || fail "the installed program says \"$("$root/usr/bin/efield" --version)\", not \"$version\""
 
-# The icon: a PNG of each size, with the colours of the program's screen.
-for size in 48 64 128 256; do
+# The icon: a PNG of each size, drawn with its corners left transparent (a picture cut out
+# of the screen would fill them), and the drawing itself for any other size.
+for size in $icon_sizes; do
   icon=$root/usr/share/icons/hicolor/${size}x${size}/apps/efield.png
   [[ "$(identify -format '%m %wx%h' "$icon" 2>&1)" == "PNG ${size}x${size}" ]] || fail "$icon is not a ${size}x${size} PNG: $(identify "$icon" 2>&1)"
+  [[ "$(convert "$icon" -format '%[fx:p{0,0}.a<0.1] %[fx:p{w/2,h/2}.a]' info: 2>&1)" == "1 1" ]] ||
+    fail "the ${size}x${size} icon has no transparent corner and opaque middle"
 done
-colours=$(identify -format '%k' "$root/usr/share/icons/hicolor/128x128/apps/efield.png")
-[[ $colours -ge 4 && $colours -le 16 ]] || fail "the 128x128 icon has $colours colours, not those of the 16-colour screen"
+
+
+# The examples: each script as it is in examples/, its Russian picture the one committed
+# beside it, its English one of the same size with other texts.
+for name in $examples; do
+  doc=$root/usr/share/doc/efield/examples
+  cmp -s "$doc/$name.txt" "$source_dir/examples/$name.txt" || fail "the installed $name.txt is not examples/$name.txt"
+  differing=$(compare -metric AE "$doc/ru/$name.png" "$source_dir/examples/$name.png" null: 2>&1)
+  [[ $differing == 0 ]] || fail "the installed ru/$name.png differs from examples/$name.png in $differing pixels"
+  differing=$(compare -metric AE "$doc/en/$name.png" "$doc/ru/$name.png" null: 2>&1)
+  [[ $differing =~ ^[1-9][0-9]*$ ]] || fail "the English picture of $name is not the Russian one in English: $differing"
+done
+
+# make uninstall takes away every file make install wrote, and the program's own folders.
+"$source_dir/tools/uninstall.sh" "$manifest" "$work/opt" >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
+left=$(files_below "$work/opt")
+[[ -z "$left" ]] || fail "make uninstall left files behind: $left"
+[[ -d $work/opt/opt/efield/share/doc/efield ]] && fail "make uninstall left the folder share/doc/efield"
 
 # The desktop entry: valid, in the menu under Education, Science and Physics, starting
 # the installed program with the installed icon.
@@ -57,11 +94,15 @@ entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ "$(entry Categories)" == "Education;Science;Physics;" ]] || fail "Categories=$(entry Categories)"
 [[ -x "$root/usr/bin/$(entry Exec)" ]] || fail "Exec=$(entry Exec) is not the installed program"
 [[ -f "$root/usr/share/icons/hicolor/48x48/apps/$(entry Icon).png" ]] || fail "Icon=$(entry Icon) is not an installed icon"
+[[ "$(entry StartupWMClass)" == "$(basename "$desktop" .desktop)" ]] ||
+  fail "StartupWMClass=$(entry StartupWMClass) is not the id of the desktop entry, which the window's class is"
 
 # The AppStream metadata: valid, and it launches the installed desktop entry.
 metainfo=$root/usr/share/metainfo/org.efield.efield.metainfo.xml
 appstreamcli validate --no-net --pedantic "$metainfo" >"$work/validate" 2>&1 || fail "appstreamcli validate: $(cat "$work/validate")"
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" || fail "the metadata does not launch $(basename "$desktop")"
+grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metadata does not give the licence MIT"
+grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata has no screenshot"
 
 # The manual page renders without a warning, names the version of the program, and
 # describes every option that --help lists.
@@ -71,6 +112,7 @@ MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail
 for section in NAME SYNOPSIS OPTIONS "KEYS OF THE WINDOW" SCRIPTS "EXIT STATUS" FILES; do
   grep -q "^$section" "$work/man.txt" || fail "the manual page has no section $section"
 done
+grep -q "/usr/share/doc/efield/examples" "$work/man.txt" || fail "the manual page does not name the examples' folder"
 number=$(cut -d' ' -f2 <<<"$version")
 zcat "$page" | grep -q "^\.TH EFIELD 1 .*\"efield $number\"" || fail "the manual page is not of efield $number: $(zcat "$page" | head -1)"
 for option in $("$build/efield" --help | grep -oE -- '(^| )--?[a-zA-Z][a-z-]*' | sort -u); do  # -h, --help, --scale, …
@@ -78,34 +120,55 @@ for option in $("$build/efield" --help | grep -oE -- '(^| )--?[a-zA-Z][a-z-]*' |
     fail "the OPTIONS of the manual page do not describe $option"
 done
 
-# The Debian package holds the same files below /usr.
-(cd "$build" && cpack -G DEB -B "$work/deb" >"$work/cpack.log" 2>&1) || fail "cpack failed: $(cat "$work/cpack.log")"
-deb=$(ls "$work"/deb/efield_*.deb 2>/dev/null | head -n 1)
-if [[ -z "$deb" ]]; then
-  fail "cpack wrote no efield_*.deb: $(cat "$work/cpack.log")"
+# The Debian packages, as `make deb` builds them (the suite runs on its own, so nocheck).
+DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck "$source_dir/tools/build-deb.sh" "$work/deb" >"$work/deb.log" 2>&1 ||
+  fail "the Debian packages were not built: $(tail -20 "$work/deb.log")"
+deb=$(ls "$work"/deb/efield_*_*.deb 2>/dev/null | head -n 1)
+dbgsym=$(ls "$work"/deb/efield-dbgsym_*.deb 2>/dev/null | head -n 1)
+changes=$(ls "$work"/deb/efield_*.changes 2>/dev/null | head -n 1)
+if [[ -z "$deb" || -z "$dbgsym" || -z "$changes" ]] || ! ls "$work"/deb/efield_*.dsc >/dev/null 2>&1; then
+  fail "dpkg-buildpackage wrote no source package, efield, efield-dbgsym or .changes: $(ls "$work/deb")"
 else
+  # lintian on the source package and both binaries: nothing at all, pedantic tags
+  # included, but for what debian/*lintian-overrides answers with its reasons.
+  lintian --info --display-info --pedantic "$changes" >"$work/lintian" 2>&1 ||
+    fail "lintian ended with status $?: $(grep -v '^N:' "$work/lintian" | head -20)"
+  grep -E '^[EWIP]: ' "$work/lintian" && fail "lintian: $(grep -E '^[EWIP]: ' "$work/lintian")"
+
+  # The same files as make install, the same program, hardened, with its debug symbols
+  # in efield-dbgsym.
   dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort >"$work/contents"
   diff <(expected_files usr) "$work/contents" >"$work/diff" || fail "the package's files differ: $(cat "$work/diff")"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  program=$work/unpacked/usr/bin/efield
+  [[ "$("$program" --version | cut -d' ' -f1-2)" == "$(cut -d' ' -f1-2 <<<"$version")" ]] || fail "the package's program says $("$program" --version)"
+  readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "the package's program is not bound at start (-z now)"
+  readelf -lW "$program" | grep -q GNU_RELRO || fail "the package's program has no read-only relocations"
+  readelf -h "$program" | grep -q 'DYN (' || fail "the package's program is not position independent"
+  readelf --dyn-syms -W "$program" | grep -q ' __stack_chk_fail' || fail "the package's program has no stack protector"
+  readelf --dyn-syms -W "$program" | grep -qE ' __[a-z]+_chk(@| )' || fail "the package's program has no fortified functions"
+  readelf -S "$program" | grep -q '\.debug_info' && fail "the package's program is not stripped"
+  build_id=$(readelf -n "$program" | sed -n 's/.*Build ID: //p')
+  dpkg-deb --contents "$dbgsym" | grep "usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug" >/dev/null ||
+    fail "efield-dbgsym holds no debug symbols of build id $build_id"
+
   depends=$(dpkg-deb --field "$deb" Depends)
   for library in libc6 libsdl2-2.0-0 libpng16-16; do
     [[ "$depends" == *"$library "* ]] || fail "the package does not depend on $library: Depends: $depends"
   done
   apt-get -s install "$deb" >"$work/apt.log" 2>&1 || fail "apt cannot install the package here: $(tail -5 "$work/apt.log")"
-  # lintian: no error and no warning (its informational tags are shown, not counted).
-  lintian --display-info "$deb" >"$work/lintian" 2>/dev/null
-  grep -E '^[EW]: ' "$work/lintian" && fail "lintian: $(grep -E '^[EW]: ' "$work/lintian")"
   # Installed and removed again with dpkg in a root of its own (dpkg needs root for it).
   if [[ $(id -u) == 0 ]]; then
     target=$work/dpkg-root
     mkdir -p "$target/var/lib/dpkg/info" "$target/var/lib/dpkg/updates" "$target/var/lib/dpkg/triggers"
     touch "$target/var/lib/dpkg/status"
     dpkg --root="$target" --log=/dev/null --force-depends -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i failed: $(cat "$work/dpkg.log")"
-    diff <(expected_files usr) <(files_below "$target" | grep -v '^var/lib/dpkg/') >"$work/diff" ||
+    diff <(expected_files usr) <(files_below "$target" | grep -v '^var/lib/dpkg/' | sort) >"$work/diff" ||
       fail "dpkg installed other files: $(cat "$work/diff")"
-    [[ "$("$target/usr/bin/efield" --version)" == "$version" ]] || fail "the program installed by dpkg does not run"
-    dpkg --root="$target" --log=/dev/null -r efield >"$work/dpkg.log" 2>&1 || fail "dpkg -r failed: $(cat "$work/dpkg.log")"
-    left=$(files_below "$target" | grep -v '^var/lib/dpkg/')
-    [[ -z "$left" ]] || fail "dpkg -r left files behind: $left"
+    [[ "$("$target/usr/bin/efield" --version)" == "$("$program" --version)" ]] || fail "the program installed by dpkg does not run"
+    dpkg --root="$target" --log=/dev/null --purge efield >"$work/dpkg.log" 2>&1 || fail "dpkg --purge failed: $(cat "$work/dpkg.log")"
+    left=$(cd "$target" && find . -mindepth 1 ! -path './var/lib/dpkg*' ! -path ./var/lib ! -path ./var | sed 's|^\./||')
+    [[ -z "$left" ]] || fail "dpkg --purge left behind: $left"
   else
     echo "dpkg -i into a throw-away root needs root: checked with dpkg-deb --contents and lintian only"
   fi

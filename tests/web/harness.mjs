@@ -253,8 +253,9 @@ export async function waitForProgram(page, what) {
 
 // A fresh page (in a context of its own with device, the options of browser.newPage) with
 // the program waiting on its title screen, and how long that took.
-export async function openPage(browser, url, errors, device) {
+export async function openPage(browser, url, errors, device, { pace = null } = {}) {
   const page = await browser.newPage({ ...device, acceptDownloads: true });
+  if (pace !== null) await page.addInitScript((steps) => localStorage.setItem('efield.pace', steps), String(pace));
   page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
@@ -346,8 +347,9 @@ export function windowPoint(box, x, y) {
   return { x: box.left + (x + 0.5) * box.width / 640, y: box.top + (y + 0.5) * box.height / 480 };
 }
 
-// Two charges of +50 on one row, placed after the title, whose field-line run never ends by
-// itself: a line of the first is held midway between them.
+// Two charges of +50 on one row, placed after the title, whose field-line run takes 34 668
+// steps (the axis lines end where they meet the zero of the field midway): at a pace of the
+// page's (efield.pace) it goes on long enough to be stopped.
 export const heldRunCharges = `key Space
 click 200 250
 type 50

@@ -78,8 +78,9 @@ async function pointOf(page, x, y) {
 
 // --- Record, save, play back, share ---------------------------------------------------
 
-// The two charges of a run that never ends by itself, then a stopped run, a charge more and
-// an equipotential line: every kind of event, and a `wait` before the stop.
+// The two charges of a run that takes half a minute at 1000 steps a second, then a stopped
+// run, a charge more and an equipotential line: every kind of event, and a `wait` before
+// the stop.
 const afterTheStop = `click 450 380
 type -30
 key Enter
@@ -90,10 +91,10 @@ key Enter`;
 async function testRecordSaveShare(options, browser, url) {
   const errors = [];
   const english = `${url}?lang=en`;
-  const { page, context } = await openFresh(browser, english, errors);
+  const { page, context } = await openFresh(browser, english, errors, { pace: 1000 });
   check(await page.isChecked('#record'), 'Record is not switched on in a fresh page');
   for (const event of parseScenario(heldRunCharges)) await playEvent(page, event);
-  await page.mouse.click(...await pointOf(page, 165, 30));  // the run that never ends
+  await page.mouse.click(...await pointOf(page, 165, 30));  // the slow run
   await page.waitForTimeout(200);
   await page.mouse.click(...await pointOf(page, 590, 30));  // Stop
   await waitForProgram(page, 'after Stop');
@@ -281,6 +282,34 @@ async function testBrokenLinks(options, browser, url, mainScreen) {
   console.log(`${cases.length} broken links each say so in one line and leave the title screen as it is`);
 }
 
+// --- Opened from the disk, and the page's icon ----------------------------------------
+
+// Opened as a file, the page says in one line, in its language, that it must be served and
+// how, and starts no program; served, its favicon.ico holds the icon at 16, 32 and 48 px.
+async function testFromDiskAndIcon(browser, folder, url) {
+  for (const query of ['', '?lang=en']) {
+    const errors = [];
+    const context = await browser.newContext(desktop);
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    await page.goto(`file://${path.resolve(folder)}/index.html${query}`, { timeout: waitMs });
+    const expected = await textOf(page, 'mustBeServed');
+    await page.waitForFunction((text) => document.getElementById('status').textContent === text, expected,
+      { timeout: waitMs }).catch(() => {});
+    const said = await statusOf(page);
+    check(said === expected, `the page opened from the disk${query} says "${said}", not "${expected}"`);
+    check(/make serve/.test(said) && !said.includes('\n'), `"${said}" is not one line saying how to serve the page`);
+    check(!(await page.evaluate(() => 'FS' in (window.Module || {}))), `the page opened from the disk${query} loaded the program`);
+    check(errors.length === 0, errors.join('\n'));
+    await context.close();
+  }
+  const icon = Buffer.from(await (await fetch(`${url}favicon.ico`)).arrayBuffer());
+  const sizes = [];
+  for (let i = 0; icon.readUInt16LE(2) === 1 && i < icon.readUInt16LE(4); i++) sizes.push(icon[6 + 16 * i] || 256);
+  check(sizes.join() === '16,32,48', `favicon.ico holds the sizes [${sizes}], not 16, 32 and 48`);
+  console.log('opened from the disk the page says in one line how to serve it; favicon.ico holds 16, 32 and 48 px');
+}
+
 // --- Files that are no session ---------------------------------------------------------
 
 // A picture dropped on the page, a lesson cut off in the middle of a line opened through the
@@ -288,7 +317,7 @@ async function testBrokenLinks(options, browser, url, mainScreen) {
 // it: the page stays as it is, without a restart, and says in one line of its own language
 // which line is wrong, with the bytes that are not text as \xNN.
 async function testWrongFiles(options, browser, url) {
-  const picture = { name: 'picture.png', mimeType: 'image/png', buffer: fs.readFileSync(path.join(here, '..', '..', 'web', 'icon-192.png')) };
+  const picture = { name: 'picture.png', mimeType: 'image/png', buffer: fs.readFileSync(path.join(here, '..', '..', 'examples', 'dipole.png')) };
   const dipole = fs.readFileSync(path.join(here, '..', '..', 'examples', 'dipole.txt'), 'utf8');
   const cut = { name: 'dipole.txt', mimeType: 'text/plain', buffer: Buffer.from(dipole.slice(0, dipole.lastIndexOf('key Enter') + 7)) };
   const dropped = (file) => async (page) => {
@@ -381,8 +410,8 @@ async function testProbe(options, browser, url) {
 
 // --- The pace --------------------------------------------------------------------------
 
-// A field-line run that never ends by itself, ended by a key after polls polls: half as
-// many steps.
+// The field-line run of the two charges, ended by a key after polls polls: half as many
+// steps.
 function stoppedRun(polls) {
   return `${heldRunCharges}\nclick 165 30\nwait ${polls}\nkey Esc`;
 }
@@ -515,6 +544,7 @@ async function main() {
     await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
     await testWrongFiles(options, browser, url);
     await testProbe(options, browser, url);
+    await testFromDiskAndIcon(browser, options.page, url);
     await testPace(options, browser, url);
     await testOffline(options, browser, mainScreen);
     await testThreads(options, browser, url);

@@ -8,7 +8,7 @@
 // layout allows and covered by nothing, that a drag starting on the canvas scrolls and a
 // pinch there zooms nothing while elsewhere both still work, that the program's pointer is
 // drawn where the last touch was, and that a button puts the page in full screen. Then, in
-// a fresh page, a tap on "Стоп" stops a field-line run that would never end, the session
+// a fresh page, a tap on "Стоп" stops a field-line run at 1000 steps a second, the session
 // recorded by touch plays headless to the canvas's picture, and a key typed on a keyboard
 // sends the keypad away until the next touch. Screenshots of every viewport are kept in the
 // work folder.
@@ -327,7 +327,7 @@ async function checkRecording(options, page, name) {
 // records; played headless, the saved session gives the canvas's picture, stop included.
 async function testStopByTap(options, browser, url, device) {
   const errors = [];
-  const { page } = await openPage(browser, url, errors, { ...touchScreen, ...device });
+  const { page } = await openPage(browser, url, errors, { ...touchScreen, ...device }, { pace: 1000 });
   const cdp = await page.context().newCDPSession(page);
   const finger = {};
   for (const event of parseScenario(heldRunCharges)) await playByTouch(page, cdp, event, finger);

@@ -15,11 +15,24 @@ on_virtual_display() {
   cd "$3" || exit 1
 }
 
-# write_stuck_run FILE: a script whose field-line run never ends by itself: two charges of
-# 50 on one row, and the axis line of the first runs into the zero of the field midway
-# between them and stays there, so the run goes on until it is stopped.
-write_stuck_run() {
+# write_pair_run FILE: a script whose field-line run takes 34 668 steps: two charges of 50
+# on one row, whose axis lines run into the zero of the field midway and end there; at a
+# pace of its own (--pace 1000, --pace 2) it goes on for half a minute or for hours.
+write_pair_run() {
   printf 'key Space\nclick 200 250\ntype 50\nkey Enter\nclick 300 250\ntype 50\nkey Enter\nclick 165 30\n' >"$1"
+}
+
+# write_long_run FILE: a script whose field-line run takes long: the bound raised to
+# 98 000 px in the settings, then four charges of 99 whose 64 lines run out to it, some
+# 6 million steps in all, which take seconds even at the fastest pace (--pace 1000000).
+write_long_run() {
+  {
+    printf 'key Space\nclick 485 30\n'
+    for _ in $(seq 96); do printf 'click 370 317\n'; done
+    printf 'click 325 357\n'
+    for place in "150 150" "500 160" "170 420" "480 400"; do printf 'click %s\ntype 99\nkey Enter\n' "$place"; done
+    printf 'click 165 30\n'
+  } >"$1"
 }
 
 # A failed check: say what failed and what the program said, end the program and the script.
