@@ -30,6 +30,7 @@ constexpr int callerSteps = 256;            // steps the program's own thread tr
 constexpr int stepsPerPiece = 64;           // steps between a tracer's looks at its lanes and the line being drawn
 constexpr size_t runsPerBlock = 1024;       // runs of a block (48 kB)
 constexpr size_t runsAheadLimit = 1 << 18;  // runs kept ahead, at most (12 MB)
+constexpr int looksBeforeSleep = 64;        // looks at a line being let go before the caller sleeps
 
 // Room for the runs of a line, taken from and given back to a pool.
 struct RunBlock {
@@ -103,6 +104,7 @@ struct LinesAhead::Tracing {
 
   std::mutex mutex;                    // guards everything below
   std::condition_variable workWaits;   // a worker may find a line to trace
+  std::condition_variable lineLetGo;   // the tracer that had the line being drawn has let it go
   std::vector<TracedLine> lines;       // every line of the run, in its order
   size_t current = 0;                  // the line whose runs are handed out
   std::atomic<size_t> currentLine{0};  // the same, for the tracers' look between pieces
@@ -178,6 +180,7 @@ struct LinesAhead::Tracing {
     line.pixelX = lane.pixelX;
     line.pixelY = lane.pixelY;
     line.watch = lane.watch;
+    if (static_cast<size_t>(lane.line) == current) lineLetGo.notify_one();
     lane.line = -1;
     --lanes.used;
   }
@@ -280,7 +283,8 @@ int LinesAhead::workers() const { return static_cast<int>(tracing_->workers.size
 // Kept out of nextRun, which it would slow down: a block whose runs are all handed out
 // goes back to the pool, and when the current line has no runs ready the caller traces
 // it (with waiting lines). A worker that holds it hands it over after its piece, a few
-// microseconds: the caller waits for that without sleeping.
+// microseconds: the caller waits for that without sleeping at first, then (on a machine
+// so busy that the worker does not get its turn) asleep until the line is let go.
 void LinesAhead::findNextRuns() {
   Tracing& t = *tracing_;
   std::unique_lock<std::mutex> lock(t.mutex);
@@ -289,14 +293,16 @@ void LinesAhead::findNextRuns() {
   TracedLine& line = t.lines[t.current];
   const size_t block = t.taken / runsPerBlock;
   if (t.taken % runsPerBlock == 0 && block > 0) t.spareBlocks.push_back(std::move(line.blocks[block - 1]));
-  while (t.taken == line.traced) {
-    if (line.taken) {
+  for (int looks = 0; t.taken == line.traced;) {
+    if (!line.taken) {
+      t.traceCurrent(lock);
+    } else if (++looks < looksBeforeSleep) {
       lock.unlock();
       std::this_thread::yield();
       lock.lock();
-      continue;
+    } else {
+      t.lineLetGo.wait(lock);
     }
-    t.traceCurrent(lock);
   }
   const size_t blockEnd = (block + 1) * runsPerBlock;
   const size_t rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
