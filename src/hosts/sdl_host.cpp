@@ -663,7 +663,9 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.svg = options.svg;
   for (int v = 0; v < viewCount; ++v) host.viewsAsked[v] = viewShown(View(v));
   // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
+    if (event.kind != InputKind::press) releasePace(host.pace);
+  }});
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);
   return true;
 }

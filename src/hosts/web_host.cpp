@@ -310,7 +310,9 @@ void startWebHost(DescribePoint describe, DrawVectorPicture svg) {
   host.describe = describe;
   host.svg = svg;
   // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
+    if (event.kind != InputKind::press) releasePace(host.pace);
+  }});
   startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, nullptr, pollsUnheld}, scripted ? &script : nullptr);
 }
 
