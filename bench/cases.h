@@ -41,3 +41,5 @@ void registerRouteCases();
 void registerViewCases();
 // The window host: a poll, a presented frame, a run in the window.
 void registerHostCases();
+// The grader: a class's sessions of a lesson graded.
+void registerGradeCases();

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
 #ifndef EFIELD_SCALAR_KERNELS
   registerRouteCases();
   registerHostCases();
+  registerGradeCases();
 #endif
   SummaryReporter reporter(save, baseline);
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "version/commit.h"
 #include "hosts/headless_host.h"
 #include "hosts/sdl_host.h"
+#include "lesson/desk.h"
+#include "lesson/grade.h"
 #include "model/state.h"
 #include "model/texts.h"
 #include "platform/views.h"
@@ -55,7 +58,17 @@ const char usage[] =
     "                     runs on after its end, one line on stderr names the\n"
     "                     script line and says what to do\n"
     "  --timeout S        with --headless: end a run still going after S seconds,\n"
-    "                     with status 4 and the script line it had reached\n"
+    "                     with status 4 and the script line it had reached; with\n"
+    "                     --grade: the longest a session plays (default 10), else\n"
+    "                     it is unfinished\n"
+    "  --grade LESSON SESSION...\n"
+    "                     grade the sessions handed in for LESSON (files, or folders\n"
+    "                     of .txt files): each is played headless and the lesson's\n"
+    "                     checks are made on the state it leaves, one row each; see\n"
+    "                     Tasks below\n"
+    "  --csv              with --grade: the rows as comma-separated values\n"
+    "  --pictures         with --grade: the last screen of each session as a PNG\n"
+    "                     beside it (its name with .png for .txt)\n"
     "  --threads N        trace field lines on at most N threads (1-256; default:\n"
     "                     one on every core, or EFIELD_THREADS when it is set): for\n"
     "                     a machine shared with others; the picture is the same\n"
@@ -65,8 +78,8 @@ const char usage[] =
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
     "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
-    "take away the arrows, the map and the zero points. None of them reaches the\n"
-    "program.\n"
+    "take away the arrows, the map and the zero points; in a lesson with a task F8\n"
+    "checks it and Shift+F8 hands it in. None of them reaches the program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n"
     "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
@@ -88,6 +101,28 @@ const char usage[] =
     "count as one) in at most 64 MB, lines of at most 4 MB; a recording stops at\n"
     "500000 events.\n"
     "\n"
+    "Tasks: a lesson (a script) may set a task, shown beside the screen and checked\n"
+    "on the state the student leaves. Values are in the units of the probe; +- may\n"
+    "stand for the sign of the tolerance.\n"
+    "  task [ru|en] TEXT  a line of the task's text (in that language, or in all)\n"
+    "  check charges N [M]               N charges placed (or N to M)\n"
+    "  check total V [± T]               the typed values add up to V\n"
+    "  check potential X Y [=] V ± T     the potential at (X, Y)\n"
+    "  check field X Y zero ± T          the field strength at (X, Y) is at most T\n"
+    "  check field X Y strength [=] S ± T\n"
+    "  check field X Y direction [=] D ± T\n"
+    "                                    D in degrees counter-clockwise from right\n"
+    "  check equipotential X Y X Y ... ± T\n"
+    "                                    the potentials at the points at most T apart\n"
+    "  check equipotential X Y X Y ... = V ± T\n"
+    "                                    the potential at every point V ± T\n"
+    "  check drawn fieldlines            field lines drawn for the charges now\n"
+    "  check drawn equipotential U       the line of typed potential U drawn for them\n"
+    "  check kept                        the lesson's charges are still there\n"
+    "A recording of a lesson starts with its task; a session handed in also has\n"
+    "  student NAME       who handed it in\n"
+    "  checked P N        a Check the student made (P of N passed); plays as nothing\n"
+    "\n"
     "Exit status: 0 on Exit or when the window is closed, 1 when no window can be\n"
     "opened, 2 for a bad command line or script, 3 when a headless script is used\n"
     "up, 4 when --timeout has passed.\n";
@@ -108,6 +143,10 @@ struct CommandLine {
   long threads = 0;              // --threads N, else EFIELD_THREADS; 0: neither, one on every core
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
+  const char* grade = nullptr;   // --grade LESSON, or none
+  std::vector<std::string> submissions;  // the sessions after --grade LESSON
+  bool csv = false;              // --csv
+  bool pictures = false;         // --pictures
   bool views[viewCount] = {};    // --view: each view shown from the start
   bool help = false;             // --help
   bool version = false;          // --version
@@ -167,7 +206,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false, timeoutSeen = false, viewSeen = false, threadsSeen = false;
+       languageSeen = false, timeoutSeen = false, viewSeen = false, gradeSeen = false, threadsSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -207,6 +246,13 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (!parseLanguage(value, options.language)) {
         failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
       }
+    } else if (arg == "--grade") {
+      setOnce(gradeSeen, argv[i]);
+      options.grade = takeValue(argc, argv, i);
+    } else if (arg == "--csv") {
+      setOnce(options.csv, argv[i]);
+    } else if (arg == "--pictures") {
+      setOnce(options.pictures, argv[i]);
     } else if (arg == "--view") {
       setOnce(viewSeen, argv[i]);
       parseViews(takeValue(argc, argv, i), options.views);
@@ -222,6 +268,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       options.version = true;
     } else if (arg.substr(0, 1) == "-") {
       failWith("unknown option " + escapeForMessage(arg) + " (see --help)");
+    } else if (options.grade) {
+      options.submissions.push_back(argv[i]);
     } else {
       failWith("unexpected argument \"" + escapeForMessage(arg) + "\" (see --help)");
     }
@@ -234,7 +282,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
   if (options.headless && options.fullscreen) failWith("--headless has no window for --fullscreen");
   if (options.headless && options.shots) failWith("--headless has no window for --shots");
-  if (options.timeout && !options.headless) failWith("--timeout goes with --headless");
+  if (options.timeout && !options.headless && !options.grade) failWith("--timeout goes with --headless or --grade");
+  if ((options.csv || options.pictures) && !options.grade) failWith(std::string(options.csv ? "--csv" : "--pictures") + " goes with --grade");
+  if (options.grade && (options.headless || options.script || options.record || options.scale || options.fullscreen ||
+                        options.pace || options.shots))
+    failWith("--grade plays the sessions headless, on its own: no --headless, --script, --record or window options");
+  if (options.grade && options.submissions.empty()) failWith("--grade LESSON needs the sessions to grade after it");
   if (options.shots) checkPicturesFolder(options.shots);
   return options;
 }
@@ -252,6 +305,7 @@ int main(int argc, char** argv) {
   // writes fail, and the session goes on.
   std::signal(SIGPIPE, SIG_IGN);
   CommandLine options = parseCommandLine(argc, argv);
+  program.threads = int(options.threads);
   if (options.help) {
     std::fputs(usage, stdout);
     return 0;
@@ -264,12 +318,20 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  static Script script;
   std::string error;
+  if (options.grade) {
+    GradeOptions grading{options.grade, options.submissions, options.csv, options.pictures,
+                         options.timeout ? options.timeout : GradeOptions{}.timeoutSeconds, options.language};
+    if (!gradeSubmissions(grading, stdout, error)) failWith(error);
+    return 0;
+  }
+  static Script script;
   if (options.script && !loadScript(options.script, script, error)) failWith(error);
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
+  program.language = options.language;
+  const TaskPanel panel = openTaskDesk(script);
   if (options.headless) {
     HeadlessOptions headless;
     headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
@@ -281,15 +343,15 @@ int main(int argc, char** argv) {
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint, drawSvgPicture, windowIcons};
+                         double(options.pace), describePoint, drawSvgPicture, windowIcons, panel};
     if (!startWindowHost(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());
       return 1;
     }
   }
-  program.language = options.language;
-  program.threads = int(options.threads);
-  startRecording();
+  // A lesson with a task keeps its session, to be handed in from the window.
+  startRecording(taskDeskOpen() && !options.headless);
+  recordLessonTask();
   runProgram();
 }

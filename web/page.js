@@ -51,6 +51,7 @@
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
+  const taskRequests = [];  // what the task panel asks of the program: { kind, name, answered }
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
   let startScript = null;   // the start script { name, text }, or null
@@ -171,6 +172,26 @@
       const two = (n) => String(n).padStart(2, '0');
       return `efield-${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
+    },
+
+    // Ask the program for a Check of the task ('check') or the session to hand in
+    // ('handIn', with the student's name): a promise of its answer, kept once the program
+    // has had its next turn.
+    askTask(what, name = '') {
+      return new Promise((answered) => {
+        taskRequests.push({ kind: what === 'check' ? 1 : 2, name, answered });
+        if (wake) wake();
+      });
+    },
+
+    // The oldest request of the task panel, or null; the program answers it at once.
+    takeTaskRequest() {
+      return taskRequests.length > 0 ? taskRequests[0] : null;
+    },
+
+    // The program's answer to the oldest request of the task panel.
+    answerTask(kind, text) {
+      taskRequests.shift().answered(text);
     },
 
     // The start script { name, text }, or null; lessons.js finds it.

@@ -56,6 +56,11 @@
       fileTooLargeHere: (name) => `${name} слишком велик, чтобы открыть его на этой странице.`,
       fileNotRead: (name) => `Не удаётся прочитать ${name}.`,
       fullScreen: 'Во весь экран',
+      checkTask: 'Проверить',
+      handIn: 'Сдать работу',
+      studentName: 'Имя и фамилия:',
+      handInNow: 'Сдать',
+      handedIn: (file) => `Работа сохранена в ${file}: отдайте этот файл учителю.`,
     },
     en: {
       savePicture: 'Save picture',
@@ -102,6 +107,11 @@
       fileTooLargeHere: (name) => `${name} is too large to be opened in this page.`,
       fileNotRead: (name) => `${name} cannot be read.`,
       fullScreen: 'Full screen',
+      checkTask: 'Check',
+      handIn: 'Hand in',
+      studentName: 'Your name:',
+      handInNow: 'Hand in',
+      handedIn: (file) => `The work is saved as ${file}: give this file to the teacher.`,
     },
   };
   // Each language under its own name, as the switch offers it.

@@ -3,6 +3,7 @@
 #include "app/mainloop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "app/placement.h"
@@ -59,6 +60,7 @@ LoopStep runFieldLineCommand() {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
+  noteLinesDrawn(0);
   runWatched(WatchedCommand::fieldLineRun, runFieldLines);
   return LoopStep::reenterMainLoop;
 }
@@ -115,6 +117,7 @@ LoopStep runPollingPass(ButtonReport& report) {
     if (next != LoopStep::poll) return next;
   }
   if (program.equipotentialRequested) {
+    noteLinesDrawn(int(std::lround(program.targetPotential * 1000 / 2)));
     runWatched(WatchedCommand::equipotentialRun, runEquipotential);
     return LoopStep::reenterMainLoop;
   }

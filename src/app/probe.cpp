@@ -75,6 +75,16 @@ const char* arrowFor(long degrees) {
 
 }  // namespace
 
+PointReading readPoint(int x, int y) {
+  const Reading reading = readAt(x, y);
+  PointReading point;
+  point.onCharge = reading.onCharge;
+  point.potential = reading.potential * typedPerPotential;
+  point.strength = std::hypot(reading.fieldX, reading.fieldY) * typedPerPotential;
+  if (point.strength != 0) point.degrees = std::atan2(-reading.fieldY, reading.fieldX) * 180 / std::numbers::pi;
+  return point;
+}
+
 std::string describePoint(int x, int y) {
   if (videoMode != VideoMode::graphics || x < 0 || x >= screenWidth || y < workAreaTop || y >= screenHeight) return "";
   char text[160];

@@ -3,6 +3,18 @@
 // beside the screen (never on it) while the pointer moves over it.
 #include <string>
 
+// What the probe reads at a pixel, in the units the user types, from the charges that act
+// now (as describePoint shows them).
+struct PointReading {
+  bool onCharge = false;  // the pixel lies on a charge's marker: nothing else is read
+  double potential = 0;   // φ
+  double strength = 0;    // E
+  double degrees = 0;     // its direction in degrees counter-clockwise from the right (y upwards), -180 to 180
+};
+
+// The probe's reading at pixel (x, y).
+PointReading readPoint(int x, int y);
+
 // The probe's line for pixel (x, y): its position, the potential and the strength and
 // direction of the field of the charges that act on a field line drawn now (not a new one
 // whose value is still being typed), in the units the user types (a charge typed 10 has

@@ -12,6 +12,11 @@
 // arrives ends the hold at once. While the pointer moves over the work area, the title bar
 // shows the probe's line for the pixel under it.
 //
+// A lesson with a task shows it in a strip under the screen (hosts/taskstrip.h); F8 checks
+// it and Shift+F8 hands the session in, asking the student's name the first time in the
+// strip. Neither key, nor the name's keys, reach the program, and a click on the strip is
+// no click of the program's.
+//
 // Developer switch: with EFIELD_FRAME_STATS set in the environment, every due frame is
 // presented even when nothing changed, and at the end the program prints on stderr how
 // many frames it presented and the CPU time each took (tools/measure-cpu.sh uses this).
@@ -30,12 +35,14 @@
 #include <ctime>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "hosts/fullscreen.h"
 #include "hosts/pictures.h"
+#include "hosts/taskstrip.h"
 #include "hosts/window_icon.h"
 #include "hosts/x11_errors.h"
 #include "platform/display.h"
@@ -47,6 +54,7 @@
 #include "platform/pace.h"
 #include "session/input.h"
 #include "platform/views.h"
+#include "session/outputfile.h"
 #include "session/picturefile.h"
 #include "session/route.h"
 #include "session/script.h"
@@ -92,6 +100,13 @@ struct WindowHost {
   bool viewsAsked[viewCount] = {};   // each view as the user's last toggle asked for it
   int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
   bool probeStale = false;         // the probe's line may have changed since the title showed it
+  TaskPanel task;                  // the lesson's task, or none
+  TaskStrip strip;                 // the strip that shows it; height 0 without a task
+  SDL_Texture* stripTexture = nullptr;  // the strip's picture, at its own size
+  bool stripChanged = true;        // the strip's picture has to be drawn again
+  bool askingName = false;         // the strip takes the keys as the student's name
+  std::string typedName;           // the name typed so far
+  std::string studentName;         // the name given, asked once in a session
   bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
 };
 WindowHost host;
@@ -167,11 +182,32 @@ void findChangedRows(const Frame& a, const Frame& b, int& top, int& bottom) {
   while (bottom >= top && same(bottom)) --bottom;
 }
 
+// The height of the window's picture: the screen, and the task's strip under it.
+int windowHeight() { return screenHeight + host.strip.height; }
+
 // The whole scale at which the window shows the 640 × 480 picture now.
 int outputScale() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(host.renderer, &width, &height);
-  return std::max(1, std::min(width / screenWidth, height / screenHeight));
+  return std::max(1, std::min(width / screenWidth, height / windowHeight()));
+}
+
+// Bring the strip's texture up to date with its lines.
+void updateStripTexture() {
+  if (host.strip.height == 0 || !host.stripChanged) return;
+  host.stripChanged = false;
+  if (!host.stripTexture)
+    host.stripTexture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                          screenWidth, host.strip.height);
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!host.stripTexture || SDL_LockTexture(host.stripTexture, nullptr, &pixels, &pitch) != 0) return;
+  drawTaskStrip(host.strip);
+  for (int y = 0; y < host.strip.height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
+    for (int x = 0; x < screenWidth; ++x) row[x] = paletteRgb[host.strip.pixels[y][x]];
+  }
+  SDL_UnlockTexture(host.stripTexture);
 }
 
 // A texture for the picture at scale; false if none can be made.
@@ -243,13 +279,22 @@ void showFrame(const Frame& frame, int top, int bottom) {
     SDL_SetRenderDrawColor(host.renderer, 0, 0, 0, 255);
     SDL_RenderClear(host.renderer);  // the black bars
   }
-  SDL_RenderCopy(host.renderer, host.texture, nullptr, nullptr);
+  const SDL_Rect screen{0, 0, screenWidth, screenHeight};
+  SDL_RenderCopy(host.renderer, host.texture, nullptr, &screen);
+  if (host.stripTexture) {
+    const SDL_Rect strip{0, screenHeight, screenWidth, host.strip.height};
+    SDL_RenderCopy(host.renderer, host.stripTexture, nullptr, &strip);
+  }
   SDL_RenderPresent(host.renderer);
 }
 
 // Render the screen into latest; whether the window has to show it (it differs from the
 // window's picture, or the window needs repainting).
 bool renderChangedFrame() {
+  if (host.stripChanged && host.strip.height > 0) {
+    updateStripTexture();
+    host.repaint = true;
+  }
   renderFrame(*host.latest);
   findChangedRows(*host.latest, *host.onScreen, host.changedTop, host.changedBottom);
   return host.repaint || host.frameStats || host.changedTop <= host.changedBottom;
@@ -344,6 +389,114 @@ void saveScreenshot(const char* extension) {
   }
 }
 
+// Show status in the strip's status line.
+void showInStrip(const std::string& status) {
+  host.strip.status = status;
+  host.stripChanged = true;
+}
+
+// The lines of text, each without its line end.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// F8: check the task on the program's state now and show each check in the strip.
+void checkTask() {
+  host.strip.results = splitLines(host.task.check());
+  host.stripChanged = true;
+}
+
+// Save the session handed in by the student named in a new file beside the pictures, and
+// say where in the strip, the title and the terminal.
+void handInTask() {
+  const std::string text = host.task.handIn(host.studentName);
+  const std::string folder = host.shots.empty() ? findPicturesFolder() : host.shots;
+  const std::time_t now = std::time(nullptr);
+  const auto nameFor = [&](int number) { return picturePath(folder, now, number, "txt"); };
+  std::string path, reason;
+  const bool saved = writeNewFileWhole(nameFor, [&](std::FILE* file, std::string& why) {
+    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
+    why = std::strerror(errno);
+    return false;
+  }, path, reason);
+  if (!saved) {
+    std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(folder).c_str(), reason.c_str());
+    showInTitle("not saved: " + reason);
+    showInStrip("not saved: " + reason);
+    return;
+  }
+  const std::string shownPath = escapeForMessage(path);
+  tellSaved(shownPath);
+  showInTitle("saved " + shownPath);
+  char said[600];
+  std::snprintf(said, sizeof said, host.task.handedIn, shownPath.c_str());
+  showInStrip(said);
+}
+
+// Show the name asked for, as typed so far.
+void showTypedName() { showInStrip(host.task.askName + host.typedName + "_"); }
+
+// Shift+F8: hand the session in, asking the student's name the first time.
+void startHandIn() {
+  if (!host.studentName.empty()) return handInTask();
+  host.askingName = true;
+  host.typedName.clear();
+  SDL_StartTextInput();
+  showTypedName();
+}
+
+// A key while the name is asked: Enter hands in, Esc gives up, Backspace takes back the
+// last character; the characters come as text input. No key reaches the program meanwhile.
+void takeNameKey(SDL_Scancode code) {
+  if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_ESCAPE) {
+    host.askingName = false;
+    SDL_StopTextInput();
+    if (code != SDL_SCANCODE_ESCAPE && !host.typedName.empty()) {
+      host.studentName = host.typedName;
+      return handInTask();
+    }
+    return showInStrip(host.task.keys);
+  }
+  if (code == SDL_SCANCODE_BACKSPACE) {
+    while (!host.typedName.empty() && (static_cast<unsigned char>(host.typedName.back()) & 0xC0) == 0x80)
+      host.typedName.pop_back();
+    if (!host.typedName.empty()) host.typedName.pop_back();
+    showTypedName();
+  }
+}
+
+// Characters typed into the name (at most 60 bytes of it).
+void takeNameText(const char* text) {
+  if (!host.askingName || host.typedName.size() + std::strlen(text) > 60) return;
+  host.typedName += text;
+  showTypedName();
+}
+
+// The keys of a lesson's task: F8 checks, Shift+F8 hands in, and every key while the name
+// is asked; false for the other keys.
+bool handleTaskKey(const SDL_KeyboardEvent& key) {
+  if (!host.task.check) return false;
+  if (host.askingName) {
+    if (!key.repeat) takeNameKey(key.keysym.scancode);
+    return true;
+  }
+  if (key.keysym.scancode != SDL_SCANCODE_F8) return false;
+  if (key.repeat) return true;
+  if (key.keysym.mod & KMOD_SHIFT) {
+    startHandIn();
+  } else {
+    checkTask();
+  }
+  return true;
+}
+
 // The keys that turn the views on and off, by View.
 constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7};
 
@@ -373,6 +526,7 @@ bool savePicture(const std::string& path, const Frame& frame, std::string& error
 // Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, F5, F6 and F7 the
 // arrows, the map and the zero points.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
+  if (handleTaskKey(key)) return true;
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
@@ -430,6 +584,8 @@ void takeInput(const SDL_Event& event) {
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
+  // The task's strip under the screen is no part of the program's screen.
+  if (!motion && event.button.y >= screenHeight && host.strip.height > 0) return;
   const int x = std::clamp(motion ? event.motion.x : event.button.x, 0, screenWidth - 1);
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
   if (motion) {
@@ -463,6 +619,9 @@ void handleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       host.repaint = true;
       host.textureCurrent = false;  // the texture may have lost its picture
+      break;
+    case SDL_TEXTINPUT:
+      takeNameText(event.text.text);
       break;
     case SDL_KEYDOWN:
       if (handleWindowKey(event.key)) break;
@@ -575,6 +734,7 @@ void endWindow(int status) {
   }
   std::fflush(stdout);
   SDL_DestroyTexture(host.texture);
+  SDL_DestroyTexture(host.stripTexture);
   SDL_DestroyRenderer(host.renderer);
   SDL_DestroyWindow(host.window);
   SDL_Quit();
@@ -584,9 +744,9 @@ void endWindow(int status) {
 // The scale asked for, or the largest whole one whose window fits the usable display.
 int windowScale(int asked) {
   if (asked > 0) return std::clamp(asked, 1, 8);
-  SDL_Rect usable{0, 0, screenWidth, screenHeight};
+  SDL_Rect usable{0, 0, screenWidth, windowHeight()};
   SDL_GetDisplayUsableBounds(0, &usable);
-  return std::clamp(std::min(usable.w / screenWidth, usable.h / screenHeight), 1, 8);
+  return std::clamp(std::min(usable.w / screenWidth, usable.h / windowHeight()), 1, 8);
 }
 
 // Give up on the window: the message, and SDL shut down again.
@@ -641,17 +801,22 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  host.task = options.task;
+  if (host.task.text) {
+    startTaskStrip(host.strip, host.task.text(), host.task.checks);
+    host.strip.status = host.task.keys;
+  }
   const int scale = windowScale(options.scale);
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
-                                 screenHeight * scale, SDL_WINDOW_RESIZABLE);
+                                 windowHeight() * scale, SDL_WINDOW_RESIZABLE);
   if (!host.window) return failWindow(error, std::string("cannot open the window: ") + SDL_GetError());
   setWindowIcons(host.window, options.icons);
   host.renderer = SDL_CreateRenderer(host.window, -1, 0);
   if (!host.renderer || !prepareTexture(outputScale())) return failWindow(error, std::string("cannot draw in the window: ") + SDL_GetError());
   SDL_RendererInfo info{};
   host.keepsPicture = SDL_GetRendererInfo(host.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  SDL_SetWindowMinimumSize(host.window, screenWidth, screenHeight);
-  SDL_RenderSetLogicalSize(host.renderer, screenWidth, screenHeight);
+  SDL_SetWindowMinimumSize(host.window, screenWidth, windowHeight());
+  SDL_RenderSetLogicalSize(host.renderer, screenWidth, windowHeight());
   SDL_RenderSetIntegerScale(host.renderer, SDL_TRUE);
   SDL_StopTextInput();
   if (options.fullscreen) toggleFullscreen();

@@ -18,6 +18,7 @@ struct WindowOptions {
   DrawVectorPicture svg = nullptr;  // the screen as SVG, for Shift+F12 and snaps to .svg; may be null
   std::span<const std::span<const unsigned char>> icons; // the window's icon in its sizes, smallest
                                                           // first: PNG files' bytes; may be empty
+  TaskPanel task;                 // the lesson's task, shown in a strip under the screen; may be empty
 };
 
 // Frames the window has presented since it opened (the benchmarks count them).

@@ -76,6 +76,21 @@ EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
 EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
 // Show the probe's line under the canvas.
 EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
+// Show the lesson's task under the canvas: its text, a line each.
+EM_JS(void, showTaskText, (const char* text), { if (efieldPage.showTask) efieldPage.showTask(UTF8ToString(text)); });
+// Take what the page's task panel asks for: 0 nothing, 1 a Check, 2 a hand-in (with the
+// student's name, malloc'ed into *name for the caller to free).
+EM_JS(int, takeTaskRequest, (char** name), {
+  const request = efieldPage.takeTaskRequest ? efieldPage.takeTaskRequest() : null;
+  if (!request) return 0;
+  const size = lengthBytesUTF8(request.name) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(request.name, copy, size);
+  HEAP32[name >> 2] = copy;
+  return request.kind;
+});
+// Give the page the answer to its request of that kind.
+EM_JS(void, answerTaskRequest, (int kind, const char* text), { efieldPage.answerTask(kind, UTF8ToString(text)); });
 // A text of the page (malloc'ed, for the caller to free) with its length in bytes, NUL
 // bytes and all, or null: which is a PageText.
 EM_JS(char*, copyPageText, (int which, int* length), {
@@ -126,6 +141,7 @@ struct WebHost {
   DrawVectorPicture svg = nullptr;         // the screen as SVG, or none
   int viewsTold = 0;                       // the views the page was last told are shown, bit by View
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
+  TaskPanel task;                          // the lesson's task, or none
 };
 WebHost host;
 
@@ -227,12 +243,26 @@ void pumpInput() {
   for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
 }
 
+// Answer what the page's task panel asks for: a Check or a hand-in. They touch nothing of
+// the program's, so they are answered wherever the program has given the page its turn.
+void answerTaskPanel() {
+  char* name = nullptr;
+  for (int kind; (kind = takeTaskRequest(&name)) != 0; name = nullptr) {
+    std::string answer;
+    if (kind == 1 && host.task.check) answer = host.task.check();
+    if (kind == 2 && host.task.handIn) answer = host.task.handIn(name);
+    std::free(name);
+    answerTaskRequest(kind, answer.c_str());
+  }
+}
+
 // The program resumes after the page had its turn: note the time and the pace, take the input.
 void resumeFromPage() {
   host.lastYield = emscripten_get_now();
   const double pace = pagePace();
   if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace);
   pumpInput();
+  answerTaskPanel();
 }
 
 // Hold the program until the time of its step has come, presenting and giving the page its
@@ -325,14 +355,22 @@ std::string pageRecordingPath() {
   return copy;
 }
 
+void offerTaskPanel(const TaskPanel& panel) {
+  host.task = panel;
+  if (panel.text) showTaskText(panel.text().c_str());
+}
+
 // The page's "SVG" link: the screen as it is now, offered as an SVG download named by the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void saveSvgPicture() {
   renderFrame(*host.latest);
   downloadSvg(host.svg(*host.latest).c_str(), "");
 }
 
-// The page switched recording off: the recording ends here.
-extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() { closeRecording(); }
+// The page switched recording off: the recording ends here, unless a lesson's task keeps
+// it for handing in.
+extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() {
+  if (!host.task.handIn) closeRecording();
+}
 
 // The page checks a file or a link before it starts afresh with it, so that what is no
 // session leaves the program as it is: "" when the size bytes at text are a script the

@@ -11,6 +11,9 @@
 // found, if any, is played first, then the user takes over; a start script with a bad
 // line is left out, and the page told.
 void startWebHost(DescribePoint describe, DrawVectorPicture svg);
+// Show the lesson's task under the canvas, and let the page's Check and Hand in use panel
+// (a panel without functions: no task, nothing is shown).
+void offerTaskPanel(const TaskPanel& panel);
 // Where the page wants the session recorded, "" for nowhere.
 std::string pageRecordingPath();
 // The name of the language the page speaks ("ru", "en"), as its address chose it.

@@ -7,6 +7,14 @@
 #include "model/settings.h"
 #include "model/texts.h"
 
+// The lines the runs have drawn on the work area since it was last drawn afresh, and the
+// charges they were drawn for (a lesson's task asks whether they are on the screen).
+struct LinesShown {
+  ChargeTable charges;        // the charges of the runs below
+  bool fieldLines = false;    // a field-line run has drawn
+  bool potentials[199] = {};  // [U + 99]: the equipotential run of typed potential U has drawn
+};
+
 // What the program's parts share: the charges, the settings, the potential handed to the
 // equipotential tracer, the position of the last click, what the screen shows of the
 // charges, whether a dialog covers the work area, the language of the texts and the
@@ -22,9 +30,18 @@ struct ProgramState {
   int16_t valuesRedrawn = 0;            // charges 1 to this one show their values as the work-area redraw draws them (" 5"), later ones as typed ("5")
   bool panelShown = false;              // a dialog's panel covers the work area until it is drawn again (the views step aside)
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
+  LinesShown shown;                     // the lines on the work area now
   int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
 };
 extern ProgramState program;
+
+// Whether two charge tables hold the same charges in the same slots.
+bool sameCharges(const ChargeTable& a, const ChargeTable& b);
+// Note a run about to draw on the work area: field lines, or the line of typed potential U
+// (0: field lines). Lines drawn for other charges than the ones placed now are forgotten.
+void noteLinesDrawn(int typedPotential);
+// Forget the lines drawn: the work area is drawn afresh.
+void forgetLinesDrawn();
 
 // The texts of the language the program speaks now.
 const TextTable& texts();

@@ -104,6 +104,30 @@ const TextTable russianTexts{
             .ok = {317, 354, "OK"},
         },
     .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде", .fieldZero = "нуль поля"},
+    .task =
+        {
+            .summary = "Проверка: выполнено %d из %d",
+            .chargesExactly = "зарядов поставлено: %d; нужно %ld",
+            .chargesBetween = "зарядов поставлено: %d; нужно от %ld до %ld",
+            .total = "суммарный заряд %g; нужно %g ± %g",
+            .potential = "φ в (%d, %d) равен %.4g; нужно %g ± %g",
+            .fieldZero = "E в (%d, %d) равна %.4g; нужно 0 ± %g",
+            .fieldStrength = "E в (%d, %d) равна %.4g; нужно %g ± %g",
+            .fieldDirection = "E в (%d, %d) направлена на %.0f°; нужно %g° ± %g°",
+            .noDirection = "E в (%d, %d) равна 0 и никуда не направлена; нужно %g° ± %g°",
+            .samePotential = "φ в %zu точках от %.4g до %.4g; нужна разница не больше %g",
+            .givenPotential = "φ в %zu точках от %.4g до %.4g; нужно %g ± %g",
+            .fieldLinesDrawn = "силовые линии нарисованы",
+            .fieldLinesMissing = "силовые линии этих зарядов не нарисованы",
+            .equipotentialDrawn = "линия φ = %g нарисована",
+            .equipotentialMissing = "линия φ = %g этих зарядов не нарисована",
+            .kept = "заряды урока на месте: %d",
+            .keptMissing = "заряда урока в (%d, %d), %d, нет на месте",
+            .onCharge = "в (%d, %d) стоит заряд: там ничего не измерить",
+            .windowKeys = "F8 - проверить, Shift+F8 - сдать работу",
+            .askName = "Имя и фамилия (Enter - сдать, Esc - отмена): ",
+            .handedIn = "Работа сохранена: %s",
+        },
 };
 
 // Points that differ from the Russian ones centre the text in its button or box.
@@ -201,6 +225,30 @@ const TextTable englishTexts{
             .ok = {317, 354, "OK"},
         },
     .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge", .fieldZero = "zero of the field"},
+    .task =
+        {
+            .summary = "Check: %d of %d passed",
+            .chargesExactly = "%d charges placed; wanted %ld",
+            .chargesBetween = "%d charges placed; wanted %ld to %ld",
+            .total = "total charge is %g; wanted %g ± %g",
+            .potential = "φ at (%d, %d) is %.4g; wanted %g ± %g",
+            .fieldZero = "E at (%d, %d) is %.4g; wanted 0 ± %g",
+            .fieldStrength = "E at (%d, %d) is %.4g; wanted %g ± %g",
+            .fieldDirection = "E at (%d, %d) points to %.0f°; wanted %g° ± %g°",
+            .noDirection = "E at (%d, %d) is 0 and points nowhere; wanted %g° ± %g°",
+            .samePotential = "φ at %zu points is %.4g to %.4g; wanted at most %g apart",
+            .givenPotential = "φ at %zu points is %.4g to %.4g; wanted %g ± %g",
+            .fieldLinesDrawn = "the field lines are drawn",
+            .fieldLinesMissing = "no field lines drawn for these charges",
+            .equipotentialDrawn = "the line φ = %g is drawn",
+            .equipotentialMissing = "no line φ = %g drawn for these charges",
+            .kept = "the lesson's charges are in place: %d",
+            .keptMissing = "the lesson's charge at (%d, %d), %d, is not in place",
+            .onCharge = "a charge stands at (%d, %d): nothing is measured there",
+            .windowKeys = "F8 - check, Shift+F8 - hand in",
+            .askName = "Your name (Enter: hand in, Esc: cancel): ",
+            .handedIn = "The work is saved as %s",
+        },
 };
 
 }  // namespace

@@ -90,6 +90,32 @@ struct ProbeTexts {
   const char* fieldZero;  // before the position of a zero point of the field
 };
 
+// A lesson's task beside the screen: what a Check says, each a format for snprintf with
+// the values in the order named. Shown by the hosts, never on the screen.
+struct TaskTexts {
+  const char* summary;            // passed, all
+  const char* chargesExactly;     // placed, wanted
+  const char* chargesBetween;     // placed, least, most
+  const char* total;              // total, wanted, tolerance
+  const char* potential;          // x, y, φ, wanted, tolerance
+  const char* fieldZero;          // x, y, E, tolerance
+  const char* fieldStrength;      // x, y, E, wanted, tolerance
+  const char* fieldDirection;     // x, y, degrees, wanted, tolerance
+  const char* noDirection;        // x, y, wanted, tolerance
+  const char* samePotential;      // points, lowest φ, highest φ, tolerance
+  const char* givenPotential;     // points, lowest φ, highest φ, wanted, tolerance
+  const char* fieldLinesDrawn;
+  const char* fieldLinesMissing;
+  const char* equipotentialDrawn;    // U
+  const char* equipotentialMissing;  // U
+  const char* kept;               // charges
+  const char* keptMissing;        // x, y, typed value
+  const char* onCharge;           // x, y: a point of a check lies on a charge's marker
+  const char* windowKeys;         // the window's keys of Check and Hand in
+  const char* askName;            // the window asks the student's name for a hand-in
+  const char* handedIn;           // the path of the session handed in
+};
+
 // All texts of one language.
 struct TextTable {
   TitleTexts title;
@@ -99,6 +125,7 @@ struct TextTable {
   HelpTexts help;
   SettingsTexts settings;
   ProbeTexts probe;
+  TaskTexts task;
 };
 
 // The table of language.

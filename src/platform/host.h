@@ -13,6 +13,18 @@
 // shows it beside the screen while the pointer moves.
 using DescribePoint = std::string (*)(int x, int y);
 
+// A lesson's task as a host shows and offers it beside the screen: its text, the Check of
+// the state now and the session handed in. Null functions: no task.
+struct TaskPanel {
+  std::string (*text)() = nullptr;                         // the task's text, a line each
+  std::string (*check)() = nullptr;                        // a summary line, then "+ why" or "- why" per check
+  std::string (*handIn)(const std::string& name) = nullptr;  // the session as a file to hand in
+  int checks = 0;                                          // how many checks the task has
+  const char* keys = "";      // what the keys of Check and Hand in are, in the program's language
+  const char* askName = "";   // the question for the student's name
+  const char* handedIn = "";  // a format with %s for where the session handed in went
+};
+
 // One host's implementation of the seam.
 struct Host {
   void (*poll)();             // feed new input, present a frame when one is due; cheap

@@ -27,13 +27,15 @@ struct Recording {
   bool waited = false;        // the program has waited for input since then
   off_t size = 0;             // bytes of whole lines written
   size_t events = 0;          // events written
+  bool keep = false;          // the recording is kept in memory too
+  std::string kept;           // the recording so far, when kept
 };
 Recording recording;
 
 // Stop recording, saying why once; the program goes on.
 void stopRecording(const std::string& why) {
   std::fprintf(stderr, "efield: %s: %s; the recording stops here\n", recording.path.c_str(), why.c_str());
-  close(recording.file);
+  if (recording.file >= 0) close(recording.file);
   recording.file = -1;
 }
 
@@ -55,7 +57,8 @@ bool checkRecordedSize() {
 // killed loses nothing written so far. What a full disk let through of it is taken back:
 // the file always ends with a whole line.
 void writeRecorded(const std::string& text) {
-  if (!checkRecordedSize()) return;
+  if (recording.keep) recording.kept += text;
+  if (recording.file < 0 || !checkRecordedSize()) return;
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t written = write(recording.file, text.data() + done, text.size() - done);
@@ -147,17 +150,23 @@ bool openRecording(const std::string& path, bool overwrite, std::string& error) 
     return false;
   }
   closeRecording();
-  recording = Recording{file, shownPath, target, !existed};
+  recording = Recording{};
+  recording.file = file;
+  recording.path = shownPath;
+  recording.target = target;
+  recording.created = !existed;
   return true;
 }
 
-void startRecording() {
-  if (recording.file < 0) return;
-  if (ftruncate(recording.file, 0) != 0) {
+void startRecording(bool keepText) {
+  if (keepText && recording.file < 0) recording.path = "the session kept for handing in";
+  recording.keep = keepText;
+  if (recording.file < 0 && !keepText) return;
+  if (recording.file >= 0 && ftruncate(recording.file, 0) != 0) {
     std::fprintf(stderr, "efield: %s: %s; nothing is recorded\n", recording.path.c_str(), std::strerror(errno));
     close(recording.file);
     recording.file = -1;
-    return;
+    if (!keepText) return;
   }
   recording.started = true;
   recording.polls = 0;
@@ -177,8 +186,14 @@ void countRecordedPoll(long polls) { recording.polls += polls; }
 
 void countRecordedWait() { recording.waited = true; }
 
+void recordLines(const std::string& lines) {
+  if (recording.started && (recording.file >= 0 || recording.keep)) writeRecorded(lines);
+}
+
+const std::string& recordedText() { return recording.kept; }
+
 void recordEvent(const InputEvent& event) {
-  if (recording.file < 0 || !recording.started) return;
+  if ((recording.file < 0 && !recording.keep) || !recording.started) return;
   std::string line;
   if (!eventLine(event, line)) return;  // the count goes on to the next event that is written
   // An event the program got while busy has to come at the same poll in playback; one it
@@ -187,6 +202,8 @@ void recordEvent(const InputEvent& event) {
   writeRecorded(line + "\n");
   recording.polls = 0;
   recording.waited = false;
-  if (++recording.events == largestScriptEvents && recording.file >= 0)
+  if (++recording.events == largestScriptEvents && (recording.file >= 0 || recording.keep)) {
     stopRecording("it is full (" + std::to_string(largestScriptEvents) + " events, the most a script holds)");
+    recording.keep = false;
+  }
 }

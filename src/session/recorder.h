@@ -15,8 +15,15 @@
 bool openRecording(const std::string& path, bool overwrite, std::string& error);
 // Start the recording: the file is emptied, the header written, and polls are counted from
 // now. Every line is appended; a file that another program cuts short or writes to
-// meanwhile stops the recording with one line on stderr.
-void startRecording();
+// meanwhile stops the recording with one line on stderr. With keepText the recording is
+// kept in memory as well (recordedText), with or without a file, so that a session can be
+// handed in.
+void startRecording(bool keepText = false);
+// Write whole script lines that are not input now, between two events: the task of the
+// lesson played, a marker of a Check.
+void recordLines(const std::string& lines);
+// The recording so far, as kept in memory; "" unless started with keepText.
+const std::string& recordedText();
 // End the recording; a file that openRecording created is removed again if the recording never started.
 void closeRecording();
 // Count polls input polls of the program (mouse queries or key tests).

@@ -188,9 +188,18 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   if (words.empty()) return true;
   std::string_view command = words[0];
   ScriptLine event;
-  if (command == "type") {
-    size_t end = size_t(command.data() - line.data()) + command.size();
-    return parseTypedText(state, line.substr(end < line.size() ? end + 1 : end), script);
+  // The rest of the line after the command word and one blank, as it stands.
+  const size_t end = size_t(command.data() - line.data()) + command.size();
+  const std::string_view rest = line.substr(end < line.size() ? end + 1 : end);
+  if (command == "type") return parseTypedText(state, rest, script);
+  if (isTaskCommand(command)) {
+    std::string why;
+    return parseTaskLine(command, rest, script.task, why) || fail(state, why);
+  }
+  if (command == "student") {
+    if (words.size() < 2) return fail(state, "student needs a name");
+    script.student = std::string(rest);
+    return true;
   }
   if (command == "key") {
     if (!takesArguments(state, words, 1, "a key name")) return false;
@@ -212,6 +221,13 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
     if (state.wait >= 0) return fail(state, "a second wait before one event");
     state.wait = polls;
     state.waitLine = state.line;
+    return true;
+  } else if (command == "checked") {
+    long passed = 0, all = 0;
+    if (!takesArguments(state, words, 2, "the checks passed and all") || !parseDecimal(words[1], passed) ||
+        !parseDecimal(words[2], all) || passed < 0 || passed > all)
+      return fail(state, "checked needs the checks passed and all, 0 ≤ passed ≤ all");
+    ++script.checksMade;
     return true;
   } else if (command == "snap") {
     if (!takesArguments(state, words, 1, "a file") || !makeRoom(state, script)) return false;
@@ -364,8 +380,7 @@ bool parseDecimal(std::string_view text, long& value) {
 }
 
 bool parseScript(std::string_view text, Script& script, std::string& error) {
-  script.lines.clear();
-  script.cut.clear();
+  script = Script{};
   if (text.size() > largestScriptBytes) {
     error = tooLargeScript();
     return false;
@@ -384,8 +399,7 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   }
   // The file is parsed as it is read; reading stops past the largest script, so that an
   // endless stream (a device, a pipe that never closes) is refused instead of read for ever.
-  script.lines.clear();
-  script.cut.clear();
+  script = Script{};
   ParseState state;
   std::string lineError;
   state.error = &lineError;

@@ -7,6 +7,7 @@
 
 #include "platform/display.h"
 #include "session/input.h"
+#include "session/task.h"
 
 // One line of a script that does something: an input event, or a snap of the screen (a
 // `type` line gives one key event per character).
@@ -23,6 +24,9 @@ struct Script {
   std::vector<ScriptLine> lines;  // events and snaps in file order
   std::string folder;             // folder of the script file: base of relative snap paths
   std::string cut;                // a recording cut off while it was written: where, and what plays; else ""
+  Task task;                      // the lesson's task (`task` and `check` lines); empty: none
+  std::string student;            // the `student` line of a session handed in; "" if none
+  long checksMade = 0;            // `checked` lines: the student's Checks in the session
 };
 
 // How a recording begins; one cut off in the middle of its last line plays up to the line before.

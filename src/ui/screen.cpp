@@ -35,6 +35,7 @@ void repaintExitButton(int fillColor, const PlacedText& oldLabel, const PlacedTe
 }  // namespace
 
 void drawMainScreen() {
+  forgetLinesDrawn();
   hideMouse();
   paintMainScreen();
   showMouse();
@@ -70,6 +71,7 @@ void redrawWorkArea() {
   drawChargeMarkers();
   showMouse();
   program.lastClick = Point16{0, 0};
+  forgetLinesDrawn();
   program.panelShown = false;
 }
 

@@ -50,12 +50,12 @@ for picture in "$first" "$second"; do
 done
 
 keys space  # the title screen
-# Two charges of +31 and -31 on one row: at this pace their run takes seconds, so it goes
-# on until it is stopped.
-click 200 280
-keys 3 1 Return
-click 440 280
-keys minus 3 1 Return
+# Two charges of +50 on one row: at this pace their run of 34 668 steps takes half a
+# minute, so it goes on until it is stopped.
+click 200 250
+keys 5 0 Return
+click 300 250
+keys 5 0 Return
 click 165 30  # "Линии напряженн."
 sleep 1
 click 600 30  # "Стоп"

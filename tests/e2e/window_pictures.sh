@@ -40,9 +40,18 @@ start_in shared first.out first.err
 first=$program first_window=$window
 start_in shared second.out second.err
 second=$program second_window=$window
+# Each window takes its next F12 once it has said where the last one went: keys sent to a
+# window that has not yet read the last ones would reach it as one held key, whose repeats
+# save nothing. The two windows still save side by side, in the same seconds.
 pressing=()
-for target in "$first_window" "$second_window"; do
-  (for _ in $(seq 10); do xdotool key --window "$target" F12; done) &
+for target in "$first_window:first.out" "$second_window:second.out"; do
+  (for n in $(seq 10); do
+    xdotool key --window "${target%%:*}" F12
+    for _ in $(seq 100); do
+      [[ $(grep -c '^saved ' "${target#*:}") -ge $n ]] && break
+      sleep 0.05
+    done
+  done) &
   pressing+=($!)
 done
 wait "${pressing[@]}"

@@ -23,8 +23,6 @@ struct SessionWatch {
 
 // The first invariant that the charges and settings break, told in words; "" when all hold.
 std::string findBrokenInvariant(const ChargeTable& charges, const Settings& settings, const SessionWatch& watch);
-// Whether two tables hold the same charges in slots 1 to chargeCount.
-bool sameCharges(const ChargeTable& a, const ChargeTable& b);
 
 // How one session went.
 struct SessionResult {

@@ -122,15 +122,6 @@ bool within(int value, int low, int high) { return low <= value && value <= high
 
 }  // namespace
 
-bool sameCharges(const ChargeTable& a, const ChargeTable& b) {
-  if (a.chargeCount != b.chargeCount) return false;
-  for (int i = 1; i <= a.chargeCount; ++i) {
-    const Charge &p = a.slots[i], &n = b.slots[i];
-    if (p.x != n.x || p.y != n.y || p.q != n.q) return false;
-  }
-  return true;
-}
-
 std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, const SessionWatch& watch) {
   const int count = charges.chargeCount;
   if (!within(count, 0, maxCharges)) return "chargeCount is " + std::to_string(count);

@@ -1,0 +1,153 @@
+#include "lesson/check.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/probe.h"
+#include "model/state.h"
+
+namespace {
+
+// The text of format with its values.
+template <typename... Values>
+std::string formatWhy(const char* format, Values... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+// A reading as shown: within a ten-thousandth of 0 it is 0, not a power of ten that only
+// the last bits of the sums make.
+double shown(double value) { return std::fabs(value) < 0.00005 ? 0.0 : value; }
+
+// Whether value is wanted ± tolerance.
+bool within(double value, double wanted, double tolerance) { return std::fabs(value - wanted) <= tolerance; }
+
+// The typed value of a charge.
+int typedValue(const Charge& charge) { return int(std::lround(charge.q * 10)); }
+
+// The angle between two directions in degrees, 0 to 180.
+double angleBetween(double a, double b) {
+  const double apart = std::fmod(std::fabs(a - b), 360);
+  return std::min(apart, 360 - apart);
+}
+
+CheckResult checkCharges(const TaskCheck& check, const ChargeTable& charges) {
+  const int placed = charges.chargeCount;
+  const bool passed = placed >= check.least && placed <= check.most;
+  const TaskTexts& words = texts().task;
+  if (check.least == check.most) return {passed, formatWhy(words.chargesExactly, placed, check.least)};
+  return {passed, formatWhy(words.chargesBetween, placed, check.least, check.most)};
+}
+
+CheckResult checkTotal(const TaskCheck& check, const ChargeTable& charges) {
+  int total = 0;
+  for (int i = 1; i <= charges.chargeCount; ++i) total += typedValue(charges.slots[i]);
+  return {within(total, check.value, check.tolerance), formatWhy(texts().task.total, double(total), check.value, check.tolerance)};
+}
+
+CheckResult checkField(const TaskCheck& check) {
+  const TaskPoint at = check.points[0];
+  const PointReading reading = readPoint(at.x, at.y);
+  const TaskTexts& words = texts().task;
+  if (reading.onCharge) return {false, formatWhy(words.onCharge, at.x, at.y)};
+  switch (check.kind) {
+    case CheckKind::potential:
+      return {within(reading.potential, check.value, check.tolerance),
+              formatWhy(words.potential, at.x, at.y, shown(reading.potential), check.value, check.tolerance)};
+    case CheckKind::fieldZero:
+      return {reading.strength <= check.tolerance, formatWhy(words.fieldZero, at.x, at.y, shown(reading.strength), check.tolerance)};
+    case CheckKind::fieldStrength:
+      return {within(reading.strength, check.value, check.tolerance),
+              formatWhy(words.fieldStrength, at.x, at.y, shown(reading.strength), check.value, check.tolerance)};
+    default:
+      break;
+  }
+  if (reading.strength == 0) return {false, formatWhy(words.noDirection, at.x, at.y, check.value, check.tolerance)};
+  const double degrees = std::fmod(reading.degrees + 360, 360);
+  return {angleBetween(degrees, check.value) <= check.tolerance,
+          formatWhy(words.fieldDirection, at.x, at.y, degrees, check.value, check.tolerance)};
+}
+
+CheckResult checkEquipotential(const TaskCheck& check) {
+  double lowest = HUGE_VAL, highest = -HUGE_VAL;
+  bool allWithin = true;
+  for (const TaskPoint at : check.points) {
+    const PointReading reading = readPoint(at.x, at.y);
+    if (reading.onCharge) return {false, formatWhy(texts().task.onCharge, at.x, at.y)};
+    const double potential = reading.potential;
+    lowest = std::min(lowest, potential);
+    highest = std::max(highest, potential);
+    allWithin = allWithin && within(potential, check.value, check.tolerance);
+  }
+  const TaskTexts& words = texts().task;
+  const size_t points = check.points.size();
+  if (check.kind == CheckKind::samePotential)
+    return {highest - lowest <= check.tolerance, formatWhy(words.samePotential, points, shown(lowest), shown(highest), check.tolerance)};
+  return {allWithin, formatWhy(words.givenPotential, points, shown(lowest), shown(highest), check.value, check.tolerance)};
+}
+
+// Whether the runs' lines on the work area are those of the charges placed now.
+bool linesOfTheseCharges() { return sameCharges(program.shown.charges, program.charges); }
+
+CheckResult checkDrawn(const TaskCheck& check) {
+  const TaskTexts& words = texts().task;
+  if (check.kind == CheckKind::fieldLinesDrawn) {
+    const bool drawn = linesOfTheseCharges() && program.shown.fieldLines;
+    return {drawn, drawn ? words.fieldLinesDrawn : words.fieldLinesMissing};
+  }
+  const int typed = int(check.value);
+  const bool drawn = linesOfTheseCharges() && program.shown.potentials[typed + 99];
+  return {drawn, formatWhy(drawn ? words.equipotentialDrawn : words.equipotentialMissing, check.value)};
+}
+
+// Whether every charge of the lesson is still placed, at its pixel with its value (in any slot).
+CheckResult checkKept(const ChargeTable& lesson, const ChargeTable& charges) {
+  for (int i = 1; i <= lesson.chargeCount; ++i) {
+    const Charge& wanted = lesson.slots[i];
+    bool found = false;
+    for (int j = 1; j <= charges.chargeCount && !found; ++j) {
+      const Charge& c = charges.slots[j];
+      found = c.x == wanted.x && c.y == wanted.y && c.q == wanted.q;
+    }
+    if (!found) return {false, formatWhy(texts().task.keptMissing, int(wanted.x), int(wanted.y), typedValue(wanted))};
+  }
+  return {true, formatWhy(texts().task.kept, int(lesson.chargeCount))};
+}
+
+CheckResult evaluateCheck(const TaskCheck& check, const ChargeTable& lessonCharges) {
+  const ChargeTable& charges = program.charges;
+  switch (check.kind) {
+    case CheckKind::charges:
+      return checkCharges(check, charges);
+    case CheckKind::total:
+      return checkTotal(check, charges);
+    case CheckKind::potential:
+    case CheckKind::fieldZero:
+    case CheckKind::fieldStrength:
+    case CheckKind::fieldDirection:
+      return checkField(check);
+    case CheckKind::samePotential:
+    case CheckKind::givenPotential:
+      return checkEquipotential(check);
+    case CheckKind::fieldLinesDrawn:
+    case CheckKind::equipotentialDrawn:
+      return checkDrawn(check);
+    case CheckKind::kept:
+      return checkKept(lessonCharges, charges);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<CheckResult> evaluateTask(const Task& task, const ChargeTable& lessonCharges) {
+  std::vector<CheckResult> results;
+  for (const TaskCheck& check : task.checks) results.push_back(evaluateCheck(check, lessonCharges));
+  return results;
+}
+
+int countPassed(const std::vector<CheckResult>& results) {
+  return int(std::count_if(results.begin(), results.end(), [](const CheckResult& r) { return r.passed; }));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The student's side of a lesson with a task: the task's text beside the screen, the Check
+// of the state the student has made, and the session handed in. The hosts offer these
+// through a TaskPanel (platform/host.h) that the program's main passes them.
+#include <string>
+
+#include "model/charges.h"
+#include "platform/host.h"
+#include "session/script.h"
+
+// Follow the session that plays lesson first: its charges are taken as the lesson's once
+// the program waits after the lesson's last event. The grader follows a submission so too.
+void watchLessonEnd(const Script& lesson);
+// The charges the lesson had placed when it had played (none before that).
+const ChargeTable& lessonCharges();
+
+// Open the desk for lesson, the start script: its functions for a host, all null when the
+// lesson sets no task (lesson stays in use while the program runs). The program's
+// language is chosen before.
+TaskPanel openTaskDesk(const Script& lesson);
+// Whether the desk is open: a lesson with a task is played.
+bool taskDeskOpen();
+// Write the lesson's task at the start of the recording just started (with its text kept
+// for handing in), so that the recording is a lesson with the same task.
+void recordLessonTask();
+// The submission of a session: the recording so far with a `student` line after its header.
+std::string writeSubmission(const std::string& recording, const std::string& name);

@@ -1,0 +1,375 @@
+#include "lesson/grade.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+
+#include "app/mainloop.h"
+#include "hosts/headless_host.h"
+#include "lesson/check.h"
+#include "lesson/desk.h"
+#include "model/state.h"
+#include "platform/display.h"
+#include "session/png.h"
+#include "session/script.h"
+
+namespace {
+
+// A process that plays a session gets this long past its time limit to say how it went.
+constexpr int graceSeconds = 5;
+
+// How one submission went.
+struct GradeRow {
+  std::string file;                  // as given (or found in a folder)
+  std::string name;                  // its student line, "" if none
+  std::string problem;               // why it was not graded; "" when it was
+  std::string note;                  // graded, but with a remark (a recording cut off)
+  long checksMade = 0;               // the Checks the student made in the session
+  std::vector<CheckResult> results;  // the lesson's checks, when graded
+};
+
+// A submission being played in a process of its own.
+struct Playing {
+  size_t row = 0;    // its row
+  pid_t pid = -1;    // the process
+  int pipe = -1;     // what the process reports, read here
+  std::string said;  // read so far
+  std::chrono::steady_clock::time_point deadline;
+};
+
+// The child's view of the grading, for the end of its program.
+struct ChildGrading {
+  const Task* task = nullptr;  // the lesson's task
+  int report = -1;             // where the results go
+  std::string picture;         // the last screen's PNG, or ""
+};
+ChildGrading child;
+
+// Write all of text to fd.
+void writeAll(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t written = write(fd, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    done += size_t(written);
+  }
+}
+
+// The submission's program has ended: the checks on its state, or why there are none.
+void reportEnd(int status, const char* message) {
+  std::string report;
+  if (status == 4) {
+    report = "unfinished\t" + std::string(message ? message : "") + "\n";
+  } else if (status != 0 && status != 3) {
+    report = "ended\tthe session ended with status " + std::to_string(status) + "\n";
+  } else {
+    report = "graded\n";
+    for (const CheckResult& result : evaluateTask(*child.task, lessonCharges()))
+      report += std::string(result.passed ? "+" : "-") + result.why + "\n";
+    std::string error;
+    static Frame frame;
+    renderFrame(frame);
+    if (!child.picture.empty() && !writePng(child.picture, frame, error)) report += "note\t" + error + "\n";
+  }
+  writeAll(child.report, report);
+  _exit(0);
+}
+
+// In the child: play submission after the lesson's rules and report on fd; never returns.
+[[noreturn]] void playSubmission(const Script& lesson, const Script& submission, const GradeOptions& options, int fd,
+                                 const std::string& picture) {
+  const int quiet = open("/dev/null", O_WRONLY);
+  if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+  child = ChildGrading{&lesson.task, fd, picture};
+  resetProgram();
+  program.language = options.language;
+  watchLessonEnd(lesson);
+  HeadlessOptions timing;
+  timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
+  timing.stuck = [](const char*) {};
+  startHeadlessHost(submission, reportEnd, timing);
+  runProgram();
+}
+
+// Whether two events do the same.
+bool sameEvent(const InputEvent& a, const InputEvent& b) {
+  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.button == b.button && a.view == b.view &&
+         a.shown == b.shown;
+}
+
+// Why submission is not a session of lesson, or "" when it is: the same task, and the
+// lesson's events first.
+std::string compareWithLesson(const Script& lesson, const Script& submission) {
+  if (submission.task.text.empty() && submission.task.checks.empty()) return "other lesson: it holds no task";
+  Task textOnly = submission.task, lessonText = lesson.task;
+  textOnly.checks.clear();
+  lessonText.checks.clear();
+  if (!sameTask(textOnly, lessonText)) return "other lesson: its task is another one";
+  if (!sameTask(submission.task, lesson.task)) return "tampered: its checks differ from the lesson's";
+  size_t s = 0;
+  for (const ScriptLine& wanted : lesson.lines) {
+    if (wanted.snap) continue;
+    while (s < submission.lines.size() && submission.lines[s].snap) ++s;
+    if (s == submission.lines.size()) return "tampered: it lacks the lesson's events from line " + std::to_string(wanted.line) + " of the lesson";
+    if (!sameEvent(submission.lines[s].input, wanted.input))
+      return "tampered: its line " + std::to_string(submission.lines[s].line) + " differs from the lesson's line " +
+             std::to_string(wanted.line);
+    ++s;
+  }
+  return "";
+}
+
+// The message of loadScript without the file's name in front.
+std::string withoutPath(const std::string& error, const std::string& path) {
+  const std::string shown = escapeForMessage(path) + ": ";
+  return error.compare(0, shown.size(), shown) == 0 ? error.substr(shown.size()) : error;
+}
+
+// The PNG beside a submission: its name with .png for its .txt.
+std::string pictureBeside(const std::string& file) {
+  std::filesystem::path path = file;
+  path.replace_extension(".png");
+  return path.string();
+}
+
+// The files to grade: each one named, and the .txt files of each folder named, in the
+// order of their names; the lesson itself is left out.
+std::vector<std::string> listSubmissions(const GradeOptions& options) {
+  std::vector<std::string> files;
+  std::error_code error;
+  const auto lesson = std::filesystem::weakly_canonical(options.lesson, error);
+  for (const std::string& given : options.submissions) {
+    if (!std::filesystem::is_directory(given, error)) {
+      files.push_back(given);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(given, error)) {
+      if (entry.path().extension() == ".txt" && std::filesystem::weakly_canonical(entry.path(), error) != lesson)
+        found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+// Read what a child said into its row.
+void readReport(const std::string& said, GradeRow& row) {
+  size_t at = 0;
+  bool graded = false;
+  while (at < said.size()) {
+    size_t end = said.find('\n', at);
+    if (end == std::string::npos) end = said.size();
+    const std::string line = said.substr(at, end - at);
+    at = end + 1;
+    const size_t tab = line.find('\t');
+    const std::string word = line.substr(0, tab), rest = tab == std::string::npos ? "" : line.substr(tab + 1);
+    if (line == "graded") {
+      graded = true;
+    } else if (word == "unfinished") {
+      row.problem = "unfinished: " + (rest.empty() ? "still going at the time limit" : rest);
+    } else if (word == "ended" || word == "note") {
+      (word == "ended" ? row.problem : row.note) = rest;
+    } else if (graded && !line.empty()) {
+      row.results.push_back(CheckResult{line[0] == '+', line.substr(1)});
+    }
+  }
+  if (!graded && row.problem.empty()) row.problem = "broken: its playback stopped without a result";
+}
+
+// Start playing the submission of row in a child process; false (with the row's problem)
+// when it is not played at all.
+bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& row, size_t index, Playing& playing) {
+  static Script submission;
+  std::string error;
+  if (!loadScript(row.file, submission, error)) {
+    row.problem = (error.find("line ") != std::string::npos ? "broken: " : "unreadable: ") + withoutPath(error, row.file);
+    return false;
+  }
+  row.name = submission.student;
+  row.checksMade = submission.checksMade;
+  if (!submission.cut.empty()) row.note = submission.cut;
+  row.problem = compareWithLesson(lesson, submission);
+  if (!row.problem.empty()) return false;
+  // Nothing in a submission writes a file: its snaps are left out.
+  std::erase_if(submission.lines, [](const ScriptLine& line) { return line.snap; });
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    row.problem = std::string("not played: ") + std::strerror(errno);
+    return false;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    playSubmission(lesson, submission, options, ends[1], options.pictures ? pictureBeside(row.file) : "");
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    row.problem = std::string("not played: ") + std::strerror(errno);
+    return false;
+  }
+  playing = Playing{index, pid, ends[0], "",
+                    std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds + graceSeconds)};
+  return true;
+}
+
+// The process has said all it will, or is past its deadline: its row, and it is gone.
+void finishPlaying(Playing& playing, GradeRow& row, bool late) {
+  close(playing.pipe);
+  if (late) kill(playing.pid, SIGKILL);
+  int status = 0;
+  while (waitpid(playing.pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (late) {
+    row.problem = "unfinished: it did not end within " + std::to_string(std::chrono::seconds(graceSeconds).count()) +
+                  " s of its time limit";
+  } else if (WIFSIGNALED(status) && playing.said.find("graded") == std::string::npos) {
+    row.problem = "broken: its playback crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+  } else {
+    readReport(playing.said, row);
+  }
+}
+
+// Play every row's submission, as many at once as the machine has threads.
+void playAll(const Script& lesson, const GradeOptions& options, std::vector<GradeRow>& rows) {
+  const size_t most = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<Playing> running;
+  size_t next = 0;
+  while (next < rows.size() || !running.empty()) {
+    while (next < rows.size() && running.size() < most) {
+      Playing playing;
+      if (startPlaying(lesson, options, rows[next], next, playing)) running.push_back(playing);
+      ++next;
+    }
+    if (running.empty()) continue;
+    std::vector<pollfd> waiting;
+    for (const Playing& p : running) waiting.push_back(pollfd{p.pipe, POLLIN, 0});
+    poll(waiting.data(), waiting.size(), 100);
+    const auto now = std::chrono::steady_clock::now();
+    for (size_t i = running.size(); i-- > 0;) {
+      Playing& p = running[i];
+      bool over = false;
+      if (waiting[i].revents) {
+        char block[4096];
+        const ssize_t got = read(p.pipe, block, sizeof block);
+        if (got > 0) p.said.append(block, size_t(got));
+        over = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
+      }
+      const bool late = !over && now > p.deadline;
+      if (over || late) {
+        finishPlaying(p, rows[p.row], late);
+        running.erase(running.begin() + long(i));
+      }
+    }
+  }
+}
+
+// The number of characters of UTF-8 text.
+size_t countCharacters(const std::string& text) {
+  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// text padded with blanks to width characters.
+std::string padded(const std::string& text, size_t width) {
+  const size_t length = countCharacters(text);
+  return text + std::string(length < width ? width - length : 0, ' ');
+}
+
+// A row's name as shown: the student's line, or "-" when there is none.
+std::string shownName(const GradeRow& row) { return row.name.empty() ? "-" : escapeForMessage(row.name); }
+
+void printTable(const Script& lesson, const GradeOptions& options, const std::vector<GradeRow>& rows, std::FILE* out) {
+  const std::vector<TaskCheck>& checks = lesson.task.checks;
+  std::fprintf(out, "lesson %s: %zu checks\n", escapeForMessage(options.lesson).c_str(), checks.size());
+  for (size_t i = 0; i < checks.size(); ++i) std::fprintf(out, "  %2zu  %s\n", i + 1, checks[i].source.c_str());
+  size_t nameWidth = 4, fileWidth = 4;
+  for (const GradeRow& row : rows) {
+    nameWidth = std::max(nameWidth, countCharacters(shownName(row)));
+    fileWidth = std::max(fileWidth, countCharacters(escapeForMessage(row.file)));
+  }
+  std::string heading = padded("name", nameWidth) + "  " + padded("file", fileWidth) + "  passed  ";
+  for (size_t i = 0; i < checks.size(); ++i) heading += padded(std::to_string(i + 1), 3);
+  while (heading.back() == ' ') heading.pop_back();
+  std::fprintf(out, "\n%s\n", heading.c_str());
+  for (const GradeRow& row : rows) {
+    std::string line = padded(shownName(row), nameWidth) + "  " + padded(escapeForMessage(row.file), fileWidth) + "  ";
+    if (!row.problem.empty()) {
+      line += row.problem;
+    } else {
+      line += padded(std::to_string(countPassed(row.results)) + " of " + std::to_string(row.results.size()), 8);
+      for (const CheckResult& result : row.results) line += padded(result.passed ? "+" : "-", 3);
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    std::fprintf(out, "%s\n", line.c_str());
+    if (!row.note.empty()) std::fprintf(out, "      note: %s\n", row.note.c_str());
+    for (size_t i = 0; i < row.results.size(); ++i)
+      if (!row.results[i].passed) std::fprintf(out, "      %zu: %s\n", i + 1, row.results[i].why.c_str());
+  }
+}
+
+// A field of a CSV row: quoted when it holds a comma, a quote or a line end.
+std::string csvField(const std::string& text) {
+  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE* out) {
+  const size_t checks = lesson.task.checks.size();
+  std::string heading = "name,file,status,passed,checks";
+  for (size_t i = 0; i < checks; ++i) heading += "," + csvField(std::to_string(i + 1) + ": " + lesson.task.checks[i].source);
+  for (size_t i = 0; i < checks; ++i) heading += ",why " + std::to_string(i + 1);
+  heading += ",checks made";
+  std::fprintf(out, "%s\n", heading.c_str());
+  for (const GradeRow& row : rows) {
+    const bool graded = row.problem.empty();
+    std::string line = csvField(escapeForMessage(row.name)) + "," + csvField(escapeForMessage(row.file)) + "," +
+                       csvField(graded ? (row.note.empty() ? "graded" : "graded; " + row.note) : row.problem) + ",";
+    line += graded ? std::to_string(countPassed(row.results)) + "," + std::to_string(checks) : ",";
+    static const char* const verdicts[] = {"fail", "pass"};
+    for (size_t i = 0; i < checks; ++i) line += "," + std::string(graded ? verdicts[row.results.at(i).passed] : "");
+    for (size_t i = 0; i < checks; ++i) line += "," + (graded ? csvField(row.results.at(i).why) : "");
+    line += "," + std::to_string(row.checksMade);
+    std::fprintf(out, "%s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
+bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& error) {
+  static Script lesson;
+  if (!loadScript(options.lesson, lesson, error)) return false;
+  if (lesson.task.checks.empty()) {
+    error = escapeForMessage(options.lesson) + ": the lesson sets no checks to grade";
+    return false;
+  }
+  std::vector<GradeRow> rows;
+  for (const std::string& file : listSubmissions(options)) rows.push_back(GradeRow{file, "", "", "", 0, {}});
+  playAll(lesson, options, rows);
+  // A child that reported fewer results than there are checks has broken its report.
+  for (GradeRow& row : rows) {
+    if (row.problem.empty() && row.results.size() != lesson.task.checks.size()) {
+      row.problem = "broken: its playback reported " + std::to_string(row.results.size()) + " results";
+      row.results.clear();
+    }
+  }
+  if (options.csv) {
+    printCsv(lesson, rows, out);
+  } else {
+    printTable(lesson, options, rows, out);
+  }
+  return true;
+}

@@ -1,0 +1,226 @@
+// The checks of a task on the program's state, each against a calculation of its own here:
+// the potential as the sum of 500 q / d, the field as the sum of 500 q (P − C) / d³, its
+// direction counter-clockwise from the right with y upwards. Every check is tried just inside and just outside its
+// tolerance, and a whole number (a count, a total) exactly at it.
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "lesson/check.h"
+#include "model/state.h"
+#include "scenario.h"
+#include "session/script.h"
+
+namespace {
+
+// Three charges, placed after the title: +10 at (200, 280), -25 at (420, 200), +7 at (300, 400).
+const char* const placed = "key Space\nclick 200 280\ntype 10\nkey Enter\nclick 420 200\ntype -25\nkey Enter\n"
+                           "click 300 400\ntype 7\nkey Enter\n";
+struct Placed {
+  int x, y, typed;
+};
+const Placed charges[] = {{200, 280, 10}, {420, 200, -25}, {300, 400, 7}};
+
+double potentialHere(int x, int y) {
+  double sum = 0;
+  for (const Placed& c : charges) {
+    const double dx = c.x - x, dy = c.y - y;
+    sum += 500 * (c.typed / 10.0) / std::sqrt(dx * dx + dy * dy);
+  }
+  return sum;
+}
+
+// The field at (x, y) as x and y components, y downwards.
+void fieldHere(int x, int y, double& ex, double& ey) {
+  ex = ey = 0;
+  for (const Placed& c : charges) {
+    const double dx = x - c.x, dy = y - c.y, d = std::sqrt(dx * dx + dy * dy);
+    ex += 500 * (c.typed / 10.0) * dx / (d * d * d);
+    ey += 500 * (c.typed / 10.0) * dy / (d * d * d);
+  }
+}
+
+double strengthHere(int x, int y) {
+  double ex, ey;
+  fieldHere(x, y, ex, ey);
+  return std::hypot(ex, ey);
+}
+
+// Degrees from 0 to 360.
+double directionHere(int x, int y) {
+  double ex, ey;
+  fieldHere(x, y, ex, ey);
+  return std::fmod(std::atan2(-ey, ex) * 180 / std::numbers::pi + 360, 360);
+}
+
+// A number as a check line writes it, to the last bit.
+std::string exact(double value) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The tolerance of a case as a part of the reading's distance from the wanted value: a
+// little more puts the reading inside it, a little less outside.
+constexpr double inside = 1 + 1e-6, outside = 1 - 1e-6;
+
+struct CheckCase {
+  std::string name;
+  std::string line;  // the check line
+  bool passed;       // what it should say of the three charges
+};
+
+std::vector<CheckCase> checkCases() {
+  std::vector<CheckCase> cases;
+  const auto both = [&](const std::string& name, auto lineFor) {
+    cases.push_back({name + "Inside", lineFor(inside), true});
+    cases.push_back({name + "Outside", lineFor(outside), false});
+  };
+  // The count and the total are whole numbers: at the bound passes, one past it fails.
+  cases.push_back({"ChargesExactly", "check charges 3", true});
+  cases.push_back({"ChargesOneShort", "check charges 4", false});
+  cases.push_back({"ChargesWithinRange", "check charges 3 20", true});
+  cases.push_back({"ChargesAboveRange", "check charges 1 2", false});
+  cases.push_back({"TotalExact", "check total -8", true});
+  cases.push_back({"TotalAtItsTolerance", "check total -5 ± 3", true});
+  cases.push_back({"TotalPastItsTolerance", "check total -5 ± 2.999", false});
+  cases.push_back({"TotalWithoutTolerance", "check total -7", false});
+  // The potential, the strength and the direction at pixels near and far from the charges,
+  // the wanted value put the tolerance above and below the reading.
+  for (const auto& [x, y] : {std::pair{320, 240}, std::pair{205, 283}, std::pair{600, 450}}) {
+    const std::string at = std::to_string(x) + " " + std::to_string(y);
+    const double phi = potentialHere(x, y), e = strengthHere(x, y), degrees = directionHere(x, y);
+    both("PotentialAbove" + std::to_string(x), [&](double f) {
+      return "check potential " + at + " = " + exact(phi + 0.25) + " ± " + exact(0.25 * f);
+    });
+    both("PotentialBelow" + std::to_string(x), [&](double f) {
+      return "check potential " + at + " " + exact(phi - 1.5) + " +- " + exact(1.5 * f);
+    });
+    both("FieldZero" + std::to_string(x), [&](double f) { return "check field " + at + " zero ± " + exact(e * f); });
+    both("Strength" + std::to_string(x), [&](double f) {
+      return "check field " + at + " strength " + exact(e * 1.1) + " ± " + exact(e * 0.1 * f);
+    });
+    // Directions around the circle: 350° apart is 10° apart.
+    both("Direction" + std::to_string(x), [&](double f) {
+      return "check field " + at + " direction = " + exact(std::fmod(degrees + 350, 360)) + " ± " + exact(10 * f);
+    });
+  }
+  // Two and three points: the spread of their potentials, and their distance to a value.
+  const double a = potentialHere(320, 240), b = potentialHere(500, 300), c = potentialHere(100, 150);
+  const double spread = std::max({a, b, c}) - std::min({a, b, c});
+  both("SamePotential", [&](double f) {
+    return "check equipotential 320 240 500 300 100 150 ± " + exact(spread * f);
+  });
+  const double middle = (std::max(a, b) + std::min(a, b)) / 2, half = std::fabs(a - b) / 2;
+  both("GivenPotential", [&](double f) {
+    return "check equipotential 320 240 500 300 = " + exact(middle) + " ± " + exact(half * f);
+  });
+  return cases;
+}
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+class Check : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(Check, AgreesWithItsOwnCalculation) {
+  const CheckCase& c = GetParam();
+  Script lesson;
+  std::string error;
+  ASSERT_TRUE(parseScript(c.line, lesson, error)) << c.line << ": " << error;
+  ASSERT_EQ(runScenario(placed, Language::english).status, 3);
+  const std::vector<CheckResult> results = evaluateTask(lesson.task, ChargeTable{});
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].passed, c.passed) << c.line << " says: " << results[0].why;
+}
+
+INSTANTIATE_TEST_SUITE_P(Check, Check, ::testing::ValuesIn(checkCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// The lines of why, as a Check shows them in each language.
+TEST(CheckWhy, SaysWhatItFoundAndWhatWasWanted) {
+  Script lesson;
+  std::string error;
+  ASSERT_TRUE(parseScript("check potential 250 280 = 0 ± 0.5\ncheck field 250 280 direction 90 ± 5\n"
+                          "check charges 2\ncheck total 10\ncheck kept",
+                          lesson, error))
+      << error;
+  const char* const one = "key Space\nclick 200 280\ntype 10\nkey Enter\n";
+  ASSERT_EQ(runScenario(one, Language::english).status, 3);
+  ChargeTable lessonCharges = program.charges;
+  const std::vector<CheckResult> english = evaluateTask(lesson.task, lessonCharges);
+  EXPECT_EQ(english[0].why, "φ at (250, 280) is 10; wanted 0 ± 0.5");
+  EXPECT_EQ(english[1].why, "E at (250, 280) points to 0°; wanted 90° ± 5°");
+  EXPECT_EQ(english[2].why, "1 charges placed; wanted 2");
+  EXPECT_EQ(english[3].why, "total charge is 10; wanted 10 ± 0");
+  EXPECT_EQ(english[4].why, "the lesson's charges are in place: 1");
+  EXPECT_EQ(countPassed(english), 2);
+  // On a charge's marker nothing is measured.
+  Script onMarker;
+  ASSERT_TRUE(parseScript("check potential 201 280 = 0 ± 1e9", onMarker, error)) << error;
+  const CheckResult onCharge = evaluateTask(onMarker.task, lessonCharges)[0];
+  EXPECT_FALSE(onCharge.passed);
+  EXPECT_EQ(onCharge.why, "a charge stands at (201, 280): nothing is measured there");
+  ASSERT_EQ(runScenario(one, Language::russian).status, 3);
+  EXPECT_EQ(evaluateTask(lesson.task, lessonCharges)[0].why, "φ в (250, 280) равен 10; нужно 0 ± 0.5");
+}
+
+// The lesson's charges: each must be there with its place and value, in any slot.
+TEST(CheckKept, FindsEveryChargeOfTheLesson) {
+  Script lesson;
+  std::string error;
+  ASSERT_TRUE(parseScript("check kept", lesson, error)) << error;
+  ASSERT_EQ(runScenario(placed, Language::english).status, 3);
+  ChargeTable lessonCharges;
+  lessonCharges.chargeCount = 2;
+  lessonCharges.slots[1] = Charge{300, 400, 0.7};  // the third charge placed, first here
+  lessonCharges.slots[2] = Charge{200, 280, 1.0};
+  EXPECT_TRUE(evaluateTask(lesson.task, lessonCharges)[0].passed);
+  lessonCharges.slots[2].q = 1.1;
+  const CheckResult changed = evaluateTask(lesson.task, lessonCharges)[0];
+  EXPECT_FALSE(changed.passed);
+  EXPECT_EQ(changed.why, "the lesson's charge at (200, 280), 11, is not in place");
+  lessonCharges.slots[2] = Charge{201, 280, 1.0};
+  EXPECT_FALSE(evaluateTask(lesson.task, lessonCharges)[0].passed);
+}
+
+// Lines drawn count for the charges they were drawn for, until the work area is drawn afresh.
+struct DrawnCase {
+  const char* name;
+  const char* after;  // script lines after the three charges
+  bool fieldLines, potential10;
+};
+void PrintTo(const DrawnCase& c, std::ostream* out) { *out << c.name; }
+
+const DrawnCase drawnCases[] = {
+    {"NothingDrawn", "", false, false},
+    {"FieldLines", "click 165 30\n", true, false},
+    {"TheLineOf10", "click 270 30\ntype 10\nkey Enter\n", false, true},
+    {"TheLineOf11", "click 270 30\ntype 11\nkey Enter\n", false, false},
+    {"BothOfThem", "click 165 30\nclick 270 30\ntype 10\nkey Enter\n", true, true},
+    {"ThenAnotherCharge", "click 165 30\nclick 500 420\ntype 5\nkey Enter\n", false, false},
+    {"ThenTheLinesCleared", "click 165 30\nclick 370 30\nclick 380 260\n", false, false},
+    {"ThenTheSettingsOverTheWorkArea", "click 165 30\nclick 480 30\nclick 325 357\n", false, false},
+    {"AnotherChargeThenTheLines", "click 500 420\ntype 5\nkey Enter\nclick 165 30\n", true, false},
+};
+
+class CheckDrawn : public ::testing::TestWithParam<DrawnCase> {};
+
+TEST_P(CheckDrawn, SeesTheLinesOfTheChargesAsTheyAre) {
+  const DrawnCase& c = GetParam();
+  Script lesson;
+  std::string error;
+  ASSERT_TRUE(parseScript("check drawn fieldlines\ncheck drawn equipotential 10", lesson, error)) << error;
+  ASSERT_EQ(runScenario(std::string(placed) + c.after, Language::english).status, 3);
+  const std::vector<CheckResult> results = evaluateTask(lesson.task, ChargeTable{});
+  EXPECT_EQ(results[0].passed, c.fieldLines) << results[0].why;
+  EXPECT_EQ(results[1].passed, c.potential10) << results[1].why;
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckDrawn, CheckDrawn, ::testing::ValuesIn(drawnCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

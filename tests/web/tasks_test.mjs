@@ -1,0 +1,155 @@
+// A lesson's task in the page, in Debian's chromium: the potential lesson opened from a
+// link shows its text under the canvas; the student places a charge with real clicks and
+// keys, "Check" lists each check passed or not with its line of why, and "Hand in" asks the
+// name once and saves the session. The session handed in, graded by the native program's
+// --grade, gives the same results, line for line, as the page's Check; the Check is in it
+// as a marker, and playing it back gives the canvas's picture.
+//
+//   node tasks_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import {
+  canvasPicture, check, comparePictures, here, launch, parseOptions, parseScenario, playEvent, runHeadless, runTest,
+  serve, waitForProgram, waitMs,
+} from './harness.mjs';
+
+const lessonFile = path.join(here, '..', '..', 'examples', 'lessons', 'potential.txt');
+
+// The results the page shows after a Check: [passed, why] for each check, and the summary.
+async function checkInPage(page) {
+  await page.click('#check-task');
+  await page.waitForFunction(() => document.getElementById('task-results').children.length > 0, null, { timeout: waitMs });
+  return page.evaluate(() => ({
+    summary: document.getElementById('task-results').dataset.summary,
+    results: [...document.getElementById('task-results').children].map((item) =>
+      [item.className === 'passed', item.textContent.slice(2)]),
+  }));
+}
+
+// The rows of a CSV text, with quoted fields.
+function parseCsv(text) {
+  const rows = [];
+  for (const line of text.trim().split('\n')) {
+    const fields = [];
+    for (let i = 0; i < line.length;) {
+      let field = '';
+      if (line[i] === '"') {
+        for (++i; i < line.length; ++i) {
+          if (line[i] === '"' && line[i + 1] === '"') field += line[i++];
+          else if (line[i] === '"') break;
+          else field += line[i];
+        }
+        i += 2;
+      } else {
+        const end = line.indexOf(',', i);
+        field = line.slice(i, end < 0 ? line.length : end);
+        i = end < 0 ? line.length + 1 : end + 1;
+      }
+      fields.push(field);
+    }
+    if (line.endsWith(',')) fields.push('');
+    rows.push(fields);
+  }
+  return rows;
+}
+
+// Hand the session in: its text and the name of the file the page offered.
+async function handIn(page, name) {
+  const downloading = page.waitForEvent('download', { timeout: waitMs });
+  await page.click('#hand-in');
+  if (name !== null) {
+    await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
+    await page.fill('#student-name', name);
+    await page.press('#student-name', 'Enter');
+  }
+  const download = await downloading;
+  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename() };
+}
+
+async function testTask(options, browser, url) {
+  const lesson = fs.readFileSync(lessonFile, 'utf8');
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1080 }, acceptDownloads: true });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${url}?lang=en#s=${zlib.deflateRawSync(Buffer.from(lesson)).toString('base64url')}`, { timeout: waitMs });
+  await waitForProgram(page, 'after the lesson played');
+
+  // The text of the task under the canvas, in the page's language.
+  const shown = await page.evaluate(() => ({
+    hidden: document.getElementById('task').hidden,
+    lines: [...document.querySelectorAll('#task-text p')].map((p) => p.textContent),
+    below: document.getElementById('task').getBoundingClientRect().top >= document.getElementById('screen').getBoundingClientRect().bottom,
+  }));
+  const wanted = [lesson.split('\n').filter((line) => line.startsWith('task en ')).map((line) => line.slice(8)).join(' ')];
+  check(!shown.hidden && JSON.stringify(shown.lines) === JSON.stringify(wanted),
+    `the task shown is ${JSON.stringify(shown.lines)}, not the lesson's English text`);
+  check(shown.below, 'the task is not under the canvas');
+
+  // Before the student does anything the charge count and the potential fail, the lesson's charge is kept.
+  const before = await checkInPage(page);
+  check(JSON.stringify(before.results.map(([passed]) => passed)) === '[false,false,true]',
+    `a Check before any work gives ${JSON.stringify(before.results)}`);
+  check(/^φ at \(440, 280\) is 2\.083; wanted 0 ± 0\.1$/.test(before.results[1][1]), `the potential's line reads "${before.results[1][1]}"`);
+
+  // The student's work: a charge of -5 at (560, 280), which brings the potential there to 0.
+  for (const event of parseScenario('click 560 280\ntype -5\nkey Enter')) await playEvent(page, event);
+  const after = await checkInPage(page);
+  check(after.summary === 'Check: 3 of 3 passed', `the summary reads "${after.summary}"`);
+
+  const first = await handIn(page, 'Ann Smith');
+  check(/^Ann-Smith-efield-\d{8}-\d{6}\.txt$/.test(first.file), `the session handed in is named ${first.file}`);
+  const lines = first.text.split('\n');
+  check(lines[1] === 'student Ann Smith', `the second line of the session is "${lines[1]}"`);
+  check(lines.filter((line) => line.startsWith('checked ')).join('|') === 'checked 1 3|checked 3 3',
+    `the Checks are marked as ${JSON.stringify(lines.filter((line) => line.startsWith('checked')))}`);
+  for (const line of lesson.split('\n').filter((l) => /^(task|check) /.test(l)))
+    check(lines.includes(line), `the session handed in lacks the lesson's line "${line}"`);
+  // Asked once: the second hand-in takes the same name.
+  const second = await handIn(page, null);
+  check(second.text.split('\n')[1] === 'student Ann Smith', 'the second hand-in asked the name again or lost it');
+
+  // The grader's results for the same session are the page's.
+  fs.mkdirSync(options.work, { recursive: true });
+  const submission = path.join(options.work, 'ann.txt');
+  fs.writeFileSync(submission, first.text);
+  const graded = spawnSync(options.efield, ['--grade', lessonFile, submission, '--csv', '--lang', 'en'], { encoding: 'utf8' });
+  check(graded.status === 0, `--grade ended with ${graded.status}: ${graded.stderr}`);
+  const [heading, row] = parseCsv(graded.stdout);
+  const checks = (heading.length - 6) / 2;
+  const fromGrader = [...Array(checks).keys()].map((i) => [row[5 + i] === 'pass', row[5 + checks + i]]);
+  check(row[0] === 'Ann Smith' && row[heading.length - 1] === '2' && JSON.stringify(fromGrader) === JSON.stringify(after.results),
+    `the grader says ${JSON.stringify(row)}, the page ${JSON.stringify(after.results)}`);
+
+  // The session handed in plays back to the canvas's picture: the Checks changed nothing.
+  const played = runHeadless(options, 'handed-in', first.text, ['--lang', 'en']).picture;
+  const difference = comparePictures(played, await canvasPicture(page));
+  check(difference === null, `the session handed in plays to another picture: ${difference}`);
+  check(errors.length === 0, `errors on the page: ${errors.join('; ')}`);
+  await page.close();
+}
+
+// A session without a task shows no task panel.
+async function testNoTask(browser, url) {
+  const page = await browser.newPage();
+  await page.goto(`${url}#s=${zlib.deflateRawSync(Buffer.from('key Space\n')).toString('base64url')}`, { timeout: waitMs });
+  await waitForProgram(page, 'after a session without a task');
+  check(await page.evaluate(() => document.getElementById('task').hidden), 'a session without a task shows a task panel');
+  await page.close();
+}
+
+async function main() {
+  const options = parseOptions(process.argv.slice(2));
+  const { server, url } = await serve(options.page);
+  const browser = await launch(options);
+  try {
+    await testTask(options, browser, url);
+    await testNoTask(browser, url);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+runTest('tasks test', main);
