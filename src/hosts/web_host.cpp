@@ -23,6 +23,7 @@
 
 #include <emscripten.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -107,7 +108,7 @@ EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts
 namespace {
 
 constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
-constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
+constexpr long pollsPerClockRead = 256;        // polls between two clock reads
 
 // The texts copyPageText hands over.
 enum PageText {
@@ -133,7 +134,7 @@ struct WebHost {
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
   bool pointerShown = true;                // the page's pointer shows over the canvas
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
-  unsigned polls = 0;                      // polls since the last clock read
+  long polls = 0;                          // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
@@ -276,15 +277,19 @@ void holdForPace() {
   }
 }
 
-void pollWeb() {
+void pollWeb(long polls) {
   if (host.pace.stepsPerSecond > 0) holdForPace();
-  if (++host.polls < pollsPerClockRead) return;
+  host.polls += polls;
+  if (host.polls < pollsPerClockRead) return;
   host.polls = 0;
   if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
   present();
   yieldToPage();
   resumeFromPage();
 }
+
+// Polls counted at once: none while a pace holds the program at every poll, else any number.
+long pollsUnheld() { return host.pace.stepsPerSecond > 0 ? 0 : LONG_MAX; }
 
 void idleWeb(bool sleep) {
   present();
@@ -335,8 +340,10 @@ void startWebHost(DescribePoint describe, DrawVectorPicture svg) {
   host.describe = describe;
   host.svg = svg;
   // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, nullptr}, scripted ? &script : nullptr);
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
+    if (event.kind != InputKind::press) releasePace(host.pace);
+  }});
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, nullptr, pollsUnheld}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {
