@@ -30,3 +30,9 @@ ChargeTable makeBenchCharges(int count) {
   table.chargeCount = static_cast<int16_t>(count);
   return table;
 }
+
+ChargeTable makeWorstCharges() {
+  ChargeTable table = makeBenchCharges(maxCharges);
+  for (int i = 1; i <= table.chargeCount; ++i) table.slots[i].q = 9.9;
+  return table;
+}

@@ -13,6 +13,9 @@ constexpr int closedLinePotential = 90;
 // The first count (1 to 20) charges drawn from chargeSeed: positions across the work area,
 // values from -9.9 to 9.9 without 0.
 ChargeTable makeBenchCharges(int count);
+// The case that makes a user wait longest: the 20 positions of makeBenchCharges, every
+// charge +9.9, so that each starts 16 lines and nearly all of them run out to the bound.
+ChargeTable makeWorstCharges();
 // The 20 charges the browser test's measurement places (tests/web/harness.mjs): a grid of
 // five by four, typed values 1 to 6; their lines run out to the limit set there.
 ChargeTable makeBrowserCharges();

@@ -27,10 +27,16 @@ std::string limitOf(const char* term, int width);
 void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit);
 // The machine's limit: independent exact square roots and divisions over a batch.
 void registerLimitCases();
-// The whole runs of the two tracers.
+// The whole equipotential run.
 void registerRunCases();
 // The kernels one by one: the straightforward evaluations and the vector lanes.
 void registerKernelCases();
+// Put the program on the real input route without a window: the headless backend playing
+// a script whose one key comes only when the program waits, so that a run polls the whole
+// way with nothing handed to it, as a user's run does.
+void startHeadlessRoute();
+// The field-line runs on the real input route, each beside the straightforward run.
+void registerRouteCases();
 // The views of the field: each worked out again, in lanes and plain, and a frame with them.
 void registerViewCases();
 // The window host: a poll, a presented frame, a run in the window.

@@ -2,7 +2,6 @@
 // the poll on the tracers' hot path, the CPU that presenting one frame takes, and a whole
 // field-line run in the window against the same run without one.
 #include <chrono>
-#include <ctime>
 #include <string>
 
 #include "arrangements.h"
@@ -24,20 +23,22 @@ bool windowTried = false;  // the window was asked for
 std::string windowError;   // why it did not open, when it did not
 Host windowHost;           // the host the window installed
 
-// The CPU seconds of one field-line run of the bench charges on host, on a freshly drawn
-// work area, so that every run draws its lines anew.
-double timeRun(const Host& host) {
-  installHost(host);
+// The seconds on the wall of one field-line run of the bench charges on the host that
+// install puts in, on a freshly drawn work area, so that every run draws its lines anew.
+double timeRun(void (*install)()) {
+  install();
   program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
   program.settings.fieldLineLimit = runLimit;
   program.settings.fieldLineLimitPx = 1000 * runLimit;
-  const std::clock_t start = std::clock();
+  const auto start = std::chrono::steady_clock::now();
   runFieldLines();
-  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   installHost(windowHost);
   return seconds;
 }
+
+void installWindowHost() { installHost(windowHost); }
 
 // Open the window once; false (and the case skipped) without a display.
 bool openWindow(benchmark::State& state) {
@@ -106,8 +107,9 @@ void runPresentFrame(benchmark::State& state) {
       static_cast<double>(presentedFrames() - framesBefore) / static_cast<double>(state.iterations());
 }
 
-// The whole run in the window: how often it repaints, and the share of the run's time
-// that goes to the window host (against the same run on a host without a window).
+// The whole run in the window, on the clock on the wall: how often it repaints, and the
+// share of the run's time that goes to the window host (against the same run on the input
+// route without a window).
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;
   const ChargeTable charges = makeBenchCharges(maxCharges);
@@ -115,21 +117,19 @@ void runInWindow(benchmark::State& state) {
   Segment segment;
   long steps = 0;
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
-  double inWindow = 0, withoutWindow = 0, wall = 0;
+  double inWindow = 0, withoutWindow = 0;
   long frames = 0;
   for (auto _ : state) {
-    // The same run without the window, outside the measured time, for the host's share.
-    state.PauseTiming();
-    withoutWindow += timeRun(hostWithoutWindow);
-    state.ResumeTiming();
+    // The same run without the window, in turn, for the host's share.
+    withoutWindow += timeRun(startHeadlessRoute);
     const long framesBefore = presentedFrames();
-    const auto start = std::chrono::steady_clock::now();
-    inWindow += timeRun(windowHost);
-    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = timeRun(installWindowHost);
+    inWindow += seconds;
+    state.SetIterationTime(seconds);
     frames += presentedFrames() - framesBefore;
   }
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
-  state.counters["frames_per_s"] = static_cast<double>(frames) / wall;
+  state.counters["frames_per_s"] = static_cast<double>(frames) / inWindow;
   state.counters["host_share"] = 1 - withoutWindow / inWindow;
 }
 
@@ -142,5 +142,6 @@ void registerHostCases() {
   benchmark::RegisterBenchmark("window/present a frame", runPresentFrame)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("window/field-line run, limit 98", runInWindow)
       ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
       ->Repetitions(3);
 }

@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 #endif
   registerRunCases();
 #ifndef EFIELD_SCALAR_KERNELS
+  registerRouteCases();
   registerHostCases();
   registerGradeCases();
 #endif

@@ -31,6 +31,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     if (first) order_.push_back(name);
     CaseFigures& f = figures_[name];
     const double perStep = run.counters.at("per_step").value;
+    if (perStep > f.slowestPerStep) f.slowestPerStep = perStep;
     // The best repetition stands for the case: other programs on the machine only ever
     // make a run slower.
     if (!first && perStep >= f.perStep) continue;
@@ -93,6 +94,34 @@ std::string formatRatio(double ratio) {
   return text;
 }
 
+// The whole field-line runs: wall and CPU time per run, the straightforward run timed in
+// turn with it, and the run against the floor of the machine's arithmetic: its terms at
+// the limit of the widest lanes, spread over the threads it used, and over every core.
+void printRuns(const std::vector<std::string>& order, const std::map<std::string, CaseFigures>& figures,
+               const std::map<std::string, double>& limits) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  std::printf("\nWhole field-line runs on the input route (a script player and the headless backend), best\n"
+              "of the repetitions: wall = the clock on the wall, CPU = every thread of the process; the\n"
+              "straightforward run (each step on its own, scalar, one thread, no polls) timed in turn\n"
+              "in the same iterations; floor = the terms at the limit of the widest lanes spread over\n"
+              "the threads used, and over all %u; spread = slowest / fastest repetition.\n\n",
+              cores);
+  std::printf("%-46s %7s %9s %10s %10s %11s %8s %9s %9s %7s\n", "case", "threads", "steps", "wall", "CPU",
+              "straight", "speed-up", "x floor", "x all", "spread");
+  for (const std::string& name : order) {
+    const CaseFigures& f = figures.at(name);
+    if (!f.others.count("wall_ms")) continue;
+    const double threads = f.others.at("threads"), wall = f.others.at("wall_ms"), straight = f.others.at("straightforward_ms");
+    const double limit = limits.count(f.limit) ? limits.at(f.limit) : 0;
+    const double steps = wall * 1e-3 / f.perStep;
+    std::printf("%-46s %7.0f %8.2fM %7.1f ms %7.1f ms %8.1f ms %8s %9s %9s %7s\n", name.c_str(), threads, steps / 1e6, wall,
+                f.others.at("cpu_ms"), straight, formatRatio(straight / wall).c_str(),
+                formatRatio(limit > 0 ? f.perTerm * threads / limit : 0).c_str(),
+                formatRatio(limit > 0 ? f.perTerm * cores / limit : 0).c_str(),
+                formatRatio(f.slowestPerStep / f.perStep).c_str());
+  }
+}
+
 }  // namespace
 
 void printSummary(const std::vector<std::string>& order, const std::map<std::string, CaseFigures>& figures,
@@ -102,7 +131,8 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
     if (name.rfind("limit/", 0) == 0) limits[f.limit] = f.perTerm;
   const std::map<std::string, double> before = baseline.empty() ? std::map<std::string, double>{} : readTimes(baseline);
 
-  std::printf("\nSummary: best of the repetitions, CPU time (for the field-line runs, time on the wall); %s\n",
+  std::printf("\nSummary: best of the repetitions, CPU time (for the field-line runs, time on the wall; x limit against\n"
+              "the limit of the cores a case uses); %s\n",
 #ifdef EFIELD_SCALAR_KERNELS
               "the straightforward build (-O2, scalar kernels, no vector lanes)");
 #else
@@ -114,7 +144,10 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
               baseline.empty() ? "" : "baseline/step", baseline.empty() ? "" : "speed-up");
   for (const std::string& name : order) {
     const CaseFigures& f = figures.at(name);
-    const double own = limits.count(f.limit) ? limits.at(f.limit) : 0;
+    if (f.others.count("wall_ms")) continue;  // a whole run: in the table of runs below
+    // A case on several threads has the limit of as many cores.
+    const double threads = f.others.count("threads") ? f.others.at("threads") : 1;
+    const double own = limits.count(f.limit) ? limits.at(f.limit) / threads : 0;
     const bool hasTerm = f.perTerm > 0;
     const auto found = before.find(name);
     std::printf("%-52s %12s %12s %14s %9s %14s %9s\n", name.c_str(), formatTime(f.perStep).c_str(),
@@ -124,6 +157,7 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
                 formatRatio(found == before.end() ? 0 : found->second / f.perStep).c_str());
     for (const auto& [counter, value] : f.others) std::printf("%-52s %s = %.4g\n", "", counter.c_str(), value);
   }
+  printRuns(order, figures, limits);
   if (save.empty()) return;
   std::ofstream out(save);
   for (const std::string& name : order) {

@@ -12,6 +12,7 @@ struct CaseFigures {
   std::string limit;                     // the limit its terms compare with, or ""
   double perStep = 0;                    // seconds per step
   double perTerm = 0;                    // seconds per charge-term; 0 when terms are not counted
+  double slowestPerStep = 0;             // seconds per step of the slowest repetition
   std::map<std::string, double> others;  // the case's other counters
 };
 

@@ -73,6 +73,10 @@ const char usage[] =
     "  --csv              with --grade: the rows as comma-separated values\n"
     "  --pictures         with --grade: the last screen of each session as a PNG\n"
     "                     beside it (its name with .png for .txt)\n"
+    "  --threads N        trace field lines on at most N threads (1-256; default:\n"
+    "                     one on every core, or EFIELD_THREADS when it is set): for\n"
+    "                     a machine shared with others; the picture is the same\n"
+    "                     with any number\n"
     "  -h, --help         show this text\n"
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
@@ -142,6 +146,7 @@ struct CommandLine {
   const char* record = nullptr;  // --record FILE, or none
   const char* shots = nullptr;   // --shots DIR, or none
   long timeout = 0;              // --timeout S, in seconds; 0: none
+  long threads = 0;              // --threads N, else EFIELD_THREADS; 0: neither, one on every core
   bool force = false;            // --force: the recording may overwrite a file
   Language language = Language::russian;  // --lang
   const char* grade = nullptr;   // --grade LESSON, or none
@@ -171,6 +176,18 @@ void setOnce(bool& seen, const char* option) {
   seen = true;
 }
 
+// The most threads a field-line run is given.
+constexpr long mostThreads = 256;
+
+// The thread count named by where (an option or a variable): a whole number from 1 to mostThreads.
+long parseThreads(const char* value, const char* where) {
+  long threads = 0;
+  if (!parseDecimal(value, threads) || threads < 1 || threads > mostThreads)
+    failWith(std::string(where) + " needs a whole number of threads from 1 to " + std::to_string(mostThreads) +
+             ", not \"" + escapeForMessage(value) + "\"");
+  return threads;
+}
+
 // The folder of --shots must be there and writable before the window opens.
 void checkPicturesFolder(const char* folder) {
   const std::string shown = "--shots " + escapeForMessage(folder);
@@ -195,7 +212,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine options;
   bool scaleSeen = false, paceSeen = false, scriptSeen = false, recordSeen = false, shotsSeen = false,
-       languageSeen = false, timeoutSeen = false, viewSeen = false, gradeSeen = false;
+       languageSeen = false, timeoutSeen = false, viewSeen = false, gradeSeen = false, threadsSeen = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--scale") {
@@ -210,6 +227,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       if (!parseDecimal(value, options.pace) || options.pace < 1 || options.pace > 1000000) {
         failWith("--pace needs a whole number of steps a second from 1 to 1000000, not \"" + escapeForMessage(value) + "\"");
       }
+    } else if (arg == "--threads") {
+      setOnce(threadsSeen, argv[i]);
+      options.threads = parseThreads(takeValue(argc, argv, i), "--threads");
     } else if (arg == "--timeout") {
       setOnce(timeoutSeen, argv[i]);
       const char* value = takeValue(argc, argv, i);
@@ -262,6 +282,9 @@ CommandLine parseCommandLine(int argc, char** argv) {
       failWith("unexpected argument \"" + escapeForMessage(arg) + "\" (see --help)");
     }
   }
+  if (!threadsSeen) {
+    if (const char* value = std::getenv("EFIELD_THREADS")) options.threads = parseThreads(value, "EFIELD_THREADS");
+  }
   if (options.headless && !options.script) failWith("--headless needs --script FILE");
   if (options.force && !options.record) failWith("--force goes with --record FILE");
   if (options.headless && options.scale) failWith("--headless has no window for --scale");
@@ -291,6 +314,7 @@ int main(int argc, char** argv) {
   // writes fail, and the session goes on.
   std::signal(SIGPIPE, SIG_IGN);
   CommandLine options = parseCommandLine(argc, argv);
+  program.threads = int(options.threads);
   if (options.help) {
     std::fputs(usage, stdout);
     return 0;

@@ -256,9 +256,12 @@
     if (wake) wake();
   }
 
-  // The RGBA bytes in pixels (a view on the program's memory) as image data, uncopied.
+  // The RGBA bytes in pixels (a view on the program's memory) as image data: uncopied,
+  // unless the memory is shared between threads, which image data may not be.
   function pictureData(pixels, width, height) {
-    return new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length), width, height);
+    const bytes = typeof SharedArrayBuffer !== 'undefined' && pixels.buffer instanceof SharedArrayBuffer
+      ? new Uint8ClampedArray(pixels) : new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, pixels.length);
+    return new ImageData(bytes, width, height);
   }
 
   function fail(message) {
@@ -389,10 +392,14 @@
     },
   };
 
-  // Start the program once every script of the page is in, after finding its start script.
+  // Start the program once every script of the page is in, after finding its start script:
+  // the build with threads where the page is cross-origin isolated (from its second visit
+  // on, when the service worker serves it), else the one on the browser's one thread.
   function loadProgram() {
     const program = document.createElement('script');
-    program.src = 'efield.js';
+    page.threads = window.crossOriginIsolated ? navigator.hardwareConcurrency : 1;
+    if (page.threads === 1) console.info(texts.oneThread);
+    program.src = page.threads > 1 ? 'efield-threads.js' : 'efield.js';
     program.onerror = () => fail(texts.programNotLoaded);
     document.body.append(program);
   }

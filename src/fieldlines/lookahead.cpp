@@ -1,17 +1,19 @@
-// Field lines traced ahead. A tracing takes up to a kernel's width of lines, the earliest
-// that wait, and makes stepsPerTracing steps of each in the vector lanes. The worker
-// threads do tracings of the lines after the one being drawn, one after another; the line
-// being drawn is traced by the program's own thread, with the lines after it in the other
-// lanes, whenever it has no steps ready (a worker that had it as a later line finishes its
-// tracing first).
-// The steps are kept until their line's turn comes, within a limit on the memory they
-// hold: a line may be traced ahead only while it and the lines before it, from the one
-// being drawn on, keep fewer steps than the limit; the program's own thread traces the
-// line being drawn whenever it needs its steps.
+// Field lines traced ahead. A tracer holds up to a kernel's width of lines, one in each
+// vector lane, and steps them all a piece at a time; after each piece it gathers each
+// lane's steps into runs. A lane whose line has ended is filled at once with the earliest
+// line that waits, so that the lanes stay full while there are lines to trace. The worker
+// threads trace the lines after the one being drawn; a worker hands a line over (its runs
+// counted, its head left for the next tracer) when it ends, when it becomes the one being
+// drawn, or when the runs it holds fill a block. The line being drawn is traced by the
+// program's own thread, with waiting lines in its other lanes, whenever it has no runs
+// ready (a worker that holds it hands it over after its piece).
+// The runs are kept until their line's turn comes, within a limit on the memory they
+// hold: a line may be taken ahead only while it and the lines before it, from the one
+// being drawn on, keep fewer runs than the limit.
 //
-// One mutex guards the lines, their counts and the pool of blocks; the steps themselves
-// are written by one tracer outside it and read by the program's thread only once they
-// are counted, under it.
+// One mutex guards the lines, their counts and the pool of blocks; the runs are gathered by
+// one tracer outside it, copied into the line's blocks under it, and read by the
+// program's thread only once they are counted.
 #include "fieldlines/lookahead.h"
 
 #include <atomic>
@@ -24,34 +26,74 @@
 
 namespace {
 
-constexpr int stepsPerTracing = 256;          // steps each lane makes per tracing, at most
-constexpr int stepsPerPiece = 32;             // steps between a worker's looks at the line being drawn
-constexpr size_t stepsPerBlock = 1024;        // steps of a block (32 kB), a whole number of pieces
-constexpr size_t stepsAheadLimit = 1 << 20;   // steps kept ahead, at most (32 MB)
+constexpr int callerSteps = 256;            // steps the program's own thread traces at a time, at most
+constexpr int stepsPerPiece = 64;           // steps between a tracer's looks at its lanes and the line being drawn
+constexpr size_t runsPerBlock = 1024;       // runs of a block (48 kB)
+constexpr size_t runsAheadLimit = 1 << 18;  // runs kept ahead, at most (12 MB)
+constexpr int looksBeforeSleep = 64;        // looks at a line being let go before the caller sleeps
 
-// Room for the steps of a line, taken from and given back to a pool.
-struct StepBlock {
-  LineStep steps[stepsPerBlock];
+// Room for the runs of a line, taken from and given back to a pool.
+struct RunBlock {
+  StepRun runs[runsPerBlock];
 };
 
-// One line: its steps traced so far, and where its tracing goes on.
+// One line: its runs traced so far, and where its tracing goes on.
 struct TracedLine {
-  std::vector<std::unique_ptr<StepBlock>> blocks;  // step k is in block k / stepsPerBlock
-  size_t traced = 0;                               // steps traced and counted
-  bool ended = false;                              // its last step is among them
-  bool taken = false;                              // a tracing has it in a lane now
-  double x = 0, y = 0;                             // its head after the last step traced
-  HeadCycleWatch watch;                            // the search for a cycle of its heads, to there
+  std::vector<std::unique_ptr<RunBlock>> blocks;  // run k is in block k / runsPerBlock
+  size_t traced = 0;                              // runs traced and counted
+  bool ended = false;                             // its last step is among them
+  bool taken = false;                             // a tracer has it in a lane now
+  double x = 0, y = 0;                            // its head after the last step traced
+  int32_t pixelX = 0, pixelY = 0;                 // that head rounded to pixels
+  HeadCycleWatch watch;                           // the search for a cycle of its heads, to there
 };
 
-// What one tracing works on.
-struct LaneWork {
-  int lines[widestKernel];       // the lines in the lanes
-  int count = 0;                 // lanes in use
-  int steps = stepsPerTracing;   // steps each lane may make: as far as every line's block has room
-  LineStep* out[widestKernel];   // where each lane writes its steps
-  double x[widestKernel], y[widestKernel];  // the heads
+// One lane of a tracer, and the runs of its line gathered since the line was taken.
+struct Lane {
+  int line = -1;                   // the line in the lane; -1: none
+  std::vector<StepRun> runs;       // runs made, not yet counted
+  LineStep last{};                 // the last step made
+  int32_t fromX = 0, fromY = 0;    // the pixel before it
+  int32_t pixelX = 0, pixelY = 0;  // its pixel
+  long open = 0;                   // steps made since the last run was closed
+  bool ended = false;              // its line's last step has been made
+  HeadCycleWatch watch;            // the search for a cycle of its line's heads, to the last step made
 };
+
+// The lanes of one tracer.
+struct Lanes {
+  Lane lane[widestKernel];
+  double x[widestKernel] = {}, y[widestKernel] = {};  // the heads
+  LineStep steps[widestKernel][stepsPerPiece];         // where each lane writes a piece's steps
+  int used = 0;                                        // lanes that hold a line
+};
+
+// Close the lane's open steps as a run.
+void closeRun(Lane& lane) {
+  lane.runs.push_back(StepRun{lane.last, lane.fromX, lane.fromY, lane.open});
+  lane.open = 0;
+}
+
+// Gather the steps of a piece into the lane's runs, up to the one that ends its line.
+// endsLine looks at every step of the line, in order, as it does at the steps of a line
+// stepped on its own.
+void gatherSteps(Lane& lane, LineStep* steps) {
+  for (int s = 0; s < stepsPerPiece; ++s) {
+    LineStep& step = steps[s];
+    endsLine(lane.watch, step);
+    lane.fromX = lane.pixelX;
+    lane.fromY = lane.pixelY;
+    lane.pixelX = step.pixelX;
+    lane.pixelY = step.pixelY;
+    lane.last = step;
+    ++lane.open;
+    if (step.drawn || step.ends) closeRun(lane);
+    if (step.ends) {
+      lane.ended = true;
+      return;
+    }
+  }
+}
 
 }  // namespace
 
@@ -62,124 +104,144 @@ struct LinesAhead::Tracing {
 
   std::mutex mutex;                    // guards everything below
   std::condition_variable workWaits;   // a worker may find a line to trace
+  std::condition_variable lineLetGo;   // the tracer that had the line being drawn has let it go
   std::vector<TracedLine> lines;       // every line of the run, in its order
-  size_t current = 0;                  // the line whose steps are handed out
-  std::atomic<size_t> currentLine{0};  // the same, for the workers' look between pieces
-  size_t taken = 0;                    // steps of it handed out so far
-  bool stopping = false;               // the run is over: the workers end
-  std::vector<std::unique_ptr<StepBlock>> spareBlocks;  // blocks given back, for later lines
-  std::vector<std::unique_ptr<StepBlock>> retired;      // blocks of the line just finished, given back on the next call
+  size_t current = 0;                  // the line whose runs are handed out
+  std::atomic<size_t> currentLine{0};  // the same, for the tracers' look between pieces
+  size_t taken = 0;                    // runs of it handed out so far
+  std::atomic<bool> stopping{false};   // the run is over: the workers end
+  std::vector<std::unique_ptr<RunBlock>> spareBlocks;  // blocks given back, for later lines
+  std::vector<std::unique_ptr<RunBlock>> retired;      // blocks of the line just finished, given back on the next call
   std::vector<std::thread> workers;    // the worker threads
   int idleWorkers = 0;                 // of them, those waiting for a line to trace
   size_t openLines = 0;                // lines whose end is not traced yet
+  Lanes callerLanes;                   // the lanes of the program's own thread
 
-  // Room for the next steps of line, up to the end of its block (under the mutex).
-  LineStep* roomFor(TracedLine& line) {
-    const size_t block = line.traced / stepsPerBlock;
+  // A block for the runs of line from k on (under the mutex).
+  RunBlock& blockFor(TracedLine& line, size_t k) {
+    const size_t block = k / runsPerBlock;
     if (block == line.blocks.size()) {
       if (spareBlocks.empty()) {
-        // A block's steps are written before they are read, so they are left unset; the
+        // A block's runs are written before they are read, so they are left unset; the
         // browser's C++ library has no make_unique_for_overwrite, which would say so.
-        line.blocks.push_back(std::unique_ptr<StepBlock>(new StepBlock));
+        line.blocks.push_back(std::unique_ptr<RunBlock>(new RunBlock));
       } else {
         line.blocks.push_back(std::move(spareBlocks.back()));
         spareBlocks.pop_back();
       }
     }
-    return &line.blocks[block]->steps[line.traced % stepsPerBlock];
+    return *line.blocks[block];
   }
 
-  // Take the earliest lines that wait and may be traced, up to the kernel's width, for a
-  // tracing (under the mutex); none when there are none. The program's own thread, which
-  // needs the current line's steps, takes that line first; the workers take later lines.
-  void takeLines(LaneWork& work, bool forCaller) {
-    work.count = 0;
-    work.steps = stepsPerTracing;
-    if (current == lines.size()) return;  // the run's last line has ended
-    size_t kept = lines[current].traced - taken;  // steps kept from the current line to the one looked at
-    for (size_t i = forCaller ? current : current + 1; i < lines.size() && work.count < kernel->width; ++i) {
+  // Fill the empty lanes with the earliest lines that wait and may be traced (under the
+  // mutex). The program's own thread, which needs the current line's runs, takes that
+  // line first; the workers take later lines.
+  void fillLanes(Lanes& lanes, bool forCaller) {
+    if (lanes.used == kernel->width || current == lines.size()) return;
+    int k = 0;
+    size_t kept = lines[current].traced - taken;  // runs kept from the current line to the one looked at
+    for (size_t i = forCaller ? current : current + 1; i < lines.size(); ++i) {
       TracedLine& line = lines[i];
       if (i > current) kept += line.traced;
-      if (kept >= stepsAheadLimit && i > current) break;
+      if (kept >= runsAheadLimit && i > current) break;
       if (line.ended || line.taken) continue;
+      while (k < kernel->width && lanes.lane[k].line >= 0) ++k;
+      if (k == kernel->width) break;
       line.taken = true;
-      work.lines[work.count] = static_cast<int>(i);
-      work.x[work.count] = line.x;
-      work.y[work.count] = line.y;
-      work.out[work.count] = roomFor(line);
-      const int room = static_cast<int>(stepsPerBlock - line.traced % stepsPerBlock);
-      if (room < work.steps) work.steps = room;
-      ++work.count;
+      Lane& lane = lanes.lane[k];
+      lane.line = static_cast<int>(i);
+      lane.pixelX = line.pixelX;
+      lane.pixelY = line.pixelY;
+      lane.watch = line.watch;
+      lane.ended = false;
+      lanes.x[k] = line.x;
+      lanes.y[k] = line.y;
+      ++lanes.used;
     }
   }
 
-  // Count the steps made of a tracing (under the mutex): a line whose end is among them
-  // keeps the steps up to it and is over. endsLine looks at every step counted, in order, as
-  // it does at the steps of a line stepped on its own.
-  void countSteps(const LaneWork& work, int steps) {
-    for (int k = 0; k < work.count; ++k) {
-      TracedLine& line = lines[work.lines[k]];
-      int made = 0;
-      while (made < steps && !endsLine(line.watch, work.out[k][made])) ++made;
-      if (made < steps) {
-        ++made;  // the step that ends the line
-        line.ended = true;
-        --openLines;
-      }
-      line.traced += made;
-      line.taken = false;
-      line.x = work.x[k];
-      line.y = work.y[k];
+  // Count the runs of lane k's line and let the line go (under the mutex).
+  void handOver(Lanes& lanes, int k) {
+    Lane& lane = lanes.lane[k];
+    if (lane.open > 0) closeRun(lane);
+    TracedLine& line = lines[lane.line];
+    for (const StepRun& run : lane.runs) {
+      blockFor(line, line.traced).runs[line.traced % runsPerBlock] = run;
+      ++line.traced;
     }
+    lane.runs.clear();
+    if (lane.ended) {
+      line.ended = true;
+      --openLines;
+    }
+    line.taken = false;
+    line.x = lanes.x[k];
+    line.y = lanes.y[k];
+    line.pixelX = lane.pixelX;
+    line.pixelY = lane.pixelY;
+    line.watch = lane.watch;
+    if (static_cast<size_t>(lane.line) == current) lineLetGo.notify_one();
+    lane.line = -1;
+    --lanes.used;
   }
 
-  // Whether one of the lines of a worker's tracing is the one being drawn now.
-  bool holdsCurrent(const LaneWork& work) const {
-    const size_t drawn = currentLine.load(std::memory_order_relaxed);
-    for (int k = 0; k < work.count; ++k)
-      if (static_cast<size_t>(work.lines[k]) == drawn) return true;
-    return false;
-  }
-
-  // One tracing of the lines taken, in pieces, the lanes stepped without the mutex, which
-  // lock holds on entry and on return. A worker whose line has become the one being drawn
-  // stops after its piece, so that the program's thread waits for no more than a piece.
-  void trace(LaneWork& work, std::unique_lock<std::mutex>& lock, bool forCaller) {
-    LineStep unused[stepsPerTracing];  // where the lanes without a line write
-    for (int k = work.count; k < kernel->width; ++k) {
-      work.out[k] = unused;
-      work.x[k] = work.y[k] = 0;
-    }
+  // One piece of steps in every lane, without the mutex; lanes without a line step along
+  // at where they are, and their steps are thrown away.
+  void stepPiece(Lanes& lanes) {
     LineStep* out[widestKernel];
-    for (int k = 0; k < kernel->width; ++k) out[k] = work.out[k];
-    lock.unlock();
-    int made = 0;
-    while (made < work.steps) {
-      kernel->stepHeads(charges, work.x, work.y, boundPx, stepsPerPiece, out);
-      made += stepsPerPiece;
-      for (int k = 0; k < kernel->width; ++k) out[k] += stepsPerPiece;
-      if (!forCaller && holdsCurrent(work)) break;
+    for (int k = 0; k < kernel->width; ++k) out[k] = lanes.steps[k];
+    kernel->stepHeads(charges, lanes.x, lanes.y, boundPx, stepsPerPiece, out);
+    for (int k = 0; k < kernel->width; ++k) {
+      Lane& lane = lanes.lane[k];
+      if (lane.line >= 0 && !lane.ended) gatherSteps(lane, lanes.steps[k]);
     }
-    lock.lock();
-    countSteps(work, made);
   }
 
-  // A worker: tracings one after another until the run is over. Workers are woken one at
-  // a time: one that finds a full tracing's worth of lines wakes the next.
+  // Whether a worker hands lane's line over after its piece: it has ended, it is the one
+  // being drawn, or its runs fill a block.
+  bool handsOver(const Lane& lane) const {
+    return lane.line >= 0 && (lane.ended || static_cast<size_t>(lane.line) == currentLine.load(std::memory_order_relaxed) ||
+                              lane.runs.size() >= runsPerBlock);
+  }
+
+  // A worker: pieces of its lanes one after another until the run is over, handing lines
+  // over and taking new ones between pieces. Workers are woken one at a time: one that
+  // fills all its lanes wakes the next.
   void work() {
+    Lanes lanes;
     std::unique_lock<std::mutex> lock(mutex);
-    LaneWork tracing;
-    while (!stopping) {
-      takeLines(tracing, false);
-      if (tracing.count == 0) {
+    while (!stopping.load(std::memory_order_relaxed)) {
+      fillLanes(lanes, false);
+      if (lanes.used == 0) {
         ++idleWorkers;
         workWaits.wait(lock);
         --idleWorkers;
         continue;
       }
-      if (tracing.count == kernel->width && idleWorkers > 0) workWaits.notify_one();
-      trace(tracing, lock, false);
+      if (lanes.used == kernel->width && idleWorkers > 0) workWaits.notify_one();
+      lock.unlock();
+      bool handing = false;
+      while (!handing && !stopping.load(std::memory_order_relaxed)) {
+        stepPiece(lanes);
+        for (int k = 0; k < kernel->width; ++k) handing = handing || handsOver(lanes.lane[k]);
+      }
+      lock.lock();
+      for (int k = 0; k < kernel->width; ++k)
+        if (handsOver(lanes.lane[k])) handOver(lanes, k);
     }
+  }
+
+  // The program's own thread traces the current line, with waiting lines in its other
+  // lanes, until that line ends or for callerSteps steps; lock holds the mutex on entry
+  // and on return.
+  void traceCurrent(std::unique_lock<std::mutex>& lock) {
+    Lanes& lanes = callerLanes;
+    fillLanes(lanes, true);
+    lock.unlock();
+    for (int made = 0; made < callerSteps && !lanes.lane[0].ended; made += stepsPerPiece) stepPiece(lanes);
+    lock.lock();
+    for (int k = 0; k < kernel->width; ++k)
+      if (lanes.lane[k].line >= 0) handOver(lanes, k);
   }
 };
 
@@ -195,6 +257,8 @@ LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<
   for (size_t i = 0; i < starts.size(); ++i) {
     t.lines[i].x = starts[i].headX;
     t.lines[i].y = starts[i].headY;
+    t.lines[i].pixelX = starts[i].pixelX;
+    t.lines[i].pixelY = starts[i].pixelY;
     t.lines[i].watch = starts[i].watch;
   }
   // Where the system refuses a thread, the run goes on with those it has.
@@ -216,39 +280,40 @@ LinesAhead::~LinesAhead() {
 
 int LinesAhead::workers() const { return static_cast<int>(tracing_->workers.size()); }
 
-// Kept out of nextStep, which it would slow down: a block whose steps are all handed out
-// goes back to the pool, and when the current line has no steps ready the caller traces
-// it (with the lines after it). A worker's tracing of it, when it became current during
-// one, takes a few microseconds: the caller waits for it without sleeping.
-void LinesAhead::findNextSteps() {
+// Kept out of nextRun, which it would slow down: a block whose runs are all handed out
+// goes back to the pool, and when the current line has no runs ready the caller traces
+// it (with waiting lines). A worker that holds it hands it over after its piece, a few
+// microseconds: the caller waits for that without sleeping at first, then (on a machine
+// so busy that the worker does not get its turn) asleep until the line is let go.
+void LinesAhead::findNextRuns() {
   Tracing& t = *tracing_;
   std::unique_lock<std::mutex> lock(t.mutex);
-  for (std::unique_ptr<StepBlock>& block : t.retired) t.spareBlocks.push_back(std::move(block));
+  for (std::unique_ptr<RunBlock>& block : t.retired) t.spareBlocks.push_back(std::move(block));
   t.retired.clear();
   TracedLine& line = t.lines[t.current];
-  const size_t block = t.taken / stepsPerBlock;
-  if (t.taken % stepsPerBlock == 0 && block > 0) t.spareBlocks.push_back(std::move(line.blocks[block - 1]));
-  LaneWork tracing;
-  while (t.taken == line.traced) {
-    if (line.taken) {
+  const size_t block = t.taken / runsPerBlock;
+  if (t.taken % runsPerBlock == 0 && block > 0) t.spareBlocks.push_back(std::move(line.blocks[block - 1]));
+  for (int looks = 0; t.taken == line.traced;) {
+    if (!line.taken) {
+      t.traceCurrent(lock);
+    } else if (++looks < looksBeforeSleep) {
       lock.unlock();
       std::this_thread::yield();
       lock.lock();
-      continue;
+    } else {
+      t.lineLetGo.wait(lock);
     }
-    t.takeLines(tracing, true);
-    t.trace(tracing, lock, true);
   }
-  const size_t blockEnd = (block + 1) * stepsPerBlock;
+  const size_t blockEnd = (block + 1) * runsPerBlock;
   const size_t rangeEnd = line.traced < blockEnd ? line.traced : blockEnd;
-  const LineStep* steps = line.blocks[block]->steps;
-  next_ = &steps[t.taken % stepsPerBlock];
-  end_ = &steps[rangeEnd - block * stepsPerBlock];
+  const StepRun* runs = line.blocks[block]->runs;
+  next_ = &runs[t.taken % runsPerBlock];
+  end_ = &runs[rangeEnd - block * runsPerBlock];
   t.taken = rangeEnd;
 }
 
-// The steps of the finished line no longer count as kept, which lets a worker trace
-// further, if a line after the current one is still open. The step just handed out stays
+// The runs of the finished line no longer count as kept, which lets a worker take further
+// lines, if a line after the current one is still open. The run just handed out stays
 // where it was traced until the next call: the finished line's blocks go back to the pool
 // only then.
 void LinesAhead::moveToNextLine() {
@@ -256,7 +321,7 @@ void LinesAhead::moveToNextLine() {
   bool wake;
   {
     std::lock_guard<std::mutex> lock(t.mutex);
-    for (std::unique_ptr<StepBlock>& block : t.lines[t.current].blocks)
+    for (std::unique_ptr<RunBlock>& block : t.lines[t.current].blocks)
       if (block) t.retired.push_back(std::move(block));
     t.lines[t.current] = TracedLine{};
     t.taken = 0;

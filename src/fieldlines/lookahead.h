@@ -1,9 +1,13 @@
 #pragma once
-// Field lines traced ahead: while one line is drawn step by step, the lines after it are
-// traced at the same time in the other vector lanes and on worker threads, and their steps
-// wait until their turn comes. A line's path depends only on its start, the charges and
-// the bound, so the steps handed out are exactly those the line would make traced on its
-// own, whoever traced them.
+// Field lines traced ahead: while one line is drawn, the lines after it are traced at the
+// same time in the other vector lanes and on worker threads, and their steps wait until
+// their turn comes. A line's path depends only on its start, the charges and the bound, so
+// the steps handed out are exactly those the line would make traced on its own, whoever
+// traced them. Nearly every step of a line draws nothing (it is near a charge, outside the
+// work area, or beyond the screen out to the bound), and only its last pixel matters for
+// the next step that draws: the steps are kept and handed out in runs, each ending with a
+// step that draws or ends the line, so that what is kept and what the program's thread
+// does grow with the steps drawn, not with all steps.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,7 +15,15 @@
 #include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
-// The lines of one run traced ahead, handed out step by step in the order of the run.
+// Steps of a line taken together: count - 1 steps that neither draw nor end the line,
+// then the step last (which may do either, or neither where a tracing stopped).
+struct StepRun {
+  LineStep last;         // the run's last step
+  int32_t fromX, fromY;  // the pixel of the step before it: where its segment starts
+  long count;            // steps of the run, 1 or more
+};
+
+// The lines of one run traced ahead, handed out run by run in the order of the run.
 class LinesAhead {
  public:
   // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx
@@ -23,24 +35,25 @@ class LinesAhead {
   LinesAhead(const LinesAhead&) = delete;
   LinesAhead& operator=(const LinesAhead&) = delete;
 
-  // The current line's next step; after the step that ends it, the next line is current.
-  const LineStep& nextStep() {
-    if (next_ == end_) findNextSteps();
-    const LineStep* step = next_++;
-    if (step->ends) moveToNextLine();
-    return *step;
+  // The current line's next run of steps, valid until the next call; after the run that
+  // ends it, the next line is current.
+  const StepRun& nextRun() {
+    if (next_ == end_) findNextRuns();
+    const StepRun* run = next_++;
+    if (run->last.ends) moveToNextLine();
+    return *run;
   }
   // The worker threads tracing ahead.
   int workers() const;
 
  private:
   struct Tracing;
-  // Point next_ and end_ at the current line's steps after those handed out, tracing more when there are none.
-  void findNextSteps();
-  // Hand the steps of the next line out from now on.
+  // Point next_ and end_ at the current line's runs after those handed out, tracing more when there are none.
+  void findNextRuns();
+  // Hand the runs of the next line out from now on.
   void moveToNextLine();
 
-  std::unique_ptr<Tracing> tracing_;  // the lines, their steps and the threads
-  const LineStep* next_ = nullptr;    // the current line's next step to hand out
-  const LineStep* end_ = nullptr;     // the end of its steps traced so far in the same block
+  std::unique_ptr<Tracing> tracing_;  // the lines, their runs and the threads
+  const StepRun* next_ = nullptr;     // the current line's next run to hand out
+  const StepRun* end_ = nullptr;      // the end of its runs traced so far in the same block
 };

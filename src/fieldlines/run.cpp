@@ -1,11 +1,16 @@
 // The field-line run: draws the lines of the placed charges step by step under the Stop
-// button, polling the mouse and the keyboard after every step.
+// button, polling the mouse and the keyboard after every step. Once a step's two polls
+// have handed the run nothing (no Stop, no key), the steps that draw nothing up to the poll
+// before the host's next event are passed at once with their polls counted
+// (platform/host.h): the same polls, the same answers, and the picture unchanged.
 #include "fieldlines/run.h"
 
 #include "fieldlines/tracing.h"
 #include "model/state.h"
 #include "platform/graphics.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
+#include "platform/pace.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -39,7 +44,7 @@ bool stopClicked() {
 
 }  // namespace
 
-void runFieldLines() { runFieldLinesWith(fastestStepping()); }
+void runFieldLines() { runFieldLinesWith(fastestStepping(program.threads)); }
 
 void runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
@@ -65,5 +70,10 @@ void runFieldLinesWith(const Stepping& stepping) {
     // only looked at: it stays for the next prompt.
     if (stopClicked()) finished = true;
     if (keyPressed()) finished = true;
+    for (long quiet; !finished && (quiet = quietPolls() / pollsPerStep) > 0;) {
+      const long passed = run.passUndrawnSteps(quiet);
+      if (passed == 0) break;
+      passPolls(passed * pollsPerStep);
+    }
   }
 }

@@ -4,7 +4,7 @@
 #include "fieldlines/tracing.h"
 
 // Draw the field lines of the placed charges under the Stop button until done, a key or
-// Stop, the lines stepped as this machine steps fastest.
+// Stop, the lines stepped as this machine steps fastest on the threads the program may use.
 void runFieldLines();
 // The same, the lines stepped as given: the picture and the polls are the same either way.
 void runFieldLinesWith(const Stepping& stepping);

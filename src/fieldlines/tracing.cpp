@@ -21,29 +21,73 @@ FieldLineRun::FieldLineRun(FieldLineRun&&) noexcept = default;
 FieldLineRun& FieldLineRun::operator=(FieldLineRun&&) noexcept = default;
 FieldLineRun::~FieldLineRun() = default;
 
+// Stepping one by one, a pass makes about this many charge terms: well under a
+// millisecond on any machine the program runs on.
+constexpr long termsPerPass = 1 << 16;
+
+void FieldLineRun::takeNextRun() {
+  if (ahead_) {
+    run_ = ahead_->nextRun();
+  } else {
+    run_ = StepRun{stepHead(charges_, state_.headX, state_.headY, boundPx_), state_.pixelX, state_.pixelY, 1};
+    endsLine(state_.watch, run_.last);
+  }
+  left_ = run_.count;
+}
+
+bool FieldLineRun::takeLastStep(Segment& segment) {
+  state_.pixelX = run_.fromX;
+  state_.pixelY = run_.fromY;
+  return takeStep(state_, charges_, run_.last, segment);
+}
+
 bool FieldLineRun::traceStep(Segment& segment) {
   if (state_.done) return false;
-  if (ahead_) return takeStep(state_, charges_, ahead_->nextStep(), segment);
-  return ::traceStep(state_, charges_, boundPx_, segment);
+  if (left_ == 0) takeNextRun();
+  if (--left_ > 0) return false;
+  return takeLastStep(segment);
+}
+
+// Traced ahead, a pass goes on into at most one run it has not started, which hands it
+// out or traces it (a fraction of a millisecond); stepping one by one, it makes the steps
+// of termsPerPass charge terms at most.
+long FieldLineRun::passUndrawnSteps(long most) {
+  const long terms = charges_.chargeCount > 0 ? charges_.chargeCount : 1;
+  const long limit = ahead_ || most < termsPerPass / terms ? most : termsPerPass / terms;
+  long passed = 0;
+  bool started = false;
+  while (passed < limit && !state_.done) {
+    if (left_ == 0) {
+      if (ahead_ && started) break;
+      takeNextRun();
+      started = true;
+    }
+    const long passable = run_.last.drawn || run_.last.ends ? left_ - 1 : left_;
+    const long pass = passable < limit - passed ? passable : limit - passed;
+    left_ -= pass;
+    passed += pass;
+    if (left_ > 0) break;
+    Segment unused;
+    takeLastStep(unused);
+  }
+  return passed;
 }
 
 int FieldLineRun::workers() const { return ahead_ ? ahead_->workers() : 0; }
 
-// Two workers already trace steps faster than the run's own thread hands them out, draws
-// and polls (a worker steps eight lines at once in the widest lanes); more of them only
-// wait for the same lock and, on a busy machine, keep the run's thread from its core, which
-// makes the whole run slower (make bench shows it). The web page runs on the browser's one
-// thread.
-constexpr int usefulWorkers = 2;
-
-Stepping fastestStepping() {
-#ifdef __EMSCRIPTEN__
-  const int threads = 1;
+// The program's thread hands out runs of steps, draws and polls far faster than any number
+// of workers traces them, so every hardware thread but its own traces (make bench shows
+// the run against the limit of the cores it uses). The web page's build without threads
+// runs on the browser's one thread; the one with threads has a worker started for every
+// hardware thread before the program begins.
+Stepping fastestStepping(int threads) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  const int hardware = 1;
 #else
-  const int threads = static_cast<int>(std::thread::hardware_concurrency());
+  const int hardware = static_cast<int>(std::thread::hardware_concurrency());
 #endif
-  const int spare = threads > 1 ? threads - 1 : 0;
-  return Stepping{fastestFieldKernel(), spare < usefulWorkers ? spare : usefulWorkers};
+  const int used = threads > 0 ? threads : hardware;
+  return Stepping{fastestFieldKernel(), used > 1 ? used - 1 : 0};
 }
 
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping) {

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr unsigned pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
+constexpr long pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
 
 // The headless host's state.
 struct HeadlessHost {
   HeadlessEnd endHandler = nullptr;  // told how the program ends
   HeadlessOptions options;           // its clock, time limit and who hears of a stuck playback
   PlayTime playTime;                 // the clock of the playback
-  unsigned pollsToClock = 0;         // polls until the clock is read again
+  long pollsToClock = 0;             // polls since the clock was last read
 };
 HeadlessHost host;
 
@@ -54,11 +54,16 @@ void watchPlayTime() {
 }
 
 // No outside world to take events from: now and then a look at the clock.
-void countPoll() {
-  if (++host.pollsToClock < pollsPerClockRead) return;
+void countPoll(long polls) {
+  host.pollsToClock += polls;
+  if (host.pollsToClock < pollsPerClockRead) return;
   host.pollsToClock = 0;
   watchPlayTime();
 }
+
+// Polls counted at once: up to the next clock read, which comes at the same poll as when
+// every poll is made, so that a session ends at the same poll every time.
+long pollsBeforeClock() { return pollsPerClockRead - host.pollsToClock; }
 
 // The program waits: the script's next event comes at once; a look at the clock first.
 void lookAtClock(bool) { watchPlayTime(); }
@@ -86,6 +91,6 @@ void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOpti
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
-  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript}, &script);
+  startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript, pollsBeforeClock}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }

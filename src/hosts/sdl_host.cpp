@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,7 +63,7 @@ namespace {
 
 constexpr int64_t framePeriodNs = 1'000'000'000 / 60;  // about 60 frames a second
 constexpr int64_t pumpPeriodNs = 1'000'000;            // events about every millisecond
-constexpr unsigned pollsPerClockRead = 256;            // polls between two clock reads
+constexpr long pollsPerClockRead = 256;                // polls between two clock reads
 constexpr int64_t titleShownNs = 4'000'000'000;        // how long the title shows a message
 constexpr const char* windowTitle = "efield";
 constexpr double wholeStepLoss = 1.0 / 8;              // the most of its size a whole scale may cost
@@ -87,7 +87,7 @@ struct WindowHost {
   int changedBottom = -1;          // last such row; below changedTop when none differs
   bool repaint = true;             // the window needs its picture again (new, exposed, resized)
   bool cursorShown = true;         // the system cursor is shown over the window
-  unsigned polls = 0;              // polls since the last clock read
+  long polls = 0;                  // polls since the last clock read
   int64_t nextPump = 0;            // clock time at which the poll pumps events again, ns
   int64_t nextFrame = 0;           // clock time at which the next frame is due, ns
   bool frameStats = false;         // developer switch: present every due frame and count
@@ -735,10 +735,14 @@ void holdForPace() {
   }
 }
 
-void pollWindow() {
+void pollWindow(long polls) {
   if (host.pace.stepsPerSecond > 0) holdForPace();
-  if (++host.polls == pollsPerClockRead) pollClock();
+  host.polls += polls;
+  if (host.polls >= pollsPerClockRead) pollClock();
 }
+
+// Polls counted at once: none while a pace holds the program at every poll, else any number.
+long pollsUnheld() { return host.pace.stepsPerSecond > 0 ? 0 : LONG_MAX; }
 
 // The program waits for input, so the screen cannot change while it sleeps: a changed
 // picture is shown as soon as its frame is due, and then the sleep lasts until input
@@ -882,7 +886,9 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.pointerKeys = options.pointerKeys;
   host.pointerStep = options.pointerStep;
   // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
-  startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr}, options.script);
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
+    if (event.kind != InputKind::press) releasePace(host.pace);
+  }});
+  startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);
   return true;
 }

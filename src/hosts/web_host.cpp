@@ -23,6 +23,7 @@
 
 #include <emscripten.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -123,7 +124,7 @@ EM_JS(void, readPageLanguage, (char* name, int size), { stringToUTF8(efieldTexts
 namespace {
 
 constexpr double framePeriodMs = 1000.0 / 60;  // the page's display rate, about 60 Hz
-constexpr unsigned pollsPerClockRead = 256;    // polls between two clock reads
+constexpr long pollsPerClockRead = 256;        // polls between two clock reads
 
 // The texts copyPageText hands over.
 enum PageText {
@@ -151,7 +152,7 @@ struct WebHost {
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
   unsigned clickTargetsShown = 0;          // clickTargets.changes when the page was last told them
   bool scriptPlaying = false;              // the start script plays and the page has not been told it ended
-  unsigned polls = 0;                      // polls since the last clock read
+  long polls = 0;                          // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   Pace pace;                               // the pace chosen on the page
   DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
@@ -319,15 +320,19 @@ void holdForPace() {
   }
 }
 
-void pollWeb() {
+void pollWeb(long polls) {
   if (host.pace.stepsPerSecond > 0) holdForPace();
-  if (++host.polls < pollsPerClockRead) return;
+  host.polls += polls;
+  if (host.polls < pollsPerClockRead) return;
   host.polls = 0;
   if (emscripten_get_now() - host.lastYield < framePeriodMs) return;
   present();
   yieldToPage();
   resumeFromPage();
 }
+
+// Polls counted at once: none while a pace holds the program at every poll, else any number.
+long pollsUnheld() { return host.pace.stepsPerSecond > 0 ? 0 : LONG_MAX; }
 
 void idleWeb(bool sleep) {
   present();
@@ -379,9 +384,11 @@ void startWebHost(DescribePoint describe, DrawVectorPicture svg, PointerStep poi
   host.svg = svg;
   host.pointerStep = pointerStep;
   // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent&) { releasePace(host.pace); }});
+  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
+    if (event.kind != InputKind::press) releasePace(host.pace);
+  }});
   host.scriptPlaying = scripted;
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, endScriptOnPage}, scripted ? &script : nullptr);
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, endScriptOnPage, pollsUnheld}, scripted ? &script : nullptr);
 }
 
 std::string pageRecordingPath() {

@@ -17,7 +17,8 @@ struct LinesShown {
 
 // What the program's parts share: the charges, the settings, the potential handed to the
 // equipotential tracer, the position of the last click, what the screen shows of the
-// charges, whether a dialog covers the work area, and the language of the texts.
+// charges, whether a dialog covers the work area, the language of the texts and the
+// threads the tracer may use (chosen at start: --threads, EFIELD_THREADS).
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
@@ -30,6 +31,7 @@ struct ProgramState {
   bool panelShown = false;              // a dialog's panel covers the work area until it is drawn again (the views step aside)
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
   LinesShown shown;                     // the lines on the work area now
+  int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
 };
 extern ProgramState program;
 

@@ -11,6 +11,10 @@ Host activeHost{ignore, ignore, ignore, exitWith};
 void installHost(const Host& host) { activeHost = host; }
 const Host& installedHost() { return activeHost; }
 void pollHost() { activeHost.poll(); }
+long quietPolls() { return activeHost.quiet ? activeHost.quiet() : 0; }
+void passPolls(long polls) {
+  if (activeHost.pass) activeHost.pass(polls);
+}
 void idleHost() { activeHost.idle(); }
 void waitFrame() { activeHost.frame(); }
 

@@ -6,7 +6,9 @@
 // the title screen, the prompts and the dialogs are never held. An event handed to the
 // program after that first poll lets it go on unheld until it next waits: the key or the
 // click on Stop that ends a run is answered at once, and what the run still does after it
-// is done at full speed. Polls are only delayed, never added or left out, so a session
+// is done at full speed. A button's press does not: the run, which would then race to its
+// end, must still be going when the release comes, or the main loop would take the
+// release on Stop for one on Exit. Polls are only delayed, never added or left out, so a session
 // plays back the same at any pace.
 
 // The pace and the polls counted since the program last waited.

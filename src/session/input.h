@@ -20,7 +20,8 @@ struct InputEvent {
 
 // One who listens to the input; a null function hears nothing of its kind.
 struct InputListener {
-  void (*poll)() = nullptr;                              // the program polls for input (mouse query or key test)
+  void (*poll)(long polls) = nullptr;                    // the program polls for input (a mouse query or a key
+                                                         // test), polls times: 1, or more counted at once
   void (*wait)() = nullptr;                              // the program waits for input
   void (*delivered)(const InputEvent& event) = nullptr;  // event has just been handed to the program
   bool operator==(const InputListener&) const = default;

@@ -182,7 +182,7 @@ void closeRecording() {
   recording = Recording{};
 }
 
-void countRecordedPoll() { ++recording.polls; }
+void countRecordedPoll(long polls) { recording.polls += polls; }
 
 void countRecordedWait() { recording.waited = true; }
 

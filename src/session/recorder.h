@@ -26,8 +26,8 @@ void recordLines(const std::string& lines);
 const std::string& recordedText();
 // End the recording; a file that openRecording created is removed again if the recording never started.
 void closeRecording();
-// Count one input poll of the program (mouse query or key test).
-void countRecordedPoll();
+// Count polls input polls of the program (mouse queries or key tests).
+void countRecordedPoll(long polls);
 // Note that the program waits for input.
 void countRecordedWait();
 // Write an event that has just been handed to the program.

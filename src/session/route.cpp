@@ -1,6 +1,7 @@
 #include "session/route.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <deque>
 
@@ -20,10 +21,10 @@ struct Listeners {
 };
 Listeners listeners;
 
-// Tell the listeners that the program polls for input.
-void tellPoll() {
+// Tell the listeners that the program has polled for input, polls times.
+void tellPolls(long polls) {
   for (int i = 0; i < listeners.count; ++i)
-    if (listeners.at[i].poll) listeners.at[i].poll();
+    if (listeners.at[i].poll) listeners.at[i].poll(polls);
 }
 
 // Tell the listeners that the program waits for input.
@@ -38,32 +39,39 @@ struct Route {
   ScriptPlayer player;             // playback of the start script
   bool playing = false;            // the start script is still being played
   std::deque<InputEvent> queued;   // the user's events not yet handed to the program
+  bool handedOver = false;         // the last poll handed the program an event
 };
 Route route;
 
-// Hand event to the program when there is one.
-void deliverDue(const InputEvent* event) {
+// Hand event to the program when there is one; whether there was.
+bool deliverDue(const InputEvent* event) {
   if (event) deliverInput(*event);
+  return event != nullptr;
 }
 
-// Hand the oldest queued event to the program.
-void deliverQueued() {
-  if (route.queued.empty()) return;
+// Hand the oldest queued event to the program; whether there was one.
+bool deliverQueued() {
+  if (route.queued.empty()) return false;
   const InputEvent event = route.queued.front();
   route.queued.pop_front();
   deliverInput(event);
+  return true;
 }
 
 // A poll: while the script plays, its event when its `wait N` has come; once the user has
 // taken over, the oldest of the user's events; then the backend's turn.
 void pollRoute() {
-  tellPoll();
-  if (route.playing) {
-    deliverDue(countScriptPoll(route.player));
-  } else {
-    deliverQueued();
-  }
-  route.backend.poll();
+  tellPolls(1);
+  route.handedOver = route.playing ? deliverDue(countScriptPoll(route.player)) : deliverQueued();
+  route.backend.poll(1);
+}
+
+// Polls counted at once, none of which hands anything over (quietRoutePolls said so); then
+// the backend's one turn for them all.
+void passRoutePolls(long polls) {
+  tellPolls(polls);
+  if (route.playing) countQuietScriptPolls(route.player, polls);
+  route.backend.poll(polls);
 }
 
 // A wait: the script's next event, or the user's next one, sleeping until there is one.
@@ -73,14 +81,18 @@ void idleRoute() {
   tellWait();
   if (route.playing) {
     route.backend.idle(false);
-    if (!route.playing) return deliverQueued();
-    if (const InputEvent* event = playScriptAtWait(route.player)) return deliverInput(*event);
+    if (!route.playing) {
+      route.handedOver = deliverQueued();
+      return;
+    }
+    route.handedOver = deliverDue(playScriptAtWait(route.player));
+    if (route.handedOver) return;
     route.playing = false;
     if (route.backend.scriptEnded) route.backend.scriptEnded();
     return;
   }
   route.backend.idle(route.queued.empty());
-  deliverQueued();
+  route.handedOver = deliverQueued();
 }
 
 // The user's input while the start script plays: the playback ends here.
@@ -100,7 +112,15 @@ void startInputRoute(const Backend& backend, const Script* script) {
   route.player = ScriptPlayer{script, backend.savePicture, 0, 0};
   route.playing = script != nullptr;
   route.queued.clear();
-  installHost(Host{pollRoute, idleRoute, backend.frame, backend.end});
+  route.handedOver = false;
+  installHost(Host{pollRoute, idleRoute, backend.frame, backend.end, quietRoutePolls, passRoutePolls});
+}
+
+long quietRoutePolls() {
+  if (route.handedOver) return 0;
+  const long backend = route.backend.quiet ? route.backend.quiet() : LONG_MAX;
+  const long own = route.playing ? quietScriptPolls(route.player) : route.queued.empty() ? LONG_MAX : 0;
+  return own < backend ? own : backend;
 }
 
 void queueInput(const InputEvent& event) {

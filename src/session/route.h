@@ -7,6 +7,11 @@
 // host follows this one rule, so a session goes the same in each of them, and its
 // recording plays back the same. Listeners (the recorder) hear every poll, every wait and
 // every event delivered.
+//
+// The route knows at which poll the start script's next event falls, and that no user's
+// event reaches the program before the backend has had a turn to queue one: the polls up
+// to then hand the program nothing, and a busy program may count them at once
+// (platform/host.h) once it has looked at what the last poll handed it.
 #include <string>
 
 #include "platform/display.h"
@@ -15,13 +20,16 @@
 
 // What a host supplies behind the route.
 struct Backend {
-  void (*poll)();                 // cheap: now and then take the outside's events, present a frame that is due
+  void (*poll)(long polls);       // polls polls made (1, or more counted at once); cheap: now and then take
+                                  // the outside's events, present a frame that is due
   void (*idle)(bool sleep);       // present a changed picture whose frame is due, take the outside's events;
                                   // with sleep, first sleep until an event arrives or a frame is due
   void (*frame)();                // present and wait for the next frame (about 60 Hz)
   void (*end)(int status);        // end the program with this status; never returns
   PictureWriter savePicture;      // how a script's snaps are written
   void (*scriptEnded)();          // the start script is used up at a wait; null: the user takes over
+  long (*quiet)() = nullptr;      // polls it lets be counted at once before its next turn (0: it must see
+                                  // every poll, as a pace does); null: any number
 };
 
 // Make the route the program's host, over backend, playing script first (null: none).
@@ -39,6 +47,10 @@ bool inputWaiting();
 const ScriptPlayer& scriptPlayback();
 // Input polls since the start script last handed the program an event.
 long pollsSinceDelivery();
+// Polls from now that hand the program nothing: before the script's next event, none once
+// the last poll handed over an event, none while a user's event waits; no more than the
+// backend lets be counted at once.
+long quietRoutePolls();
 // Hand event to the keyboard buffer and the mouse driver now, and tell the listeners.
 void deliverInput(const InputEvent& event);
 // Let listener hear the input from now on (up to four listen at once; more are not heard).

@@ -437,6 +437,16 @@ const InputEvent* countScriptPoll(ScriptPlayer& player) {
   return nullptr;
 }
 
+long quietScriptPolls(const ScriptPlayer& player) {
+  if (!player.script) return LONG_MAX;
+  const size_t event = nextEvent(*player.script, player.next);
+  if (event == player.script->lines.size() || player.script->lines[event].wait < 0) return LONG_MAX;
+  const long left = player.script->lines[event].wait - player.polls - 1;
+  return left > 0 ? left : 0;
+}
+
+void countQuietScriptPolls(ScriptPlayer& player, long polls) { player.polls += polls; }
+
 const InputEvent* playScriptAtWait(ScriptPlayer& player) {
   if (!player.script) return nullptr;
   size_t event = nextEvent(*player.script, player.next);

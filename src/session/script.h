@@ -62,6 +62,11 @@ struct ScriptPlayer {
 
 // Count one input poll; the next event when its `wait N` has come with this poll, else null.
 const InputEvent* countScriptPoll(ScriptPlayer& player);
+// Polls from now that hand out no event: those before the next event's `wait N` has come
+// (as many as there may be when it waits for a wait).
+long quietScriptPolls(const ScriptPlayer& player);
+// Count polls polls, no more than quietScriptPolls said, none of which hands out an event.
+void countQuietScriptPolls(ScriptPlayer& player, long polls);
 // The program waits for input: carry out the snaps before the next event and hand that
 // event out; null when no event is left (the trailing snaps are carried out all the same).
 const InputEvent* playScriptAtWait(ScriptPlayer& player);

@@ -34,6 +34,11 @@ printf 'key Space\n' >"$work/scripts/space.txt"
 printf '# a comment\nkey Space\nclick 700 10\n' >"$work/scripts/bad.txt"
 printf 'key Space\n' >"$work/scripts/locked.txt"
 chmod 000 "$work/scripts/locked.txt"
+EFIELD_THREADS=lots refused 'EFIELD_THREADS needs a whole number of threads from 1 to 256, not "lots"' -- \
+  --headless --script "$work/scripts/space.txt"
+# --threads wins over the variable.
+EFIELD_THREADS=lots run --threads 1 --headless --script "$work/scripts/space.txt"
+[ "$status" -eq 3 ] || fail "--threads 1 beside a bad EFIELD_THREADS exited with $status, not 3: $(cat "$work/err")"
 
 refused "--bogus" -- --bogus
 refused "-x" -- -x
@@ -53,6 +58,10 @@ refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"
 refused "--pace needs a whole number of steps a second from 1 to 1000000, not \"2.5\"" -- --pace 2.5
 refused "--pace needs a value" -- --pace
 refused "--pace is given twice" -- --pace 5 --pace 6
+refused "--threads needs a whole number of threads from 1 to 256, not \"0\"" -- --threads 0
+refused "--threads needs a whole number of threads from 1 to 256, not \"257\"" -- --threads 257
+refused "--threads needs a whole number of threads from 1 to 256, not \"all\"" -- --threads all
+refused "--threads is given twice" -- --threads 2 --threads 3
 refused "--script" -- --script
 refused "--lang needs ru or en, not \"fr\"" -- --lang fr
 refused "--lang needs ru or en, not \"EN\"" -- --lang EN

@@ -220,7 +220,7 @@ TEST(EquipotentialCommand, StopInSecondPassEndsTheRun) {
 long pollsOfRun(const std::vector<Charge>& charges, int typed, long cap) {
   static long polls;
   polls = 0;
-  const InputListener counter{[] { ++polls; }, nullptr, nullptr};
+  const InputListener counter{[](long counted) { polls += counted; }, nullptr, nullptr};
   const std::string stop = "wait " + std::to_string(cap) + "\nkey Esc\n";
   runScripted(stop + stop, [&] {
     addInputListener(counter);

@@ -1,9 +1,11 @@
 // The field-line steps made fast are the steps made straightforwardly, bit for bit: every
 // kernel this processor runs against sampleField, and whole runs whose lines are traced
 // ahead against runs stepped one by one with traceStep.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -77,23 +79,53 @@ double uniform(std::mt19937& random, double lo, double hi) {
 // ---------------------------------------------------------------------------------------
 // Whole runs
 
-// A run traced ahead and the same run stepped one by one with traceStep, side by side: the
-// same segments, the same state after every step, for at most maxSteps steps.
+// Which line a state is on.
+int lineOf(const FieldLineState& state) { return state.sourceIndex * 32 + state.nextOffset; }
+
+// One step of a run traced ahead and of the same run stepped one by one with traceStep: the
+// same segment, and the same state when the step draws or ends a line (the run knows its
+// head exactly then); marked tells whether it did either.
+testing::AssertionResult stepBoth(FieldLineRun& fast, FieldLineState& plain, const ChargeTable& charges,
+                                  int32_t boundPx, bool& marked) {
+  Segment fastSegment{}, plainSegment{};
+  const int line = lineOf(plain);
+  const bool fastDrawn = fast.traceStep(fastSegment);
+  const bool plainDrawn = traceStep(plain, charges, boundPx, plainSegment);
+  if (fastDrawn != plainDrawn) return testing::AssertionFailure() << "drawn " << fastDrawn << " instead of " << plainDrawn;
+  if (plainDrawn && (fastSegment.fromX != plainSegment.fromX || fastSegment.fromY != plainSegment.fromY ||
+                     fastSegment.toX != plainSegment.toX || fastSegment.toY != plainSegment.toY))
+    return testing::AssertionFailure() << "segment to " << fastSegment.toX << "," << fastSegment.toY << " instead of "
+                                       << plainSegment.toX << "," << plainSegment.toY;
+  marked = plainDrawn || line != lineOf(plain) || plain.done;
+  return marked ? sameState(fast.state(), plain) : testing::AssertionSuccess();
+}
+
+// A run traced ahead and the same run stepped one by one with traceStep, side by side, for
+// at most maxSteps steps: the same segments, and steps passed (in passes of many lengths)
+// only where the plain run neither draws nor ends a line; a pass that passes nothing
+// leaves a step that does either. The state is compared wherever the run knows it.
 void expectSameRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping, long maxSteps) {
+  static const long passLengths[] = {0, 1, 3, 64, 255, 4096, 100'000, 1L << 40};
   FieldLineRun fast = startRun(charges, boundPx, stepping);
   FieldLineState plain = firstLine(charges);
-  for (long step = 0; step < maxSteps && !plain.done; ++step) {
-    Segment fastSegment{}, plainSegment{};
-    const bool fastDrawn = fast.traceStep(fastSegment);
-    const bool plainDrawn = traceStep(plain, charges, boundPx, plainSegment);
-    ASSERT_EQ(fastDrawn, plainDrawn) << "step " << step;
-    if (plainDrawn) {
-      ASSERT_EQ(fastSegment.fromX, plainSegment.fromX) << "step " << step;
-      ASSERT_EQ(fastSegment.fromY, plainSegment.fromY) << "step " << step;
-      ASSERT_EQ(fastSegment.toX, plainSegment.toX) << "step " << step;
-      ASSERT_EQ(fastSegment.toY, plainSegment.toY) << "step " << step;
+  int turn = 0;
+  for (long step = 0; step < maxSteps && !plain.done;) {
+    const long most = std::min(passLengths[turn++ % std::size(passLengths)], maxSteps - step);
+    const long passed = fast.passUndrawnSteps(most);
+    ASSERT_LE(passed, most) << "step " << step;
+    for (long k = 0; k < passed; ++k, ++step) {
+      Segment segment;
+      const int line = lineOf(plain);
+      ASSERT_FALSE(traceStep(plain, charges, boundPx, segment)) << "step " << step << " was passed but draws";
+      ASSERT_EQ(lineOf(plain), line) << "step " << step << " was passed but ends its line";
     }
-    ASSERT_TRUE(sameState(fast.state(), plain)) << "step " << step;
+    if (step == maxSteps || plain.done) break;
+    bool marked = false;
+    ASSERT_TRUE(stepBoth(fast, plain, charges, boundPx, marked)) << "step " << step;
+    if (passed == 0 && most > 0) {
+      ASSERT_TRUE(marked) << "step " << step << " neither draws nor ends, yet was not passed";
+    }
+    ++step;
   }
 }
 
@@ -151,14 +183,14 @@ TEST(WholeRunsMatch, TwoRunsAtOnce) {
   for (const Stepping& stepping : steppingsAhead()) {
     FieldLineRun a = startRun(first, 1000, stepping), b = startRun(second, 1500, stepping);
     FieldLineState plainA = firstLine(first), plainB = firstLine(second);
-    Segment segment;
     for (long step = 0; step < 200'000 && !(plainA.done && plainB.done); ++step) {
-      a.traceStep(segment);
-      traceStep(plainA, first, 1000, segment);
-      ASSERT_TRUE(sameState(a.state(), plainA)) << "step " << step;
-      b.traceStep(segment);
-      traceStep(plainB, second, 1500, segment);
-      ASSERT_TRUE(sameState(b.state(), plainB)) << "step " << step;
+      bool marked = false;
+      if (!plainA.done) {
+        ASSERT_TRUE(stepBoth(a, plainA, first, 1000, marked)) << "step " << step;
+      }
+      if (!plainB.done) {
+        ASSERT_TRUE(stepBoth(b, plainB, second, 1500, marked)) << "step " << step;
+      }
     }
   }
 }

@@ -154,7 +154,7 @@ TEST(FieldLineRun, AllNegativeChargesAreTracedAsTheirMagnitudes) {
       showCharges(c.charges);
       before = chargeValues();
       valuesAtPoll.clear();
-      const InputListener looking{[] { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }};
+      const InputListener looking{[](long) { if (valuesAtPoll.empty()) valuesAtPoll = chargeValues(); }};
       addInputListener(looking);
       runFieldLines();
       removeInputListener(looking);

@@ -74,7 +74,7 @@ void checkState() {
 }
 
 // An input poll of the program.
-void notePoll() { ++session.result.polls; }
+void notePoll(long polls) { session.result.polls += polls; }
 
 // An event is handed to the program: the state it finds must hold.
 void noteEvent(const InputEvent&) {

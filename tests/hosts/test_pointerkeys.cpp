@@ -19,7 +19,7 @@ const InputListener recorder{nullptr, nullptr, [](const InputEvent& e) {
   if (e.kind == InputKind::press || e.kind == InputKind::release)
     delivered += (e.kind == InputKind::press ? "d " : "u ") + std::to_string(e.x) + " " + std::to_string(e.y) + " ";
 }};
-const Backend quietBackend{[] {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
+const Backend quietBackend{[](long) {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
 
 struct Case {
   const char* what;

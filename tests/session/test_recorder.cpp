@@ -171,7 +171,7 @@ TEST_F(Recorder, WritesAWaitOnlyBeforeAnEventThatCameWhileTheProgramWasBusy) {
   for (const CountCase& c : countCases) {
     startRecordingInto("counts.txt");
     for (const char* step = c.steps; *step; ++step) {
-      if (*step == 'p') countRecordedPoll();
+      if (*step == 'p') countRecordedPoll(1);
       if (*step == 'w') countRecordedWait();
       if (*step == 'k') recordEvent(key);
     }
@@ -382,7 +382,7 @@ TEST_F(Recorder, ARecordingStopsWhereTheLargestScriptEnds) {
   InputEvent release = mouseEvent(InputKind::release, 639, 479, 2);
   ::testing::internal::CaptureStderr();
   for (size_t i = 0; i <= largestScriptEvents; ++i) {
-    for (int p = 0; p < 12345; p += 1000) countRecordedPoll();
+    for (int p = 0; p < 12345; p += 1000) countRecordedPoll(1);
     recordEvent(release);
   }
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),

@@ -2,12 +2,16 @@
 // mouse driver, and the listeners told of the events, the polls and the waits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "session/route.h"
+#include "session/script.h"
 
 namespace {
 
@@ -73,11 +77,11 @@ std::string heard;
 void hear(int listener, char what) { heard += std::string(1, what) + std::to_string(listener) + " "; }
 char letterOf(const InputEvent& event) { return "kcdu"[static_cast<int>(event.kind)]; }
 
-const InputListener first{[] { hear(1, 'p'); }, [] { hear(1, 'w'); }, [](const InputEvent& e) { hear(1, letterOf(e)); }};
+const InputListener first{[](long) { hear(1, 'p'); }, [] { hear(1, 'w'); }, [](const InputEvent& e) { hear(1, letterOf(e)); }};
 const InputListener second{nullptr, [] { hear(2, 'w'); }, [](const InputEvent& e) { hear(2, letterOf(e)); }};
 
 // A backend that does nothing: the route alone is heard.
-const Backend quietBackend{[] {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
+const Backend quietBackend{[](long) {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
 
 TEST_F(DeliverInput, ListenersHearEveryEventPollAndWaitUntilTheyStop) {
   heard.clear();
@@ -96,6 +100,102 @@ TEST_F(DeliverInput, ListenersHearEveryEventPollAndWaitUntilTheyStop) {
   deliverInput(click);
   EXPECT_EQ(heard, "p1 c1 c2 w1 w2 k2 ");
   EXPECT_EQ(mouseDriver.buttons[0].releases, 2) << "every click reaches the driver, heard or not";
+}
+
+
+// Polls counted at once instead of made: the script's events come at the same polls, the
+// listeners hear every poll, and nothing is passed where an event may wait.
+struct Delivery {
+  long poll;  // the poll (counted from the start) at which the event came
+  char key;   // its character
+};
+std::vector<Delivery> deliveries;
+long pollsHeard = 0;
+long backendTurns = 0;
+long backendQuiet = LONG_MAX;  // what the counting backend lets be counted at once
+
+const InputListener countingListener{[](long polls) { pollsHeard += polls; }, nullptr,
+                                     [](const InputEvent& e) { deliveries.push_back({pollsHeard, char(e.key.character)}); }};
+const Backend countingBackend{[](long) { ++backendTurns; }, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr,
+                              [] { return backendQuiet; }};
+
+class QuietPolls : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    keyboard = KeyboardBuffer{};
+    deliveries.clear();
+    pollsHeard = backendTurns = 0;
+    backendQuiet = LONG_MAX;
+    addInputListener(countingListener);
+  }
+  void TearDown() override { removeInputListener(countingListener); }
+};
+
+// The deliveries of script over polls polls, made one by one or, where the route says they
+// hand nothing, counted at most most at a time.
+std::vector<Delivery> playOver(const Script& script, long polls, long most) {
+  deliveries.clear();
+  pollsHeard = 0;
+  startInputRoute(countingBackend, &script);
+  while (pollsHeard < polls) {
+    const long quiet = std::min({quietPolls(), most, polls - pollsHeard});
+    if (quiet > 0) {
+      passPolls(quiet);
+    } else {
+      pollHost();
+    }
+  }
+  return deliveries;
+}
+
+TEST_F(QuietPolls, ScriptEventsComeAtTheSamePolls) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(parseScript("wait 10\ntype a\nwait 1\ntype b\nwait 4096\ntype c\nwait 0\ntype d\ntype e\n", script, error))
+      << error;
+  const std::vector<Delivery> made = playOver(script, 5000, 1);
+  ASSERT_EQ(made.size(), 4u) << "e comes only at a wait";
+  EXPECT_EQ(made[0].poll, 10);
+  EXPECT_EQ(made[3].poll, made[2].poll + 1) << "wait 0 is the very next poll";
+  for (long most : {2L, 3L, 100L, LONG_MAX}) {
+    const std::vector<Delivery> counted = playOver(script, 5000, most);
+    ASSERT_EQ(counted.size(), made.size()) << most;
+    for (size_t i = 0; i < made.size(); ++i) {
+      EXPECT_EQ(counted[i].poll, made[i].poll) << most << ": event " << i;
+      EXPECT_EQ(counted[i].key, made[i].key) << most << ": event " << i;
+    }
+    EXPECT_EQ(pollsHeard, 5000) << most;
+  }
+  EXPECT_LT(backendTurns, 5000 * 2) << "counted polls give the backend one turn for many";
+}
+
+// Nothing is passed once an event has been handed over, while the user's event waits, or
+// where the backend must see every poll; else as many as the backend lets by.
+TEST_F(QuietPolls, NoneWhereAnEventMayWait) {
+  Script script;
+  std::string error;
+  ASSERT_TRUE(parseScript("type a\n", script, error)) << error;
+  startInputRoute(countingBackend, &script);
+  EXPECT_EQ(quietPolls(), LONG_MAX) << "the script's event comes only at a wait";
+  backendQuiet = 300;
+  EXPECT_EQ(quietPolls(), 300);
+  backendQuiet = 0;
+  EXPECT_EQ(quietPolls(), 0) << "a pace holds every poll";
+  backendQuiet = LONG_MAX;
+  idleHost();
+  EXPECT_EQ(quietPolls(), 0) << "the wait handed the key over; the program has not looked yet";
+  pollHost();
+  EXPECT_EQ(quietPolls(), LONG_MAX);
+  InputEvent key;
+  key.key = Keystroke{'b', 0x30};
+  queueInput(key);
+  EXPECT_EQ(quietPolls(), 0) << "the user's key waits for the next poll";
+  pollHost();
+  EXPECT_EQ(quietPolls(), 0) << "the poll handed the user's key over";
+  pollHost();
+  EXPECT_EQ(quietPolls(), LONG_MAX);
+  ASSERT_EQ(deliveries.size(), 2u);
+  EXPECT_EQ(deliveries[1].key, 'b');
 }
 
 }  // namespace

@@ -216,6 +216,33 @@ async function testOffline(options, browser, mainScreen) {
   await context.close();
 }
 
+// The page's two builds: on its first visit, which no service worker serves yet, the page
+// is not cross-origin isolated and runs on one thread; from the kept files it is, and its
+// field-line runs trace on a worker for every hardware thread. Both draw what the
+// headless program draws.
+async function testThreads(options, browser, url) {
+  const script = twentyCharges(1);
+  const expected = runHeadless(options, 'threads', script).picture;
+  const errors = [];
+  const { page, context } = await openFresh(browser, linkOf(url, script), errors);
+  const build = () => page.evaluate(() => ({ isolated: window.crossOriginIsolated, threads: window.efieldPage.threads }));
+  const first = await build();
+  check(!first.isolated && first.threads === 1, `the first visit runs on ${first.threads} threads, isolated ${first.isolated}`);
+  let difference = comparePictures(expected, await canvasPicture(page));
+  check(!difference, `the field lines on one thread against the headless snapshot: ${difference}`);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: waitMs });
+  await page.reload({ timeout: waitMs });
+  await waitForProgram(page, 'reloaded from the kept files');
+  const kept = await build();
+  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+  check(kept.isolated && kept.threads === cores, `from the kept files the page runs on ${kept.threads} threads of ${cores}, isolated ${kept.isolated}`);
+  difference = comparePictures(expected, await canvasPicture(page));
+  check(!difference, `the field lines on ${kept.threads} threads against the headless snapshot: ${difference}`);
+  check(errors.length === 0, errors.join('\n'));
+  console.log(`the page runs on one thread until it is isolated, then on ${kept.threads}, drawing the same lines`);
+  await context.close();
+}
+
 // A link's session that ends the program: "Start again" ("Начать заново") starts the page
 // afresh, which plays the link again.
 async function testStartAgain(browser, url) {
@@ -529,6 +556,7 @@ async function main() {
     await testFromDiskAndIcon(browser, options.page, url);
     await testPace(options, browser, url);
     await testOffline(options, browser, mainScreen);
+    await testThreads(options, browser, url);
   } finally {
     await browser.close();
     server.close();
