@@ -209,6 +209,10 @@ std::string_view nearestName(std::string_view word, const std::vector<std::strin
   std::string_view nearest;
   size_t best = low.size() / 3 + 1;  // this many edits or more make a different word
   for (std::string_view name : names) {
+    // No fewer edits than the difference in length: a word far longer than every name (a
+    // line of a megabyte) is near none, and is not compared letter by letter.
+    const size_t lengths = low.size() > name.size() ? low.size() - name.size() : name.size() - low.size();
+    if (lengths >= best) continue;
     const size_t distance = editDistance(low, lowered(name));
     if (distance < best) {
       best = distance;
