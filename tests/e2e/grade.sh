@@ -44,7 +44,7 @@ handed "Egor" "$lesson" <<<$'click 560 280\ntype -10\nkey Enter' | sed 's/^type 
 handed "Fedor" "$lessons/field.txt" >class/g-other.txt <<<$'click 460 280\ntype 40\nkey Enter'
 printf '# efield recording: play it back with efield --script FILE\nkey Space\nclick 300 300\n' >class/h-plain.txt
 # The field lines of the lesson's charge and nineteen of 99 run out to the bound raised to
-# 98 000 px, 400 times over: far past the time limit.
+# 98 000 px, 4000 times over: far past the time limit, however fast the machine.
 {
   printf 'click 485 30\n'
   for _ in $(seq 96); do printf 'click 370 317\n'; done
@@ -54,7 +54,7 @@ printf '# efield recording: play it back with efield --script FILE\nkey Space\nc
       [[ "$x $y" != "580 460" ]] && printf 'click %s %s\ntype 99\nkey Enter\n' $x $y
     done
   done
-  for _ in $(seq 400); do printf 'click 165 30\n'; done
+  for _ in $(seq 4000); do printf 'click 165 30\n'; done
 } | handed "Gleb" "$lesson" >class/i-endless.txt
 { handed "Huge" "$lesson" </dev/null; for _ in $(seq 499995); do echo "click 5 70"; done; } >class/j-huge.txt
 # Each character of a type line is an event.
@@ -62,7 +62,9 @@ events=$(awk '/^type / { n += length($0) - 5; next } !/^(#|task |check |student 
 [[ "$events" == 500000 ]] || fail "the huge session has $events events, not 500000"
 
 start=$(date +%s.%N)
-"$efield" --grade "$lesson" class class/k-missing.txt --timeout 3 --pictures --lang en >table.txt 2>grade.err
+# The limit leaves the session of 500 000 events time to end also in a slow build (the
+# thread checker's takes some 4 s for it).
+"$efield" --grade "$lesson" class class/k-missing.txt --timeout 15 --pictures --lang en >table.txt 2>grade.err
 status=$?
 seconds=$(echo "$(date +%s.%N) - $start" | bc)
 [[ $status == 0 ]] || fail "--grade ended with status $status: $(cat grade.err)"
