@@ -26,10 +26,7 @@
   const linkButton = document.getElementById('copy-link');
   const linkField = document.getElementById('link');
   recordSwitch.parentElement.title = texts.recordHint;
-  // The buttons leave the keyboard with the program (the canvas keeps the focus).
-  for (const button of [saveButton, openButton, linkButton]) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-  }
+  page.keepFocusOnScreen(saveButton, openButton, linkButton);
 
   // --- Links -------------------------------------------------------------------------
 

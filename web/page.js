@@ -217,6 +217,12 @@
     focusScreen() {
       canvas.focus();
     },
+
+    // A click on each of the controls leaves the keyboard with the program: the canvas keeps
+    // the focus (Tab still reaches the controls).
+    keepFocusOnScreen(...controls) {
+      for (const control of controls) control.addEventListener('mousedown', (event) => event.preventDefault());
+    },
   };
   window.efieldPage = page;
 
@@ -296,7 +302,7 @@
   // Full screen by a button too, for a tablet without Alt+Enter (where the browser allows it).
   const fullscreenButton = document.getElementById('fullscreen');
   fullscreenButton.hidden = !document.fullscreenEnabled;
-  fullscreenButton.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  page.keepFocusOnScreen(fullscreenButton);
   fullscreenButton.addEventListener('click', toggleFullscreen);
 
   // Keys go to the program while the canvas has the focus; elsewhere they are the page's
@@ -367,7 +373,7 @@
     },
   };
 
-  saveLink.addEventListener('mousedown', (event) => event.preventDefault());  // the canvas keeps the focus
+  page.keepFocusOnScreen(saveLink);
   saveLink.addEventListener('click', (event) => {
     event.preventDefault();
     offerPng(canvas, page.stampedName('png'));

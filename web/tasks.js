@@ -17,10 +17,7 @@
   const nameField = document.getElementById('student-name');
   const nameButton = document.getElementById('student-ok');
   const results = document.getElementById('task-results');
-  // The buttons leave the keyboard with the program (the canvas keeps the focus).
-  for (const button of [checkButton, handInButton]) {
-    button.addEventListener('mousedown', (event) => event.preventDefault());
-  }
+  page.keepFocusOnScreen(checkButton, handInButton);
 
   // The program opens a lesson with a task: show its text. Its lines are those of the
   // window's strip; here they flow as paragraphs, which an empty line separates.
