@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <string>
 #include <utility>
@@ -52,12 +53,13 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
-#include "session/input.h"
 #include "platform/views.h"
+#include "session/input.h"
 #include "session/outputfile.h"
 #include "session/picturefile.h"
 #include "session/route.h"
 #include "session/script.h"
+#include "session/task.h"
 
 namespace {
 
@@ -394,16 +396,23 @@ void tellSaved(const std::string& shownPath) {
   std::fprintf(stderr, "efield: standard output: %s; the window's title names the pictures saved\n", std::strerror(errno));
 }
 
+// The folder of the pictures and the sessions handed in: --shots DIR, else the user's.
+std::string picturesFolder() { return host.shots.empty() ? findPicturesFolder() : host.shots; }
+
+// The names for a new file in folder stamped now, with extension: the first, then the ones
+// after it, for when the first is taken.
+std::function<std::string(int)> newNamesIn(const std::string& folder, const std::string& extension) {
+  const std::time_t now = std::time(nullptr);
+  return [folder, now, extension](int number) { return picturePath(folder, now, number, extension); };
+}
+
 // Write the screen to a new PNG or SVG file in the pictures folder, and say where in the
 // terminal and in the window's title, escaped as messages are: a folder's name never
 // reaches a terminal as its commands.
 void saveScreenshot(const char* extension) {
   renderFrame(*host.latest);
-  const std::string folder = host.shots.empty() ? findPicturesFolder() : host.shots;
-  const std::time_t now = std::time(nullptr);
   std::string path, error;
-  const auto nameFor = [&](int number) { return picturePath(folder, now, number, extension); };
-  if (writeNewPicture(nameFor, *host.latest, host.svg, path, error)) {
+  if (writeNewPicture(newNamesIn(picturesFolder(), extension), *host.latest, host.svg, path, error)) {
     const std::string shownPath = escapeForMessage(path);
     tellSaved(shownPath);
     showInTitle("saved " + shownPath);
@@ -419,18 +428,6 @@ void showInStrip(const std::string& status) {
   host.stripChanged = true;
 }
 
-// The lines of text, each without its line end.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 // F8: check the task on the program's state now and show each check in the strip.
 void checkTask() {
   host.strip.results = splitLines(host.task.check());
@@ -441,16 +438,9 @@ void checkTask() {
 // say where in the strip, the title and the terminal.
 void handInTask() {
   const std::string text = host.task.handIn(host.studentName);
-  const std::string folder = host.shots.empty() ? findPicturesFolder() : host.shots;
-  const std::time_t now = std::time(nullptr);
-  const auto nameFor = [&](int number) { return picturePath(folder, now, number, "txt"); };
+  const std::string folder = picturesFolder();
   std::string path, reason;
-  const bool saved = writeNewFileWhole(nameFor, [&](std::FILE* file, std::string& why) {
-    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
-    why = std::strerror(errno);
-    return false;
-  }, path, reason);
-  if (!saved) {
+  if (!writeNewFileWhole(newNamesIn(folder, "txt"), fillWithText(text), path, reason)) {
     std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(folder).c_str(), reason.c_str());
     showInTitle("not saved: " + reason);
     showInStrip("not saved: " + reason);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/fonts.h"
+#include "session/task.h"
 
 namespace {
 
@@ -38,13 +39,7 @@ void drawLine(TaskStrip& strip, int row, const std::string& text, uint8_t color)
 }  // namespace
 
 void startTaskStrip(TaskStrip& strip, const std::string& text, int checks) {
-  strip.text.clear();
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    strip.text.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
+  strip.text = splitLines(text);
   // The results take one line each, under the status line and the summary.
   const int room = mostStripLines - 2;
   strip.checks = std::min(checks, room / 2);

@@ -21,6 +21,7 @@
 #include "platform/display.h"
 #include "session/png.h"
 #include "session/script.h"
+#include "session/task.h"
 
 namespace {
 
@@ -165,13 +166,8 @@ std::vector<std::string> listSubmissions(const GradeOptions& options) {
 
 // Read what a child said into its row.
 void readReport(const std::string& said, GradeRow& row) {
-  size_t at = 0;
   bool graded = false;
-  while (at < said.size()) {
-    size_t end = said.find('\n', at);
-    if (end == std::string::npos) end = said.size();
-    const std::string line = said.substr(at, end - at);
-    at = end + 1;
+  for (const std::string& line : splitLines(said)) {
     const size_t tab = line.find('\t');
     const std::string word = line.substr(0, tab), rest = tab == std::string::npos ? "" : line.substr(tab + 1);
     if (line == "graded") {

@@ -140,3 +140,11 @@ bool writeNewFileWhole(const std::function<std::string(int)>& nameFor,
   unlink(temporary.c_str());
   return false;
 }
+
+std::function<bool(std::FILE*, std::string&)> fillWithText(const std::string& text) {
+  return [&text](std::FILE* file, std::string& why) {
+    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
+    why = std::strerror(errno);
+    return false;
+  };
+}

@@ -23,3 +23,5 @@ bool writeFileWhole(const std::string& path, const std::function<bool(std::FILE*
 bool writeNewFileWhole(const std::function<std::string(int)>& nameFor,
                        const std::function<bool(std::FILE*, std::string&)>& fill, std::string& path,
                        std::string& reason);
+// The filling of a file with text, for the two above; text must outlive the writing.
+std::function<bool(std::FILE*, std::string&)> fillWithText(const std::string& text);

@@ -1,24 +1,8 @@
 #include "session/picturefile.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "session/outputfile.h"
 #include "session/png.h"
 #include "session/script.h"
-
-namespace {
-
-// The filling of a file with the SVG text of a picture, for writeFileWhole.
-std::function<bool(std::FILE*, std::string&)> filling(const std::string& text) {
-  return [&text](std::FILE* file, std::string& why) {
-    if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return true;
-    why = std::strerror(errno);
-    return false;
-  };
-}
-
-}  // namespace
 
 bool namesSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
@@ -27,7 +11,7 @@ bool writePicture(const std::string& path, const Frame& frame, DrawVectorPicture
   std::string reason = "this program draws no SVG";
   if (svg) {
     const std::string text = svg(frame);
-    if (writeFileWhole(path, filling(text), reason)) return true;
+    if (writeFileWhole(path, fillWithText(text), reason)) return true;
   }
   error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;
@@ -40,7 +24,7 @@ bool writeNewPicture(const std::function<std::string(int)>& nameFor, const Frame
   std::string reason = "this program draws no SVG";
   if (svg) {
     const std::string text = svg(frame);
-    if (writeNewFileWhole(nameFor, filling(text), path, reason)) return true;
+    if (writeNewFileWhole(nameFor, fillWithText(text), path, reason)) return true;
   }
   error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;

@@ -239,3 +239,14 @@ std::string writeTaskLines(const Task& task) {
 }
 
 bool sameTask(const Task& a, const Task& b) { return writeTaskLines(a) == writeTaskLines(b); }
+
+std::vector<std::string> splitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    lines.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}

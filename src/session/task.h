@@ -59,3 +59,5 @@ std::vector<std::string> taskTextIn(const Task& task, std::string_view language)
 std::string writeTaskLines(const Task& task);
 // Whether two tasks are the same: the same text and the same checks.
 bool sameTask(const Task& a, const Task& b);
+// The lines of text, each without its line end; a last line end adds no empty line.
+std::vector<std::string> splitLines(std::string_view text);
