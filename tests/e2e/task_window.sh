@@ -19,22 +19,17 @@ shoot_parts() {
   convert whole.png -crop "640x$(($(identify -format %h whole.png) - 480))+0+480" +repage strip.png
 }
 
-# Wait until the strip differs from the picture in FILE (it has been redrawn), for 10 s.
+# Wait until the strip differs from the picture in FILE (it has been redrawn), for 30 s.
+strip_differs() { shoot_parts && [[ "$(compare -metric AE strip.png "$1" null: 2>&1)" != 0 ]]; }
 await_strip_change() {
-  for _ in $(seq 50); do
-    shoot_parts && [[ "$(compare -metric AE strip.png "$1" null: 2>&1)" != 0 ]] && return 0
-    sleep 0.2
-  done
-  fail "the strip did not change: $2"
+  within 30 strip_differs "$1" || fail "the strip did not change: $2"
 }
 
-# The screen part shows the headless picture NAME.png, for at most 10 s.
+# The screen part shows the headless picture NAME.png, for at most 30 s.
+screen_is() { shoot_parts && [[ "$(compare -metric AE screen.png "$1.png" null: 2>&1)" == 0 ]]; }
 await_screen() {
-  for _ in $(seq 50); do
-    shoot_parts && [[ "$(compare -metric AE screen.png "$1.png" null: 2>&1)" == 0 ]] && return 0
-    sleep 0.2
-  done
-  fail "the screen part of the window is not $1.png: $(compare -metric AE screen.png "$1.png" null: 2>&1) pixels differ"
+  within 30 screen_is "$1" ||
+    fail "the screen part of the window is not $1.png: $(compare -metric AE screen.png "$1.png" null: 2>&1) pixels differ"
 }
 
 { cat "$lesson"; echo "snap lesson.png"; } >lesson-snap.txt
@@ -74,7 +69,7 @@ xdotool key shift+F8
 await_strip_change second-check.png "after Shift+F8"
 xdotool type "Ann 5"
 xdotool key Return
-await_line window.out "saved $(realpath shots)/$(sed -n 's/^saved .*\///p' window.out | tail -n 1)"
+within 30 grep -q '^saved ' window.out || fail "Shift+F8 and a name saved nothing within 30 s"
 handed=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$handed" =~ /shots/efield-[0-9]{8}-[0-9]{6}\.txt$ ]] || fail "the session was saved as \"$handed\""
 await_screen solved
@@ -88,10 +83,8 @@ graded=$("$efield" --grade "$lesson" "$handed" --csv --lang en | tail -n 1)
 
 # The name is asked once: a second Shift+F8 saves at once.
 xdotool key shift+F8
-for _ in $(seq 50); do
-  [[ "$(grep -c '^saved ' window.out)" == 2 ]] && break
-  sleep 0.1
-done
+saved_twice() { [[ "$(grep -c '^saved ' window.out)" == 2 ]]; }
+within 30 saved_twice
 second=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$second" != "$handed" ]] && grep -qx "student Ann 5" "$second" || fail "the second hand-in went to \"$second\""
 

@@ -8,7 +8,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 120 "$@"
+on_virtual_display 240 "$@"
 
 # start_in FOLDER OUT ERR: a window saving its pictures in FOLDER, stdout to OUT and stderr
 # to ERR; sets program and window (the newest window named efield).
@@ -25,13 +25,13 @@ start_in() {
   fail "no new window named efield appeared within 10 s"
 }
 
-# await_count FILE N: wait until FILE has N "saved" lines, for at most 10 s.
+# has_saved FILE N: whether FILE has at least N "saved" lines.
+has_saved() { [[ $(grep -c '^saved ' "$1") -ge $2 ]]; }
+
+# await_count FILE N: wait until FILE has N "saved" lines, for at most 30 s.
 await_count() {
-  for _ in $(seq 100); do
-    [[ $(grep -c '^saved ' "$1") -ge $2 ]] && return 0
-    sleep 0.1
-  done
-  fail "$1 has $(grep -c '^saved ' "$1") \"saved\" lines, not $2: $(cat "$1")"
+  within 30 has_saved "$1" "$2" ||
+    fail "$1 has $(grep -c '^saved ' "$1") \"saved\" lines, not $2: $(cat "$1")"
 }
 
 # Two windows, ten F12 each, all at once, into one folder: twenty pictures, twenty names.
@@ -47,10 +47,7 @@ pressing=()
 for target in "$first_window:first.out" "$second_window:second.out"; do
   (for n in $(seq 10); do
     xdotool key --window "${target%%:*}" F12
-    for _ in $(seq 100); do
-      [[ $(grep -c '^saved ' "${target#*:}") -ge $n ]] && break
-      sleep 0.05
-    done
+    within 30 has_saved "${target#*:}" "$n"
   done) &
   pressing+=($!)
 done
@@ -81,6 +78,9 @@ title=$(xdotool getwindowname "$window")
 kill -9 "$program"
 wait "$program" 2>/dev/null
 
+# pictures_in FOLDER N: whether FOLDER holds at least N pictures.
+pictures_in() { [[ $(find "$1" -name 'efield-*.png' | wc -l) -ge $2 ]]; }
+
 # Stdout into a pipe whose reader has gone: every F12 still saves, the program goes on and
 # says once that its stdout is gone.
 mkdir piped
@@ -91,10 +91,7 @@ window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 sleep 0.5  # the pipe's reader has ended by now
 for picture in 1 2 3; do
   xdotool key --window "$window" F12
-  for _ in $(seq 50); do
-    [[ $(find piped -name 'efield-*.png' | wc -l) -ge $picture ]] && break
-    sleep 0.1
-  done
+  within 30 pictures_in piped "$picture"
 done
 sleep 0.5
 kill -0 "$program" 2>/dev/null || { wait "$program"; fail "a closed stdout ended the window with status $?"; }

@@ -35,6 +35,20 @@ write_long_run() {
   } >"$1"
 }
 
+# within SECONDS COMMAND...: run COMMAND every tenth of a second until it succeeds, for at
+# most SECONDS; the status is whether it did. What takes the program milliseconds alone can
+# take it seconds in the checked builds beside the rest of the suite, so the waits for the
+# program are long and end as soon as it has done its part.
+within() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # A failed check: say what failed and what the program said, end the program and the script.
 fail() {
   echo "FAIL: $*"
@@ -60,35 +74,26 @@ stop_shown() {
     [[ "$(convert shot.png -format '%[pixel:p{550,15}]' info: 2>/dev/null)" == "srgb(170,0,0)" ]]
 }
 
-# await_stop WHAT: wait until the Stop button is shown, for at most 10 s; else fail,
+# await_stop WHAT: wait until the Stop button is shown, for at most 30 s; else fail,
 # naming WHAT did not begin.
 await_stop() {
-  for _ in $(seq 100); do
-    stop_shown && return 0
-    sleep 0.1
-  done
-  fail "$1 did not begin within 10 s: no Stop button"
+  within 30 stop_shown || fail "$1 did not begin within 30 s: no Stop button"
 }
 
 # await_line FILE LINE: wait until the last line of FILE (the program's output, a
-# recording) is LINE, for at most 10 s: the program has said it, or has taken the event.
+# recording) is LINE, for at most 30 s: the program has said it, or has taken the event.
+ends_with() { [[ "$(tail -n 1 "$1" 2>/dev/null)" == "$2" ]]; }
 await_line() {
-  for _ in $(seq 100); do
-    [[ "$(tail -n 1 "$1" 2>/dev/null)" == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "$1 does not end with \"$2\" within 10 s, it ends: $(tail -n 3 "$1" 2>/dev/null)"
+  within 30 ends_with "$1" "$2" || fail "$1 does not end with \"$2\" within 30 s, it ends: $(tail -n 3 "$1" 2>/dev/null)"
 }
 
 # await_title PATTERN: wait until the window's title matches the shell pattern PATTERN,
-# for at most 5 s.
+# for at most 30 s.
+# shellcheck disable=SC2053  # the pattern is meant to match
+title_matches() { [[ "$(xdotool getwindowname "$window")" == $1 ]]; }
 await_title() {
-  for _ in $(seq 50); do
-    # shellcheck disable=SC2053  # the pattern is meant to match
-    [[ "$(xdotool getwindowname "$window")" == $1 ]] && return 0
-    sleep 0.1
-  done
-  fail "the window's title reads \"$(xdotool getwindowname "$window")\""
+  within 30 title_matches "$1" ||
+    fail "the window's title reads \"$(xdotool getwindowname "$window")\""
 }
 
 # The picture in the window, as last.png, once it has stopped changing: two screenshots
