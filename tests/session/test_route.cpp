@@ -268,9 +268,9 @@ TEST(HandOverAtAWait, TheUsersKeyTakenDuringAWaitIsHandedThere) {
     removeInputListener(countingListener);
     EXPECT_EQ(handed, c.handed);
     EXPECT_EQ(waitingKeystrokes(), static_cast<int>(deliveries.size())) << "each key reaches the buffer once";
-    EXPECT_EQ(said, c.dropped ? "efield: the user's input ends the script before its line " + std::to_string(c.dropped) +
-                                    "; the rest of it is not played\n"
-                              : "");
+    const std::string dropped = "efield: the user's input ends the script before its line " +
+                                std::to_string(c.dropped) + "; the rest of it is not played\n";
+    EXPECT_EQ(said, c.dropped ? dropped : "");
     EXPECT_EQ(scriptEnds, c.scriptEnds);
     if (!c.script) {
       EXPECT_EQ(sleeps, "s-s") << "no sleep at a wait while a key of the user's is queued";
