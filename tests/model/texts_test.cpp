@@ -1,6 +1,7 @@
 // The tables of texts: every text stays inside its button or box, measured from the 8-pixel
 // width of its glyphs, and clear of the controls beside it; the prompts keep their digits
-// where the Russian ones have them; the command line's names of the languages.
+// where the Russian ones have them; every language has every text; the command line's
+// names of the languages.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "model/layout.h"
 #include "model/texts.h"
+#include "languages.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -148,9 +150,13 @@ std::set<std::string> titleTextsThatDoNotFit(const TitleTexts& t) {
   return names;
 }
 
-TEST(TextTables, EveryEnglishTextStaysInsideItsBox) {
-  EXPECT_EQ(textsThatDoNotFit(textsOf(Language::english)), std::set<std::string>{});
-  EXPECT_EQ(titleTextsThatDoNotFit(textsOf(Language::english).title), std::set<std::string>{});
+// The texts of every language but the program's own were placed for this program.
+TEST(TextTables, EveryTranslatedTextStaysInsideItsBox) {
+  for (Language language : allLanguages()) {
+    if (language == Language::russian) continue;
+    EXPECT_EQ(textsThatDoNotFit(textsOf(language)), std::set<std::string>{}) << languageName(language);
+    EXPECT_EQ(titleTextsThatDoNotFit(textsOf(language).title), std::set<std::string>{}) << languageName(language);
+  }
 }
 
 // The Russian texts are the program's own, placed as they always were: the last but one
@@ -189,7 +195,7 @@ TEST(TextTables, TheMeasureFindsAnOverrun) {
 
 // The screen shows code page 866: a character outside it would come out as "?".
 TEST(TextTables, EveryTextIsInTheScreensCodePage) {
-  for (Language language : {Language::russian, Language::english}) {
+  for (Language language : allLanguages()) {
     std::vector<Placement> all = graphicsPlacements(textsOf(language));
     for (const Placement& p : titlePlacements(textsOf(language).title)) all.push_back(p);
     for (const Placement& p : all) {
@@ -203,7 +209,7 @@ TEST(TextTables, EveryTextIsInTheScreensCodePage) {
 // text ends in two blanks at the same x.
 TEST(TextTables, PromptsEndWhereTheRussianOnesDo) {
   const auto endOf = [](const PlacedText& p) { return p.x + 8 * static_cast<int>(toCp866(p.text).size()); };
-  for (Language language : {Language::russian, Language::english}) {
+  for (Language language : allLanguages()) {
     const PromptTexts& prompts = textsOf(language).prompts;
     EXPECT_EQ(endOf(prompts.charge), 440);
     EXPECT_EQ(endOf(prompts.potential), 476);
@@ -214,19 +220,31 @@ TEST(TextTables, PromptsEndWhereTheRussianOnesDo) {
   }
 }
 
+// A text of every language is there: a table that leaves out a field does not build, but
+// one that gives fewer lines than a text has (an array) leaves the last ones null.
+TEST(TextTables, EveryLanguageHasEveryText) {
+  for (Language language : allLanguages()) {
+    const TextTable& t = textsOf(language);
+    std::vector<Placement> all = graphicsPlacements(t);
+    for (const Placement& p : titlePlacements(t.title)) all.push_back(p);
+    for (const Placement& p : all) EXPECT_NE(p.text.text, nullptr) << languageName(language) << " " << p.name;
+  }
+}
+
 // A known name gives its language whatever was there before; any other leaves it alone.
 TEST(TextTables, LanguagesByTheirNames) {
   struct NameCase {
-    const char* name;
+    std::string name;
     bool known;
     Language language;  // when known
   };
-  const NameCase cases[] = {
-      {"ru", true, Language::russian}, {"en", true, Language::english}, {"EN", false, {}},
-      {"", false, {}},                 {"eng", false, {}},              {"r", false, {}},
-  };
+  std::vector<NameCase> cases = {{"EN", false, {}}, {"", false, {}}, {"eng", false, {}}, {"r", false, {}}};
+  for (const LanguageRow& row : languages) {
+    cases.push_back({std::string(row.name), true, row.language});
+    cases.push_back({std::string(row.name) + " ", false, {}});
+  }
   for (const NameCase& c : cases) {
-    for (Language before : {Language::russian, Language::english}) {
+    for (Language before : allLanguages()) {
       Language language = before;
       EXPECT_EQ(parseLanguage(c.name, language), c.known) << c.name;
       EXPECT_EQ(language, c.known ? c.language : before) << c.name;
