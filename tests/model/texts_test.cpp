@@ -35,8 +35,6 @@ Box boxOf(const Rect& r) { return Box{r.x1, r.y1, r.x2, r.y2}; }
 Box menuButton(int b) { return boxOf(menuButtonFrame(b)); }
 // The inner of the two green frames of a dialog's panel.
 Box innerFrameOf(const Rect& panel) { return Box{panel.x1 + 2, panel.y1 + 2, panel.x2 - 2, panel.y2 - 2}; }
-// The outer frame of a spinner whose top-left corner is (x, y).
-Box spinnerAt(int x, int y) { return Box{x, y, x + 50, y + 20}; }
 
 // The prompt line: below the buttons, above the separator, on the screen.
 const Box promptLine{-1, menuButtonFrame(0).y2, screenWidth, separatorRow};
@@ -50,10 +48,17 @@ const Box taskPageInner = innerFrameOf(taskPageBox);
 const Box helpPageInner = innerFrameOf(helpPageBox);
 const Box pageOk = boxOf(pageOkButton[0]);
 const Box settingsInner = innerFrameOf(settingsBox);
-const Box settingsOkButton{275, 342, 375, 372};
+const Box settingsOk = boxOf(settingsOkButton);
 const std::vector<Box> settingsControls{
-    {198, 106, 212, 120}, spinnerAt(330, 130), spinnerAt(330, 157), spinnerAt(400, 184), spinnerAt(400, 211),
-    spinnerAt(400, 238),  spinnerAt(330, 265), spinnerAt(330, 312), settingsOkButton,
+    boxOf(settingsCheckBox),
+    boxOf(settingsSpinners.chargeRadius),
+    boxOf(settingsSpinners.gridColor),
+    boxOf(settingsSpinners.gridColumns),
+    boxOf(settingsSpinners.fieldLineColor),
+    boxOf(settingsSpinners.equipotentialColor),
+    boxOf(settingsSpinners.backgroundColor),
+    boxOf(settingsSpinners.fieldLineLimit),
+    settingsOk,
 };
 
 // Every text of the graphics screen with its box.
@@ -97,7 +102,7 @@ std::vector<Placement> graphicsPlacements(const TextTable& t) {
   add("settings.backgroundColor", s.backgroundColor, settingsInner, settingsControls);
   for (int i = 0; i < 2; ++i) add(index("settings.fieldLineLimit", i), s.fieldLineLimit[i], settingsInner, settingsControls);
   add("settings.limitExponent", s.limitExponent, settingsInner, settingsControls);
-  add("settings.ok", s.ok, settingsOkButton);
+  add("settings.ok", s.ok, settingsOk);
   return all;
 }
 
