@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <span>
 
 #include "model/languages.h"
@@ -405,12 +406,13 @@ size_t nextEvent(const Script& script, size_t from) {
 
 // Write the screen shown now to the file of a snap line; a failure ends the program.
 void takeSnap(const ScriptPlayer& player, const ScriptLine& snap) {
-  static Frame frame;
-  renderFrame(frame);
+  // On the heap: a frame is too large for the page's stack, and a snap is rare enough.
+  const auto frame = std::make_unique<Frame>();
+  renderFrame(*frame);
   std::filesystem::path path = snap.path;
   if (!player.script->folder.empty()) path = std::filesystem::path(player.script->folder) / path;
   std::string error;
-  if (player.savePicture(path.string(), frame, error)) return;
+  if (player.savePicture(path.string(), *frame, error)) return;
   std::fprintf(stderr, "efield: line %d: %s\n", snap.line, error.c_str());
   endProgram(2);
 }
@@ -547,12 +549,12 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   ParseState state;
   std::string lineError;
   state.error = &lineError;
-  static char block[65536];
+  std::vector<char> block(65536);
   size_t count, total = 0;
   bool parsed = true;
-  while (parsed && total <= largestScriptBytes && (count = std::fread(block, 1, sizeof block, file)) > 0) {
+  while (parsed && total <= largestScriptBytes && (count = std::fread(block.data(), 1, block.size(), file)) > 0) {
     total += count;
-    parsed = readPiece(state, std::string_view(block, count), script);
+    parsed = readPiece(state, std::string_view(block.data(), count), script);
   }
   const int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);
