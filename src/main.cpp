@@ -21,6 +21,7 @@
 #include "hosts/sdl_host.h"
 #include "lesson/desk.h"
 #include "lesson/grade.h"
+#include "model/languages.h"
 #include "model/state.h"
 #include "model/texts.h"
 #include "platform/views.h"
@@ -107,14 +108,6 @@ const char usageExitStatus[] =
     "opened, 2 for a bad command line or script, 3 when a headless script is used\n"
     "up, 4 when --timeout has passed.\n";
 
-// The names of the languages as the help and the messages of --lang give them: "ru or en".
-std::string listLanguageNames() {
-  std::string names;
-  for (size_t i = 0; i < languageCount; ++i)
-    names += std::string(i == 0 ? "" : i + 1 == languageCount ? " or " : ", ") + std::string(languages[i].name);
-  return names;
-}
-
 // The text of --help.
 std::string helpText() {
   std::string languageList;
@@ -122,7 +115,7 @@ std::string helpText() {
     languageList += std::string(languageList.empty() ? "" : ", ") + std::string(row.name) + " " +
                     std::string(row.inEnglish) + (row.language == defaultLanguage ? " (the default)" : "");
   }
-  const std::string usage = "--lang " + joinLanguageNames("|");
+  const std::string usage = "--lang " + joinLanguageNames("|", "|");
   const std::string text = "the language of the program's texts: " + languageList;
   return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
          describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
@@ -247,7 +240,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(languageSeen, argv[i]);
       const char* value = takeValue(argc, argv, i);
       if (!parseLanguage(value, options.language)) {
-        failWith("--lang needs " + listLanguageNames() + ", not \"" + escapeForMessage(value) + "\"");
+        failWith("--lang needs " + joinLanguageNames(", ", " or ") + ", not \"" + escapeForMessage(value) + "\"");
       }
     } else if (arg == "--grade") {
       setOnce(gradeSeen, argv[i]);

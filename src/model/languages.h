@@ -40,9 +40,11 @@ static_assert(rowsFollowTheEnum(), "the rows of languages follow the order of th
 constexpr const LanguageRow& rowOf(Language language) { return languages[static_cast<size_t>(language)]; }
 // The name of language ("ru").
 constexpr std::string_view languageName(Language language) { return rowOf(language).name; }
-// The names of every language, between each two of them between ("ru|en").
-inline std::string joinLanguageNames(std::string_view between) {
+// The names of every language, between each two of them between, and beforeLast before the
+// last one: "ru|en", or "ru or en" with beforeLast " or ".
+inline std::string joinLanguageNames(std::string_view between, std::string_view beforeLast) {
   std::string names;
-  for (const LanguageRow& row : languages) names += (names.empty() ? "" : std::string(between)) + std::string(row.name);
+  for (size_t i = 0; i < languageCount; ++i)
+    names += std::string(i == 0 ? "" : i + 1 == languageCount ? beforeLast : between) + std::string(languages[i].name);
   return names;
 }

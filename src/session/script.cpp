@@ -466,7 +466,7 @@ std::string describeScriptCommands(ScriptSection section) {
       std::string usage(entry.usage);
       constexpr std::string_view languagesMark = "{languages}";
       if (const size_t at = usage.find(languagesMark); at != std::string::npos)
-        usage.replace(at, languagesMark.size(), joinLanguageNames("|"));
+        usage.replace(at, languagesMark.size(), joinLanguageNames("|", "|"));
       entry.usage = usage;
       described += formatHelpEntry(entry, command.helpColumn);
     }

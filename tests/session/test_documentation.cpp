@@ -97,7 +97,7 @@ TEST(Documentation, TheHelpHasEveryScriptCommand) {
 // Each page gives --lang and a task line's language with every name of the list, and no
 // other: "--lang ru|en", "task [ru|en]" (on the manual page in troff: .BR "\-\-lang ru" | en).
 TEST(Documentation, ThePagesNameEveryLanguage) {
-  const std::string names = joinLanguageNames("|");
+  const std::string names = joinLanguageNames("|", "|");
   const std::string readme = readSourceFile("README.md");
   EXPECT_NE(readme.find("efield --lang " + names + " "), std::string::npos) << names;
   std::string page;
