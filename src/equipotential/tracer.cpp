@@ -63,7 +63,7 @@ static bool near(Point16 a, Point16 b) { return std::abs(a.x - b.x) < 3 && std::
 
 // Whether the walk must avoid p: an orthogonal neighbour of the pixel two steps back, or a ring pixel.
 static bool visited(Point16 p) {
-  const EquipotentialState& state = equipotentialState;
+  const EquipotentialState& state = program.equipotential;
   Point16 h = state.TraceHistory[state.historyPos - 2];
   if ((p.x == h.x && std::abs(p.y - h.y) == 1) || (p.y == h.y && std::abs(p.x - h.x) == 1)) return true;
   // Every slot is compared without a branch per slot, so that the compiler compares
@@ -76,7 +76,7 @@ static bool visited(Point16 p) {
 
 // Closing and covering tests of one candidate.
 static void testNearStarts(Trace& trace, Point16 p) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   if (near(p, trace.start)) trace.watch.passedStart = true;
   if (trace.steps <= stepsBeforeClosing) return;
   if (near(p, trace.start)) trace.closed = true;
@@ -91,7 +91,7 @@ static void testNearStarts(Trace& trace, Point16 p) {
 // The candidates are gathered first, so that the potentials of those not visited are worked
 // out together (potentialfield.h); they are then compared in the window's order.
 static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& trace) {
-  const EquipotentialState& state = equipotentialState;
+  const EquipotentialState& state = program.equipotential;
   const SearchWindow& window = trace.window;
   Point16 c = state.currentPoint;
   Point16 candidates[9];
@@ -128,7 +128,7 @@ static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& tra
 
 // Reopen the window every second step, and keep it from reaching backwards along a steady move.
 static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   state.stepPhase = state.stepPhase == 2 ? 1 : state.stepPhase + 1;
   if (state.stepPhase == 2) window = SearchWindow{};
   if (state.historyPos <= historyStart) return;
@@ -142,7 +142,7 @@ static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) 
 // The wipe stays out of the menu strip and the separator, where the tracer never plots: a
 // wipe across the button frames would let the next fill of the Exit button leak out.
 static void reportAccuracyError(int row) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   setcolor(program.settings.backgroundColor);
   if (row >= workAreaTop) line(0, row, screenWidth, row);
   state.stopRequested = true;
@@ -161,7 +161,7 @@ static bool stopClicked() {
 
 // One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
 static void makeStep(const PotentialField& field, double v, Trace& trace) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
   Point16 next = chooseNeighbour(field, v, trace);
   ++trace.steps;
@@ -188,7 +188,7 @@ static void makeStep(const PotentialField& field, double v, Trace& trace) {
 
 // The walk of trace as it stands.
 static Walk walkOf(const Trace& trace) {
-  const EquipotentialState& state = equipotentialState;
+  const EquipotentialState& state = program.equipotential;
   Walk walk;
   int k = 0;
   for (const Point16& slot : state.TraceHistory) {
@@ -218,7 +218,7 @@ static bool goesRoundForEver(Trace& trace) {
 }
 
 void traceEquipotentials(const ChargeTable& charges, double v) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   // The potentials of every step's candidates, the charges laid out for the lanes once.
   const PotentialField field(charges);
   for (int m = 1; m <= state.startCount; ++m) {

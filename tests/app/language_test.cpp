@@ -67,7 +67,7 @@ TEST(Languages, OneSessionEndsTheSameInBoth) {
     EXPECT_EQ(russian.charges.slots[k].q, values[k - 1]) << "charge " << k;
   }
 
-  const Settings changed{0, 5, 9, 17, 10, 11, 7, 1, 1000};
+  const Settings changed{0, 5, 9, 17, 10, 11, 7, 1};
   for (const Settings& s : {russian.settings, english.settings}) {
     EXPECT_EQ(s.hideChargeValue, changed.hideChargeValue);
     EXPECT_EQ(s.chargeRadius, changed.chargeRadius);
@@ -77,7 +77,6 @@ TEST(Languages, OneSessionEndsTheSameInBoth) {
     EXPECT_EQ(s.equipotentialColor, changed.equipotentialColor);
     EXPECT_EQ(s.backgroundColor, changed.backgroundColor);
     EXPECT_EQ(s.fieldLineLimit, changed.fieldLineLimit);
-    EXPECT_EQ(s.fieldLineLimitPx, changed.fieldLineLimitPx);
   }
 
   // Both kinds of line are on the screen, and every pixel of the work area is the same.
