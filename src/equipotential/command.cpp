@@ -40,11 +40,11 @@ void runEquipotential(int typedPotential) {
   }
   if (oppositeFound) {
     findSegmentStartPoints(state, charges, v);
-    traceEquipotentials(charges, v);
+    traceEquipotentials(state, charges, v);
   }
   // A key that ended the first pass must not end the second as well.
   if (keyPressed()) readKey();
   resetForPass(state);
   findColumnStartPoints(state, charges, v);
-  traceEquipotentials(charges, v);
+  traceEquipotentials(state, charges, v);
 }

@@ -1,11 +1,8 @@
 #pragma once
 // The potential of the charge set, and the search for the start pixels of an
 // equipotential line.
-#include <cstdint>
-
 #include "model/charges.h"
 #include "model/equipotentialstate.h"
-#include "model/layout.h"
 
 // The offset with which the tracer measures its distances, ten times the start-point passes' one.
 constexpr double tracerEpsilon = 0.000001;

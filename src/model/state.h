@@ -24,6 +24,8 @@ struct LinesShown {
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
+  // Two fields keep what the charge table cannot tell: its last slot holds whatever it held
+  // while the value is typed, and it does not say which values were drawn by which redraw.
   bool newChargePending = false;        // the last counted charge waits for its value at the prompt: it acts on nothing yet
   int16_t valuesRedrawn = 0;            // charges 1 to this one show their values as the work-area redraw draws them (" 5"), later ones as typed ("5")
   bool cursorShown = false;             // the mouse layer has shown the cursor and not hidden it since

@@ -93,7 +93,7 @@ TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
     drawMainScreen();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
     findSegmentStartPoints(program.equipotential, program.charges, soughtPotential);
-    traceEquipotentials(program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     firstPass = linePixels();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
     drawMainScreen();

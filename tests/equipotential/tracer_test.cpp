@@ -52,7 +52,7 @@ TEST(Tracer, SingleChargeGivesClosedRingAndReturns) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}});
-    traceEquipotentials(program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     ring = pixelsOfColor(program.settings.equipotentialColor);
     last = program.equipotential.currentPoint;
   });
@@ -107,7 +107,7 @@ TEST(Tracer, FirstCandidateInLoopOrderWinsATie) {
       soughtPotential = c.charges.empty() ? 0.02 : potentialAt(program.charges, start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
       setStartPoints({start});
       pressLetter();
-      traceEquipotentials(program.charges, soughtPotential);
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
       after = program.equipotential.currentPoint;
       keyStillWaiting = keyPressed();
       plotted = pixelsOfColor(program.settings.equipotentialColor);
@@ -150,7 +150,7 @@ TEST(Tracer, ZeroEntryStartsFromCurrentPointAndCoveredEntryOnlyLoads) {
       setStartPoints(c.entries);
       if (c.coveredEntry) program.equipotential.covered[c.coveredEntry] = true;
       pressLetter();
-      traceEquipotentials(program.charges, soughtPotential);
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
       after = program.equipotential.currentPoint;
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
@@ -167,7 +167,7 @@ TEST(Tracer, LaterStartPointOnTheLineIsCovered) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}, {320, 330}});
-    traceEquipotentials(program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     covered = program.equipotential.covered[2];
     after = program.equipotential.currentPoint;
   });
@@ -198,7 +198,7 @@ TEST(Tracer, SingleReleaseOnStopEndsTheTrace) {
     ScenarioResult result = runScripted(c.script, [&] {
       setCharges({}, 0.02);
       setStartPoints({{320, 300}});
-      traceEquipotentials(program.charges, soughtPotential);
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
       after = program.equipotential.currentPoint;
       stopped = program.equipotential.stopRequested;
     });
@@ -217,7 +217,7 @@ TEST(Tracer, WaitingKeyLeavesOneStepPerRemainingEntry) {
     setStartPoints({{100, 100}, {200, 200}, {300, 300}});
     program.equipotential.covered[2] = true;
     pressLetter();
-    traceEquipotentials(program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     plotted = pixelsOfColor(program.settings.equipotentialColor);
   });
   EXPECT_EQ(plotted, (std::set<std::pair<int, int>>{{99, 99}, {299, 299}}));
@@ -237,7 +237,7 @@ TEST(Tracer, PlotsOnlyInsideTheWorkArea) {
     runScripted("wait 6\nclick 590 30\n", [&] {
       setCharges({}, 0.02);
       setStartPoints({c.start});
-      traceEquipotentials(program.charges, soughtPotential);
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(plotted, c.expectedPlotted) << c.name;
@@ -264,7 +264,7 @@ void runLevelTrace(LevelRun& run, int row, const std::string& script, const std:
     soughtPotential = potentialAt(program.charges, 320, row, tracerEpsilon);
     setStartPoints({{320, static_cast<int16_t>(row)}});
     setStartPoints(extraEntries);
-    traceEquipotentials(program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     run.after = program.equipotential.currentPoint;
     run.stopped = program.equipotential.stopRequested;
     run.horizontalRun = program.equipotential.horizontalRun;
