@@ -8,7 +8,7 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
-#include "hosts/sdl_host.h"
+#include "backends/window.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -46,7 +46,7 @@ bool openWindow(benchmark::State& state) {
     windowTried = true;
     WindowOptions options;
     options.scale = 1;
-    if (startWindowHost(options, windowError)) windowHost = installedHost();
+    if (startWindowBackend(options, windowError)) windowHost = installedHost();
   }
   if (!windowError.empty()) state.SkipWithError(windowError.c_str());
   return windowError.empty();

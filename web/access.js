@@ -3,7 +3,7 @@
 // placed with its value and position, the lines drawn, the dialog that opened with its
 // buttons, the probe's reading where the keyboard's pointer stands), and the "Pointer keys"
 // switch: while it is on, the web host takes the arrows, Enter and Space as the mouse
-// (src/hosts/pointerkeys.cpp) and tells the page where the pointer went.
+// (src/backends/pointerkeys.cpp) and tells the page where the pointer went.
 'use strict';
 
 (function () {

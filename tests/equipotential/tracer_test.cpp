@@ -14,7 +14,7 @@
 #include "equipotential/potentialfield.h"
 #include "fixture.h"
 #include "folder.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

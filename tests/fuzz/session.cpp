@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "session/playtime.h"
 #include "session/recorder.h"
 #include "session/route.h"
@@ -206,7 +206,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   for (const ScriptLine& line : session.script.lines)
     if (!line.snap) session.eventLines.push_back(line.line);
   resetProgram();
-  startHeadlessHost(session.script, endSession, HeadlessOptions{longestSessionNs, sessionClock, endStuckSession});
+  startHeadlessBackend(session.script, endSession, HeadlessOptions{longestSessionNs, sessionClock, endStuckSession});
   addInputListener(sessionListener);
   observeCommands(CommandObserver{noteCommandStart, noteCommandEnd});
   if (recordPath && !openRecording(recordPath, true, error)) {

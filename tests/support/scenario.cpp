@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/mainloop.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -37,7 +37,7 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
   resetProgram();
   program.language = spoken;
   if (startGraphics) initgraph();
-  startHeadlessHost(playedScript, throwEnd);
+  startHeadlessBackend(playedScript, throwEnd);
   try {
     body();
   } catch (const ScenarioEnd& end) {

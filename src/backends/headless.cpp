@@ -1,4 +1,4 @@
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 
 #include <chrono>
 #include <cstdio>
@@ -86,7 +86,7 @@ void endWithScript() { finish(3, "script ended"); }
 
 }  // namespace
 
-void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
+void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
   host = HeadlessHost{};
   host.endHandler = end;
   host.options = options;

@@ -19,4 +19,4 @@ struct HeadlessOptions {
 };
 
 // Install the headless host playing script; end is called when the program ends.
-void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});
+void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});
