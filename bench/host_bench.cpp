@@ -1,4 +1,4 @@
-// The window host's costs, measured in a real window (under Xvfb when there is no display):
+// The window backend's costs, measured in a real window (under Xvfb when there is no display):
 // the poll on the tracers' hot path, the CPU that presenting one frame takes, and a whole
 // field-line run in the window against the same run without one.
 #include <chrono>
@@ -108,7 +108,7 @@ void runPresentFrame(benchmark::State& state) {
 }
 
 // The whole run in the window, on the clock on the wall: how often it repaints, and the
-// share of the run's time that goes to the window host (against the same run on the input
+// share of the run's time that goes to the window backend (against the same run on the input
 // route without a window).
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;

@@ -1,5 +1,5 @@
 // The page around the program: the canvas, the pointer, the queue of input events that the
-// program drains, the picture downloads, and the program's start. The web host
+// program drains, the picture downloads, and the program's start. The page backend
 // (src/backends/page.cpp) calls the functions of efieldPage; the page's own controls
 // (touch.js, keypad.js) give their input through efieldInput and follow the program through
 // the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its

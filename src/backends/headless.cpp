@@ -13,7 +13,7 @@ namespace {
 
 constexpr long pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
 
-// The headless host's state.
+// The headless backend's state.
 struct HeadlessHost {
   HeadlessEnd endHandler = nullptr;  // told how the program ends
   HeadlessOptions options;           // its clock, time limit and who hears of a stuck playback

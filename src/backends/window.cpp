@@ -1,4 +1,4 @@
-// The window host: the screen in a resizable SDL window, keys and mouse from it.
+// The window backend: the screen in a resizable SDL window, keys and mouse from it.
 //
 // The program polls the host millions of times a second while it traces, so a poll is a
 // counter increment and, every few hundred polls, one clock read; events are pumped about

@@ -1,4 +1,4 @@
-// The tracer on small fixtures, under the headless host so that its polls are counted.
+// The tracer on small fixtures, under the headless backend so that its polls are counted.
 #include "equipotential/tracer.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Playing a fuzzed session: the headless host plays the script, and the fuzzer, listening
+// Playing a fuzzed session: the headless backend plays the script, and the fuzzer, listening
 // to the input, checks the shared state after every event delivered.
 //
 // Three commands of the main loop are watched through its observer: the placement, during
@@ -22,7 +22,7 @@
 namespace {
 
 // The playback's clock goes by the session's polls, so that a session ends the same way
-// every time. At this pace the headless host finds the playback stuck after 2 million
+// every time. At this pace the headless backend finds the playback stuck after 2 million
 // polls without the program taking the event it holds (or with none left); an event
 // behind a wait comes far sooner, so only a run that nothing stops gets there, and the
 // fuzzer then ends the session with status 4, as --timeout would. A session that runs to

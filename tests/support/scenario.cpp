@@ -24,7 +24,7 @@ Script playedScript;
 
 [[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
 
-// Reset the program, let it speak spoken, install the headless host playing script and
+// Reset the program, let it speak spoken, install the headless backend playing script and
 // run body until it returns or the program ends.
 ScenarioResult runUnderScript(const std::string& script, Language spoken, bool startGraphics,
                               const std::function<void()>& body) {
