@@ -21,6 +21,7 @@
 #include "backends/window.h"
 #include "lesson/desk.h"
 #include "lesson/grade.h"
+#include "model/languages.h"
 #include "model/state.h"
 #include "model/texts.h"
 #include "platform/views.h"
@@ -29,7 +30,9 @@
 
 namespace {
 
-const char usage[] =
+// The help, in pieces between the parts that derive from the tables of the languages and
+// of the script commands (helpText puts them together).
+const char usageOptions[] =
     "usage: efield [options]\n"
     "A teaching program for electrostatics: point charges, field lines and\n"
     "equipotential lines.\n"
@@ -49,9 +52,8 @@ const char usage[] =
     "                     back with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
-    "                     the pictures folder of the desktop, else ~/Pictures)\n"
-    "  --lang ru|en       the language of the program's texts: ru Russian (the\n"
-    "                     default), en English\n"
+    "                     the pictures folder of the desktop, else ~/Pictures)\n";
+const char usageMoreOptions[] =
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
     "                     of arrows (the field's direction and strength), map (the\n"
     "                     potential in colour bands), zeros (where the field\n"
@@ -86,18 +88,8 @@ const char usage[] =
     "checks it and Shift+F8 hands it in; F9 switches the pointer keys\n"
     "(--pointer-keys) on and off. None of them reaches the program.\n"
     "\n"
-    "A script has one command per line; # starts a comment:\n"
-    "  key K              one keystroke: a character (5, -, a, A, #) or a key name\n"
-    "  type TEXT          each character of TEXT as one keystroke\n"
-    "  click X Y          left click at X 0-639, Y 0-479\n"
-    "  press X Y [BUTTON], release X Y [BUTTON]\n"
-    "                     one button event; BUTTON is left (the default), right or\n"
-    "                     middle\n"
-    "  wait N             deliver the next event at the N-th input poll after the\n"
-    "                     one before\n"
-    "  snap FILE          write the screen to FILE (PNG, or SVG for a name ending in\n"
-    "                     .svg), relative to the script's folder\n"
-    "  view V on|off      show view V (arrows, map, zeros) or take it away\n"
+    "A script has one command per line; # starts a comment:\n";
+const char usageKeyNames[] =
     "Key names: Esc Enter Backspace Tab Space Up Down Left Right Home End PgUp PgDn\n"
     "Ins Del F1 ... F12, and keys with Shift+, Ctrl+ or Alt+ before them where the\n"
     "PC keyboard gives a keystroke for that combination (Shift+Tab, Ctrl+a, Alt+F4,\n"
@@ -108,29 +100,27 @@ const char usage[] =
     "\n"
     "Tasks: a lesson (a script) may set a task, shown beside the screen and checked\n"
     "on the state the student leaves. Values are in the units of the probe; +- may\n"
-    "stand for the sign of the tolerance.\n"
-    "  task [ru|en] TEXT  a line of the task's text (in that language, or in all)\n"
-    "  check charges N [M]               N charges placed (or N to M)\n"
-    "  check total V [± T]               the typed values add up to V\n"
-    "  check potential X Y [=] V ± T     the potential at (X, Y)\n"
-    "  check field X Y zero ± T          the field strength at (X, Y) is at most T\n"
-    "  check field X Y strength [=] S ± T\n"
-    "  check field X Y direction [=] D ± T\n"
-    "                                    D in degrees counter-clockwise from right\n"
-    "  check equipotential X Y X Y ... ± T\n"
-    "                                    the potentials at the points at most T apart\n"
-    "  check equipotential X Y X Y ... = V ± T\n"
-    "                                    the potential at every point V ± T\n"
-    "  check drawn fieldlines            field lines drawn for the charges now\n"
-    "  check drawn equipotential U       the line of typed potential U drawn for them\n"
-    "  check kept                        the lesson's charges are still there\n"
-    "A recording of a lesson starts with its task; a session handed in also has\n"
-    "  student NAME       who handed it in\n"
-    "  checked P N        a Check the student made (P of N passed); plays as nothing\n"
+    "stand for the sign of the tolerance.\n";
+const char usageHandedIn[] = "A recording of a lesson starts with its task; a session handed in also has\n";
+const char usageExitStatus[] =
     "\n"
     "Exit status: 0 on Exit or when the window is closed, 1 when no window can be\n"
     "opened, 2 for a bad command line or script, 3 when a headless script is used\n"
     "up, 4 when --timeout has passed.\n";
+
+// The text of --help.
+std::string helpText() {
+  std::string languageList;
+  for (const LanguageRow& row : languages) {
+    languageList += std::string(languageList.empty() ? "" : ", ") + std::string(row.name) + " " +
+                    std::string(row.inEnglish) + (row.language == defaultLanguage ? " (the default)" : "");
+  }
+  const std::string usage = "--lang " + joinLanguageNames("|", "|");
+  const std::string text = "the language of the program's texts: " + languageList;
+  return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
+         describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
+         usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
+}
 
 // The longest --timeout, in seconds: about 30 years.
 constexpr long longestTimeout = 1'000'000'000;
@@ -250,7 +240,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(languageSeen, argv[i]);
       const char* value = takeValue(argc, argv, i);
       if (!parseLanguage(value, options.language)) {
-        failWith("--lang needs ru or en, not \"" + escapeForMessage(value) + "\"");
+        failWith("--lang needs " + joinLanguageNames(", ", " or ") + ", not \"" + escapeForMessage(value) + "\"");
       }
     } else if (arg == "--grade") {
       setOnce(gradeSeen, argv[i]);
@@ -316,7 +306,7 @@ int main(int argc, char** argv) {
   CommandLine options = parseCommandLine(argc, argv);
   program.threads = int(options.threads);
   if (options.help) {
-    std::fputs(usage, stdout);
+    std::fputs(helpText().c_str(), stdout);
     return 0;
   }
   if (options.version) {

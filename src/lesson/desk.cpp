@@ -38,7 +38,7 @@ void takeLessonCharges() {
 // The task's text in the program's language, one line each (wherever the pointer is).
 std::string describeTask(int, int) {
   std::string text;
-  for (const std::string& line : taskTextIn(desk.lesson->task, program.language == Language::english ? "en" : "ru"))
+  for (const std::string& line : taskTextIn(desk.lesson->task, languageName(program.language)))
     text += line + "\n";
   return text;
 }

@@ -57,6 +57,22 @@ constexpr Rect helpChoiceBox{180, 190, 470, 290}; // the help dialog's choice of
 constexpr Rect taskPageBox{90, 115, 550, 390};    // the task text
 constexpr Rect helpPageBox{80, 115, 560, 390};    // the instructions
 constexpr Rect settingsBox{180, 90, 470, 382};    // the settings dialog
+// The settings dialog's controls: its check box, its OK button, and the outer frames of its
+// seven spinners. A spinner is a number field or a colour swatch of 30 × 20 px with an up
+// cell over a down cell, 20 × 10 px each, to its right.
+constexpr Rect settingsCheckBox{198, 106, 212, 120};
+constexpr Rect settingsOkButton{275, 342, 375, 372};
+constexpr Rect spinnerFrameAt(int x, int y) { return Rect{x, y, x + 50, y + 20}; }
+constexpr Rect spinnerField(const Rect& frame) { return Rect{frame.x1, frame.y1, frame.x1 + 30, frame.y2}; }
+constexpr Rect spinnerUpCell(const Rect& frame) { return Rect{frame.x1 + 30, frame.y1, frame.x2, frame.y1 + 10}; }
+constexpr Rect spinnerDownCell(const Rect& frame) { return Rect{frame.x1 + 30, frame.y1 + 10, frame.x2, frame.y2}; }
+struct SettingsSpinners {
+  Rect chargeRadius, gridColor, gridColumns, fieldLineColor, equipotentialColor, backgroundColor, fieldLineLimit;
+};
+constexpr SettingsSpinners settingsSpinners{
+    spinnerFrameAt(330, 130), spinnerFrameAt(330, 157), spinnerFrameAt(400, 184), spinnerFrameAt(400, 211),
+    spinnerFrameAt(400, 238), spinnerFrameAt(330, 265), spinnerFrameAt(330, 312),
+};
 // Their buttons: the two of a choice, left first (the help's task text and instructions,
 // the clear dialog's whole screen and lines only); the OK of a message box; a help page's OK.
 constexpr Rect choiceButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};

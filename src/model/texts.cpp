@@ -5,7 +5,13 @@
 // Russian one, its point centres it in its button or box.
 #include "model/texts.h"
 
+#include <iterator>
+
 #include "model/layout.h"
+
+// A table that leaves out a text does not build; the lines of a text in several lines
+// (an array) are counted by the test that measures every text of every language.
+#pragma GCC diagnostic error "-Wmissing-field-initializers"
 
 namespace {
 
@@ -251,18 +257,20 @@ const TextTable englishTexts{
         },
 };
 
+// The table of each language, in the order of `languages`: a language without its table
+// does not build.
+const TextTable* const tables[] = {&russianTexts, &englishTexts};
+static_assert(std::size(tables) == languageCount, "every language of model/languages.h has its table here");
+
 }  // namespace
 
-const TextTable& textsOf(Language language) { return language == Language::english ? englishTexts : russianTexts; }
-
+const TextTable& textsOf(Language language) { return *tables[static_cast<size_t>(language)]; }
 
 bool parseLanguage(std::string_view name, Language& chosen) {
-  if (name == "ru") {
-    chosen = Language::russian;
-  } else if (name == "en") {
-    chosen = Language::english;
-  } else {
-    return false;
+  for (const LanguageRow& row : languages) {
+    if (row.name != name) continue;
+    chosen = row.language;
+    return true;
   }
-  return true;
+  return false;
 }

@@ -5,8 +5,7 @@
 // boxes and hit areas are the same in every language.
 #include <string_view>
 
-// The languages the program speaks.
-enum class Language { russian, english };
+#include "model/languages.h"
 
 // A text and where it is drawn: on the graphics screen its top-left pixel (x, y), on the
 // text screen its column x and row y, counted from 1. UTF-8; an empty text draws nothing.
@@ -130,6 +129,6 @@ struct TextTable {
 
 // The table of language.
 const TextTable& textsOf(Language language);
-// The language called name on the command line and in the page ("ru", "en"); false for
-// any other name, leaving language as it was.
+// The language called name on the command line and in the page (a name of `languages`);
+// false for any other name, leaving language as it was.
 bool parseLanguage(std::string_view name, Language& language);

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <span>
 
+#include "model/languages.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keymap.h"
@@ -128,8 +131,16 @@ bool parsePosition(ParseState& state, std::string_view xWord, std::string_view y
   return true;
 }
 
+// A line as its command's parser sees it: its words up to a comment, the command word
+// first, and the rest of the line after the command word and one blank, as it stands.
+struct CommandLine {
+  const std::vector<std::string_view>& words;
+  std::string_view rest;
+};
+
 // The text of a `type` line: one key event per character.
-bool parseTypedText(ParseState& state, std::string_view text, Script& script) {
+bool parseTypeLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::string_view text = line.rest;
   if (text.empty()) return fail(state, "type needs a text");
   for (char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) return fail(state, "non-ASCII character in type");
@@ -146,8 +157,36 @@ bool parseTypedText(ParseState& state, std::string_view text, Script& script) {
   return true;
 }
 
+// Whether the command in words takes exactly count arguments; a message if not.
+bool takesArguments(ParseState& state, const std::vector<std::string_view>& words, size_t count,
+                    const char* what) {
+  if (words.size() < count + 1) return fail(state, std::string(words[0]) + " needs " + what);
+  if (words.size() > count + 1) return fail(state, "extra argument \"" + escapeForMessage(words[count + 1]) + "\"");
+  return true;
+}
+
+// A `key` line: one keystroke by its name.
+bool parseKeyLine(ParseState& state, const CommandLine& line, Script& script) {
+  ScriptLine event;
+  if (!takesArguments(state, line.words, 1, "a key name")) return false;
+  if (!keystrokeForName(line.words[1], event.input.key)) return fail(state, describeUnknownKey(line.words[1]));
+  event.input.kind = InputKind::key;
+  return addEvent(state, script, event);
+}
+
+// A `click` line: a press and a release of the left button at a position.
+bool parseClickLine(ParseState& state, const CommandLine& line, Script& script) {
+  ScriptLine event;
+  if (!takesArguments(state, line.words, 2, "X and Y") || !parsePosition(state, line.words[1], line.words[2], event))
+    return false;
+  event.input.kind = InputKind::click;
+  return addEvent(state, script, event);
+}
+
 // A `press` or `release` line: position and an optional button name.
-bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& words, ScriptLine& event) {
+bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
   if (words.size() < 3) return fail(state, std::string(words[0]) + " needs X and Y");
   if (words.size() > 4) return fail(state, "extra argument \"" + escapeForMessage(words[4]) + "\"");
   if (!parsePosition(state, words[1], words[2], event)) return false;
@@ -159,27 +198,123 @@ bool parseButtonEvent(ParseState& state, const std::vector<std::string_view>& wo
     }
     if (event.input.button < 0) return fail(state, "unknown button \"" + escapeForMessage(words[3]) + "\"");
   }
-  return true;
-}
-
-// Whether the command in words takes exactly count arguments; a message if not.
-bool takesArguments(ParseState& state, const std::vector<std::string_view>& words, size_t count,
-                    const char* what) {
-  if (words.size() < count + 1) return fail(state, std::string(words[0]) + " needs " + what);
-  if (words.size() > count + 1) return fail(state, "extra argument \"" + escapeForMessage(words[count + 1]) + "\"");
-  return true;
+  event.input.kind = words[0] == "press" ? InputKind::press : InputKind::release;
+  return addEvent(state, script, event);
 }
 
 // A `view` line: the name of a view and on or off.
-bool parseViewLine(ParseState& state, const std::vector<std::string_view>& words, ScriptLine& event) {
+bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
   if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
     return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
+  return addEvent(state, script, event);
+}
+
+// A `wait` line: the polls before the next event.
+bool parseWaitLine(ParseState& state, const CommandLine& line, Script&) {
+  long polls = 0;
+  if (!takesArguments(state, line.words, 1, "a number of polls")) return false;
+  if (!parseDecimal(line.words[1], polls)) return fail(state, "bad number \"" + escapeForMessage(line.words[1]) + "\"");
+  if (polls < 0) return fail(state, "negative wait " + escapeForMessage(line.words[1]));
+  if (state.wait >= 0) return fail(state, "a second wait before one event");
+  state.wait = polls;
+  state.waitLine = state.line;
   return true;
 }
+
+// A `snap` line: the screen into a file.
+bool parseSnapLine(ParseState& state, const CommandLine& line, Script& script) {
+  if (!takesArguments(state, line.words, 1, "a file") || !makeRoom(state, script)) return false;
+  ScriptLine snap;
+  snap.snap = true;
+  snap.line = state.line;
+  snap.path = std::string(line.words[1]);
+  script.lines.push_back(snap);
+  return true;
+}
+
+// A `task` or `check` line: a line of the lesson's task (session/task).
+bool parseTaskCommand(ParseState& state, const CommandLine& line, Script& script) {
+  std::string why;
+  return parseTaskLine(line.words[0], line.rest, script.task, why) || fail(state, why);
+}
+
+// A `student` line: who handed the session in.
+bool parseStudentLine(ParseState& state, const CommandLine& line, Script& script) {
+  if (line.words.size() < 2) return fail(state, "student needs a name");
+  script.student = std::string(line.rest);
+  return true;
+}
+
+// A `checked` line: a Check the student made, counted and played as nothing.
+bool parseCheckedLine(ParseState& state, const CommandLine& line, Script& script) {
+  long passed = 0, all = 0;
+  if (!takesArguments(state, line.words, 2, "the checks passed and all") || !parseDecimal(line.words[1], passed) ||
+      !parseDecimal(line.words[2], all) || passed < 0 || passed > all)
+    return fail(state, "checked needs the checks passed and all, 0 ≤ passed ≤ all");
+  ++script.checksMade;
+  return true;
+}
+
+// The forms of each command as efield --help lists them.
+constexpr HelpEntry keyHelp[] = {{"key K", "one keystroke: a character (5, -, a, A, #) or a key name"}};
+constexpr HelpEntry typeHelp[] = {{"type TEXT", "each character of TEXT as one keystroke"}};
+constexpr HelpEntry clickHelp[] = {{"click X Y", "left click at X 0-639, Y 0-479"}};
+constexpr HelpEntry buttonHelp[] = {
+    {"press X Y [BUTTON], release X Y [BUTTON]", "one button event; BUTTON is left (the default), right or middle"}};
+constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
+constexpr HelpEntry snapHelp[] = {
+    {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros) or take it away"}};
+// {languages} stands for the names of the languages, as --lang takes them.
+constexpr HelpEntry taskHelp[] = {{"task [{languages}] TEXT", "a line of the task's text (in that language, or in all)"}};
+constexpr HelpEntry checkHelp[] = {
+    {"check charges N [M]", "N charges placed (or N to M)"},
+    {"check total V [± T]", "the typed values add up to V"},
+    {"check potential X Y [=] V ± T", "the potential at (X, Y)"},
+    {"check field X Y zero ± T", "the field strength at (X, Y) is at most T"},
+    {"check field X Y strength [=] S ± T", ""},
+    {"check field X Y direction [=] D ± T", "D in degrees counter-clockwise from right"},
+    {"check equipotential X Y X Y ... ± T", "the potentials at the points at most T apart"},
+    {"check equipotential X Y X Y ... = V ± T", "the potential at every point V ± T"},
+    {"check drawn fieldlines", "field lines drawn for the charges now"},
+    {"check drawn equipotential U", "the line of typed potential U drawn for them"},
+    {"check kept", "the lesson's charges are still there"},
+};
+constexpr HelpEntry studentHelp[] = {{"student NAME", "who handed it in"}};
+constexpr HelpEntry checkedHelp[] = {{"checked P N", "a Check the student made (P of N passed); plays as nothing"}};
+
+// One command of the script language: its word, its parser, and its help.
+struct ScriptCommand {
+  std::string_view name;
+  bool (*parse)(ParseState& state, const CommandLine& line, Script& script);
+  ScriptSection section;             // where the help lists it
+  std::span<const HelpEntry> help;   // its forms; none when the command before documents it too
+  size_t helpColumn = 21;            // where the help's text of a form starts
+};
+
+// The script language: every command a line may begin with, in the order of the help.
+// README.md (the table of script lines) and packaging/efield.1 (SCRIPTS, TASKS) describe
+// these commands too; a test fails when they name others.
+constexpr ScriptCommand scriptCommands[] = {
+    {"key", parseKeyLine, ScriptSection::input, keyHelp},
+    {"type", parseTypeLine, ScriptSection::input, typeHelp},
+    {"click", parseClickLine, ScriptSection::input, clickHelp},
+    {"press", parseButtonLine, ScriptSection::input, buttonHelp},
+    {"release", parseButtonLine, ScriptSection::input, {}},
+    {"wait", parseWaitLine, ScriptSection::input, waitHelp},
+    {"snap", parseSnapLine, ScriptSection::input, snapHelp},
+    {"view", parseViewLine, ScriptSection::input, viewHelp},
+    {"task", parseTaskCommand, ScriptSection::task, taskHelp},
+    {"check", parseTaskCommand, ScriptSection::task, checkHelp, 36},
+    {"student", parseStudentLine, ScriptSection::handedIn, studentHelp},
+    {"checked", parseCheckedLine, ScriptSection::handedIn, checkedHelp},
+};
 
 // One line of the script.
 bool parseLine(ParseState& state, std::string_view line, Script& script) {
@@ -187,60 +322,12 @@ bool parseLine(ParseState& state, std::string_view line, Script& script) {
   std::vector<std::string_view> words = splitWords(line);
   if (words.empty()) return true;
   std::string_view command = words[0];
-  ScriptLine event;
-  // The rest of the line after the command word and one blank, as it stands.
   const size_t end = size_t(command.data() - line.data()) + command.size();
-  const std::string_view rest = line.substr(end < line.size() ? end + 1 : end);
-  if (command == "type") return parseTypedText(state, rest, script);
-  if (isTaskCommand(command)) {
-    std::string why;
-    return parseTaskLine(command, rest, script.task, why) || fail(state, why);
+  const CommandLine commandLine{words, line.substr(end < line.size() ? end + 1 : end)};
+  for (const ScriptCommand& known : scriptCommands) {
+    if (known.name == command) return known.parse(state, commandLine, script);
   }
-  if (command == "student") {
-    if (words.size() < 2) return fail(state, "student needs a name");
-    script.student = std::string(rest);
-    return true;
-  }
-  if (command == "key") {
-    if (!takesArguments(state, words, 1, "a key name")) return false;
-    if (!keystrokeForName(words[1], event.input.key)) return fail(state, describeUnknownKey(words[1]));
-    event.input.kind = InputKind::key;
-  } else if (command == "click") {
-    if (!takesArguments(state, words, 2, "X and Y") || !parsePosition(state, words[1], words[2], event)) return false;
-    event.input.kind = InputKind::click;
-  } else if (command == "press" || command == "release") {
-    if (!parseButtonEvent(state, words, event)) return false;
-    event.input.kind = command == "press" ? InputKind::press : InputKind::release;
-  } else if (command == "view") {
-    if (!parseViewLine(state, words, event)) return false;
-  } else if (command == "wait") {
-    long polls = 0;
-    if (!takesArguments(state, words, 1, "a number of polls")) return false;
-    if (!parseDecimal(words[1], polls)) return fail(state, "bad number \"" + escapeForMessage(words[1]) + "\"");
-    if (polls < 0) return fail(state, "negative wait " + escapeForMessage(words[1]));
-    if (state.wait >= 0) return fail(state, "a second wait before one event");
-    state.wait = polls;
-    state.waitLine = state.line;
-    return true;
-  } else if (command == "checked") {
-    long passed = 0, all = 0;
-    if (!takesArguments(state, words, 2, "the checks passed and all") || !parseDecimal(words[1], passed) ||
-        !parseDecimal(words[2], all) || passed < 0 || passed > all)
-      return fail(state, "checked needs the checks passed and all, 0 ≤ passed ≤ all");
-    ++script.checksMade;
-    return true;
-  } else if (command == "snap") {
-    if (!takesArguments(state, words, 1, "a file") || !makeRoom(state, script)) return false;
-    ScriptLine snap;
-    snap.snap = true;
-    snap.line = state.line;
-    snap.path = std::string(words[1]);
-    script.lines.push_back(snap);
-    return true;
-  } else {
-    return fail(state, "unknown command \"" + escapeForMessage(command) + "\"");
-  }
-  return addEvent(state, script, event);
+  return fail(state, "unknown command \"" + escapeForMessage(command) + "\"");
 }
 
 // A line of more than largestScriptLine bytes before its line end.
@@ -319,12 +406,13 @@ size_t nextEvent(const Script& script, size_t from) {
 
 // Write the screen shown now to the file of a snap line; a failure ends the program.
 void takeSnap(const ScriptPlayer& player, const ScriptLine& snap) {
-  static Frame frame;
-  renderFrame(frame);
+  // On the heap: a frame is too large for the page's stack, and a snap is rare enough.
+  const auto frame = std::make_unique<Frame>();
+  renderFrame(*frame);
   std::filesystem::path path = snap.path;
   if (!player.script->folder.empty()) path = std::filesystem::path(player.script->folder) / path;
   std::string error;
-  if (player.savePicture(path.string(), frame, error)) return;
+  if (player.savePicture(path.string(), *frame, error)) return;
   std::fprintf(stderr, "efield: line %d: %s\n", snap.line, error.c_str());
   endProgram(2);
 }
@@ -362,6 +450,64 @@ std::string escapeForMessage(std::string_view text) {
   }
   if (i < text.size()) shown += "...";
   return shown;
+}
+
+std::vector<std::string_view> scriptCommandNames() {
+  std::vector<std::string_view> names;
+  for (const ScriptCommand& command : scriptCommands) names.push_back(command.name);
+  return names;
+}
+
+std::string describeScriptCommands(ScriptSection section) {
+  std::string described;
+  for (const ScriptCommand& command : scriptCommands) {
+    if (command.section != section) continue;
+    for (HelpEntry entry : command.help) {
+      std::string usage(entry.usage);
+      constexpr std::string_view languagesMark = "{languages}";
+      if (const size_t at = usage.find(languagesMark); at != std::string::npos)
+        usage.replace(at, languagesMark.size(), joinLanguageNames("|", "|"));
+      entry.usage = usage;
+      described += formatHelpEntry(entry, command.helpColumn);
+    }
+  }
+  return described;
+}
+
+std::string formatHelpEntry(const HelpEntry& entry, size_t column) {
+  constexpr size_t width = 80;
+  // The width of text on a terminal: one column for each UTF-8 character.
+  const auto columns = [](std::string_view text) {
+    return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  std::string lines = "  " + std::string(entry.usage);
+  size_t used = columns(lines);
+  if (entry.text.empty()) return lines + "\n";
+  if (used + 2 > column) {
+    lines += "\n";
+    used = 0;
+  }
+  lines.append(column - used, ' ');
+  used = column;
+  bool lineStart = true;
+  for (size_t at = 0; at < entry.text.size();) {
+    const size_t blank = std::min(entry.text.find(' ', at), entry.text.size());
+    const std::string_view word = entry.text.substr(at, blank - at);
+    at = blank + 1;
+    if (!lineStart && used + 1 + columns(word) > width) {
+      lines += "\n" + std::string(column, ' ');
+      used = column;
+      lineStart = true;
+    }
+    if (!lineStart) {
+      lines += ' ';
+      ++used;
+    }
+    lines += word;
+    used += columns(word);
+    lineStart = false;
+  }
+  return lines + "\n";
 }
 
 bool parseDecimal(std::string_view text, long& value) {
@@ -403,12 +549,12 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
   ParseState state;
   std::string lineError;
   state.error = &lineError;
-  static char block[65536];
+  std::vector<char> block(65536);
   size_t count, total = 0;
   bool parsed = true;
-  while (parsed && total <= largestScriptBytes && (count = std::fread(block, 1, sizeof block, file)) > 0) {
+  while (parsed && total <= largestScriptBytes && (count = std::fread(block.data(), 1, block.size(), file)) > 0) {
     total += count;
-    parsed = readPiece(state, std::string_view(block, count), script);
+    parsed = readPiece(state, std::string_view(block.data(), count), script);
   }
   const int readError = std::ferror(file) ? errno : 0;
   std::fclose(file);

@@ -36,6 +36,25 @@ constexpr std::string_view recordingHeader = "# efield recording";
 // more than a day of teaching records, and little enough to keep in memory.
 constexpr size_t largestScriptEvents = 500'000;
 
+// Where efield --help lists a script command: with the input, with a lesson's task, or
+// with what a session handed in adds to its recording.
+enum class ScriptSection { input, task, handedIn };
+
+// One entry of a help text: its usage ("key K") and what it does.
+struct HelpEntry {
+  std::string_view usage;
+  std::string_view text;
+};
+
+// The words a script line may begin with, in the order of the help.
+std::vector<std::string_view> scriptCommandNames();
+// The help of the script commands of section, one entry for each form, as efield --help
+// lists them.
+std::string describeScriptCommands(ScriptSection section);
+// An entry of efield --help: two blanks, the usage, and the text from column on, wrapped
+// before the 81st column; the text starts on the next line when the usage reaches column.
+std::string formatHelpEntry(const HelpEntry& entry, size_t column);
+
 // Parse script text by the rules of a file (at most 64 MB, lines of at most 4 MB before
 // their end); on a bad line false, with error "line N: what is wrong".
 bool parseScript(std::string_view text, Script& script, std::string& error);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/languages.h"
 #include "platform/screen.h"
 #include "session/script.h"
 
@@ -195,17 +196,18 @@ std::string joinWords(const std::vector<std::string_view>& words) {
 
 }  // namespace
 
-bool isTaskCommand(std::string_view command) { return command == "task" || command == "check"; }
-
 bool parseTaskLine(std::string_view command, std::string_view rest, Task& task, std::string& error) {
   if (command == "task") {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     TaskText line;
-    for (std::string_view language : {"ru", "en"}) {
-      const bool named = rest.substr(0, 2) == language && (rest.size() == 2 || rest[2] == ' ' || rest[2] == '\t');
+    for (const LanguageRow& row : languages) {
+      const std::string_view language = row.name;
+      const size_t length = language.size();
+      const bool named = rest.substr(0, length) == language &&
+                         (rest.size() == length || rest[length] == ' ' || rest[length] == '\t');
       if (!named) continue;
       line.language = std::string(language);
-      rest.remove_prefix(2);
+      rest.remove_prefix(length);
       while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
       break;
     }

@@ -39,7 +39,7 @@ struct TaskCheck {
 
 // One line of a task's text, in one language or in every one.
 struct TaskText {
-  std::string language;  // "ru", "en", or "" for every language
+  std::string language;  // the name of one of `languages` (model/languages.h), or "" for every one
   std::string text;      // UTF-8
 };
 
@@ -49,11 +49,9 @@ struct Task {
   std::vector<TaskCheck> checks;
 };
 
-// Whether a script line with this command word belongs to the task.
-bool isTaskCommand(std::string_view command);
 // Add the line `command rest` to task; false with the reason when it is malformed.
 bool parseTaskLine(std::string_view command, std::string_view rest, Task& task, std::string& error);
-// The lines of the task's text for language ("ru", "en"), one after another.
+// The lines of the task's text for the language of that name, one after another.
 std::vector<std::string> taskTextIn(const Task& task, std::string_view language);
 // The task as script lines, as the recorder writes it at the start of a recording.
 std::string writeTaskLines(const Task& task);

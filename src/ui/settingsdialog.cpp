@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/layout.h"
 #include "model/state.h"
 #include "model/texts.h"
 #include "platform/graphics.h"
@@ -17,11 +18,10 @@ constexpr int black = 0;
 constexpr int white = 15;
 constexpr int labelColor = 10;
 
-// One spinner: a number field or a colour swatch, 30 × 20 px, with an up cell over a down
-// cell, 20 × 10 px each, to its right.
+// One spinner (its frame, field and cells in model/layout.h).
 struct Spinner {
   int16_t Settings::*setting;  // the setting it edits
-  int x, y;                    // top-left corner of its outer frame
+  Rect frame;                  // its outer frame
   bool isColor;                // a swatch whose colours wrap, rather than a number that stops
   int numberX, numberY;        // where a number spinner shows its value
   bool numberAtOnce;           // its number is drawn right after its frames at the opening
@@ -31,19 +31,19 @@ struct Spinner {
 
 // In the order in which the opening draws them.
 constexpr Spinner spinners[] = {
-    {&Settings::chargeRadius, 330, 130, false, 348, 137, false, 2, 6, -1},
-    {&Settings::gridColumns, 400, 184, false, 408, 191, true, 5, 28, -1},
-    {&Settings::fieldLineColor, 400, 211, true, 0, 0, false, 0, 15, -1},
-    {&Settings::equipotentialColor, 400, 238, true, 0, 0, false, 0, 15, -1},
-    {&Settings::gridColor, 330, 157, true, 0, 0, false, 0, 15, -1},
+    {&Settings::chargeRadius, settingsSpinners.chargeRadius, false, 348, 137, false, 2, 6, -1},
+    {&Settings::gridColumns, settingsSpinners.gridColumns, false, 408, 191, true, 5, 28, -1},
+    {&Settings::fieldLineColor, settingsSpinners.fieldLineColor, true, 0, 0, false, 0, 15, -1},
+    {&Settings::equipotentialColor, settingsSpinners.equipotentialColor, true, 0, 0, false, 0, 15, -1},
+    {&Settings::gridColor, settingsSpinners.gridColor, true, 0, 0, false, 0, 15, -1},
     // Colour 10 is that of the button labels and menu frames, so the background skips it.
-    {&Settings::backgroundColor, 330, 265, true, 0, 0, false, 0, 15, 10},
-    {&Settings::fieldLineLimit, 330, 312, false, 340, 320, false, 1, 98, -1},
+    {&Settings::backgroundColor, settingsSpinners.backgroundColor, true, 0, 0, false, 0, 15, 10},
+    {&Settings::fieldLineLimit, settingsSpinners.fieldLineLimit, false, 340, 320, false, 1, 98, -1},
 };
 constexpr int spinnerCount = sizeof spinners / sizeof spinners[0];
 
-constexpr Rect checkBox{198, 106, 212, 120};
-constexpr Rect okButton{275, 342, 375, 372};
+constexpr Rect checkBox = settingsCheckBox;
+constexpr Rect okButton = settingsOkButton;
 // The labels, by their names in the table; the blanks in two of them fall on their spinners.
 constexpr PlacedText SettingsTexts::*labels[] = {
     &SettingsTexts::hideChargeValue, &SettingsTexts::chargeRadius,       &SettingsTexts::gridColor,
@@ -56,9 +56,9 @@ constexpr int checkBoxHit = 2 * spinnerCount;
 constexpr int okHit = checkBoxHit + 1;
 constexpr int hitCount = okHit + 1;
 
-Rect fieldOf(const Spinner& s) { return Rect{s.x, s.y, s.x + 30, s.y + 20}; }
-Rect upCellOf(const Spinner& s) { return Rect{s.x + 30, s.y, s.x + 50, s.y + 10}; }
-Rect downCellOf(const Spinner& s) { return Rect{s.x + 30, s.y + 10, s.x + 50, s.y + 20}; }
+Rect fieldOf(const Spinner& s) { return spinnerField(s.frame); }
+Rect upCellOf(const Spinner& s) { return spinnerUpCell(s.frame); }
+Rect downCellOf(const Spinner& s) { return spinnerDownCell(s.frame); }
 
 void drawFrame(const Rect& r) { rectangle(r.x1, r.y1, r.x2, r.y2); }
 
@@ -77,11 +77,11 @@ void drawNumber(const Spinner& s, int color) {
 void drawSpinner(const Spinner& s) {
   fillRect(fieldOf(s), s.isColor ? program.settings.*s.setting : white);
   setcolor(black);
-  drawFrame(Rect{s.x, s.y, s.x + 50, s.y + 20});
+  drawFrame(s.frame);
   drawFrame(upCellOf(s));
   drawFrame(downCellOf(s));
-  outtextxy(s.x + 36, s.y + 2, std::string(1, '\x1e'));
-  outtextxy(s.x + 36, s.y + 12, std::string(1, '\x1f'));
+  outtextxy(s.frame.x1 + 36, s.frame.y1 + 2, std::string(1, '\x1e'));
+  outtextxy(s.frame.x1 + 36, s.frame.y1 + 12, std::string(1, '\x1f'));
 }
 
 // The tick of the check box, 3 px thick, in the current colour.

@@ -1,6 +1,6 @@
-// The program in either language: only the texts differ. One session played in Russian and
-// in English ends with the same charges, the same settings and the same work area, line
-// for line and pixel for pixel.
+// The program in every language: only the texts differ. One session played in each ends
+// with the same charges, the same settings and the same work area, line for line and pixel
+// for pixel.
 #include <cstdint>
 #include <vector>
 
@@ -8,6 +8,7 @@
 
 #include "model/state.h"
 #include "model/texts.h"
+#include "languages.h"
 #include "platform/graphics.h"
 #include "scenario.h"
 
@@ -53,22 +54,23 @@ int countOf(const std::vector<uint8_t>& pixels, int color) {
   return count;
 }
 
-TEST(Languages, OneSessionEndsTheSameInBoth) {
-  const Outcome russian = playSession(Language::russian);
-  const Outcome english = playSession(Language::english);
+TEST(Languages, OneSessionEndsTheSameInEvery) {
+  std::vector<Outcome> outcomes;
+  for (Language language : allLanguages()) outcomes.push_back(playSession(language));
+  const Outcome& own = outcomes[0];  // in the program's own language
 
-  ASSERT_EQ(english.charges.chargeCount, 3);
-  ASSERT_EQ(russian.charges.chargeCount, 3);
   const double values[] = {0.5, -0.7, -0.4};
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_EQ(english.charges.slots[k].x, russian.charges.slots[k].x) << "charge " << k;
-    EXPECT_EQ(english.charges.slots[k].y, russian.charges.slots[k].y) << "charge " << k;
-    EXPECT_EQ(english.charges.slots[k].q, values[k - 1]) << "charge " << k;
-    EXPECT_EQ(russian.charges.slots[k].q, values[k - 1]) << "charge " << k;
-  }
-
   const Settings changed{0, 5, 9, 17, 10, 11, 7, 1, 1000};
-  for (const Settings& s : {russian.settings, english.settings}) {
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    SCOPED_TRACE(languageName(allLanguages()[i]));
+    const Outcome& outcome = outcomes[i];
+    ASSERT_EQ(outcome.charges.chargeCount, 3);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(outcome.charges.slots[k].x, own.charges.slots[k].x) << "charge " << k;
+      EXPECT_EQ(outcome.charges.slots[k].y, own.charges.slots[k].y) << "charge " << k;
+      EXPECT_EQ(outcome.charges.slots[k].q, values[k - 1]) << "charge " << k;
+    }
+    const Settings& s = outcome.settings;
     EXPECT_EQ(s.hideChargeValue, changed.hideChargeValue);
     EXPECT_EQ(s.chargeRadius, changed.chargeRadius);
     EXPECT_EQ(s.gridColor, changed.gridColor);
@@ -78,12 +80,12 @@ TEST(Languages, OneSessionEndsTheSameInBoth) {
     EXPECT_EQ(s.backgroundColor, changed.backgroundColor);
     EXPECT_EQ(s.fieldLineLimit, changed.fieldLineLimit);
     EXPECT_EQ(s.fieldLineLimitPx, changed.fieldLineLimitPx);
+    // Every pixel of the work area is the same.
+    EXPECT_TRUE(outcome.workArea == own.workArea);
   }
-
-  // Both kinds of line are on the screen, and every pixel of the work area is the same.
-  EXPECT_GT(countOf(russian.workArea, changed.fieldLineColor), 100);
-  EXPECT_GT(countOf(russian.workArea, changed.equipotentialColor), 100);
-  EXPECT_TRUE(english.workArea == russian.workArea);
+  // Both kinds of line are on the screen.
+  EXPECT_GT(countOf(own.workArea, changed.fieldLineColor), 100);
+  EXPECT_GT(countOf(own.workArea, changed.equipotentialColor), 100);
 }
 
 }  // namespace

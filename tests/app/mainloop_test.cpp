@@ -61,7 +61,7 @@ TEST_P(HitAreas, ClickSelectsOnlyStrictlyInside) {
   EXPECT_EQ(program.charges.chargeCount, 0);
   EXPECT_STREQ(outcomeName(dialogShown()), outcomeName(expected));
   if (expected == Outcome::nothing) {
-    EXPECT_TRUE(matchesGolden(spoken == Language::english ? "en/main_screen" : "main_screen"));
+    EXPECT_TRUE(matchesGolden(goldenIn(spoken, "main_screen")));
   }
 }
 

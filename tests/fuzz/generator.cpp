@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fuzz.h"
+#include "model/layout.h"
 #include "platform/keymap.h"
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 struct Area {
   int x1, y1, x2, y2;
 };
+constexpr Area areaOf(const Rect& r) { return Area{r.x1, r.y1, r.x2, r.y2}; }
 
 // The six menu buttons as they are drawn: Help, Field lines, Equipotential, Clear, Settings, Exit.
 constexpr Area menuButtons[] = {{10, 10, 110, 50},  {115, 10, 215, 50},  {220, 10, 320, 50},
@@ -30,16 +32,19 @@ constexpr Area leftChoice{210, 250, 310, 280};   // help: task text; clear: whol
 constexpr Area rightChoice{330, 250, 430, 280};  // help: instructions; clear: constructions only
 constexpr Area boxOk{290, 250, 350, 280};        // OK of a message box
 constexpr Area pageOk{290, 350, 350, 380};       // OK of a help page
-constexpr Area settingsOk{275, 342, 375, 372};
-constexpr Area checkBox{198, 106, 212, 120};
+constexpr Area settingsOk = areaOf(settingsOkButton);
+constexpr Area checkBox = areaOf(settingsCheckBox);
 constexpr Area stopArea{540, 0, 640, 100};
 constexpr Area frames[] = {leftChoice, rightChoice, boxOk,          pageOk,           settingsOk,
                            checkBox,   stopArea,    {180, 90, 470, 382}, {190, 190, 450, 290},
                            {180, 190, 470, 290}, {80, 115, 560, 390}, {90, 115, 550, 390}};
 
-// The top-left corners of the seven spinners of the settings dialog; each has an up cell
+// The outer frames of the seven spinners of the settings dialog; each has an up cell
 // (x + 30 to x + 50, y to y + 10) and a down cell below it.
-constexpr int spinners[][2] = {{330, 130}, {400, 184}, {400, 211}, {400, 238}, {330, 157}, {330, 265}, {330, 312}};
+constexpr Rect spinners[] = {settingsSpinners.chargeRadius,       settingsSpinners.gridColumns,
+                             settingsSpinners.fieldLineColor,     settingsSpinners.equipotentialColor,
+                             settingsSpinners.gridColor,          settingsSpinners.backgroundColor,
+                             settingsSpinners.fieldLineLimit};
 
 // Key names besides the printable characters.
 constexpr const char* keyNames[] = {"Enter", "Backspace", "Space", "Esc", "Tab", "Up",  "Down", "Left",
@@ -197,9 +202,9 @@ void changeSettings(Writer& w) {
   for (int rounds = pick(w, 1, 6); rounds > 0; --rounds) {
     const int what = pick(w, 1, 100);
     if (what <= 70) {
-      const int* s = spinners[pick(w, 0, int(std::size(spinners)) - 1)];
+      const Rect& s = spinners[pick(w, 0, int(std::size(spinners)) - 1)];
       const bool up = chance(w, 50);
-      const int x = s[0] + pick(w, 31, 49), y = s[1] + (up ? pick(w, 1, 9) : pick(w, 11, 19));
+      const int x = s.x1 + pick(w, 31, 49), y = s.y1 + (up ? pick(w, 1, 9) : pick(w, 11, 19));
       const int repeats = chance(w, 40) ? pick(w, 1, 5) : pick(w, 10, 110);
       for (int i = 0; i < repeats; ++i) emitClick(w, x, y);
     } else if (what <= 80) {

@@ -1,6 +1,7 @@
 // The tables of texts: every text stays inside its button or box, measured from the 8-pixel
 // width of its glyphs, and clear of the controls beside it; the prompts keep their digits
-// where the Russian ones have them; the command line's names of the languages.
+// where the Russian ones have them; every language has every text; the command line's
+// names of the languages.
 #include <algorithm>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "model/layout.h"
 #include "model/texts.h"
+#include "languages.h"
 #include "platform/fonts.h"
 
 namespace {
@@ -33,8 +35,6 @@ Box boxOf(const Rect& r) { return Box{r.x1, r.y1, r.x2, r.y2}; }
 Box menuButton(int b) { return boxOf(menuButtonFrame(b)); }
 // The inner of the two green frames of a dialog's panel.
 Box innerFrameOf(const Rect& panel) { return Box{panel.x1 + 2, panel.y1 + 2, panel.x2 - 2, panel.y2 - 2}; }
-// The outer frame of a spinner whose top-left corner is (x, y).
-Box spinnerAt(int x, int y) { return Box{x, y, x + 50, y + 20}; }
 
 // The prompt line: below the buttons, above the separator, on the screen.
 const Box promptLine{-1, menuButtonFrame(0).y2, screenWidth, separatorRow};
@@ -48,10 +48,17 @@ const Box taskPageInner = innerFrameOf(taskPageBox);
 const Box helpPageInner = innerFrameOf(helpPageBox);
 const Box pageOk = boxOf(pageOkButton[0]);
 const Box settingsInner = innerFrameOf(settingsBox);
-const Box settingsOkButton{275, 342, 375, 372};
+const Box settingsOk = boxOf(settingsOkButton);
 const std::vector<Box> settingsControls{
-    {198, 106, 212, 120}, spinnerAt(330, 130), spinnerAt(330, 157), spinnerAt(400, 184), spinnerAt(400, 211),
-    spinnerAt(400, 238),  spinnerAt(330, 265), spinnerAt(330, 312), settingsOkButton,
+    boxOf(settingsCheckBox),
+    boxOf(settingsSpinners.chargeRadius),
+    boxOf(settingsSpinners.gridColor),
+    boxOf(settingsSpinners.gridColumns),
+    boxOf(settingsSpinners.fieldLineColor),
+    boxOf(settingsSpinners.equipotentialColor),
+    boxOf(settingsSpinners.backgroundColor),
+    boxOf(settingsSpinners.fieldLineLimit),
+    settingsOk,
 };
 
 // Every text of the graphics screen with its box.
@@ -95,7 +102,7 @@ std::vector<Placement> graphicsPlacements(const TextTable& t) {
   add("settings.backgroundColor", s.backgroundColor, settingsInner, settingsControls);
   for (int i = 0; i < 2; ++i) add(index("settings.fieldLineLimit", i), s.fieldLineLimit[i], settingsInner, settingsControls);
   add("settings.limitExponent", s.limitExponent, settingsInner, settingsControls);
-  add("settings.ok", s.ok, settingsOkButton);
+  add("settings.ok", s.ok, settingsOk);
   return all;
 }
 
@@ -148,9 +155,13 @@ std::set<std::string> titleTextsThatDoNotFit(const TitleTexts& t) {
   return names;
 }
 
-TEST(TextTables, EveryEnglishTextStaysInsideItsBox) {
-  EXPECT_EQ(textsThatDoNotFit(textsOf(Language::english)), std::set<std::string>{});
-  EXPECT_EQ(titleTextsThatDoNotFit(textsOf(Language::english).title), std::set<std::string>{});
+// The texts of every language but the program's own were placed for this program.
+TEST(TextTables, EveryTranslatedTextStaysInsideItsBox) {
+  for (Language language : allLanguages()) {
+    if (language == Language::russian) continue;
+    EXPECT_EQ(textsThatDoNotFit(textsOf(language)), std::set<std::string>{}) << languageName(language);
+    EXPECT_EQ(titleTextsThatDoNotFit(textsOf(language).title), std::set<std::string>{}) << languageName(language);
+  }
 }
 
 // The Russian texts are the program's own, placed as they always were: the last but one
@@ -189,7 +200,7 @@ TEST(TextTables, TheMeasureFindsAnOverrun) {
 
 // The screen shows code page 866: a character outside it would come out as "?".
 TEST(TextTables, EveryTextIsInTheScreensCodePage) {
-  for (Language language : {Language::russian, Language::english}) {
+  for (Language language : allLanguages()) {
     std::vector<Placement> all = graphicsPlacements(textsOf(language));
     for (const Placement& p : titlePlacements(textsOf(language).title)) all.push_back(p);
     for (const Placement& p : all) {
@@ -203,7 +214,7 @@ TEST(TextTables, EveryTextIsInTheScreensCodePage) {
 // text ends in two blanks at the same x.
 TEST(TextTables, PromptsEndWhereTheRussianOnesDo) {
   const auto endOf = [](const PlacedText& p) { return p.x + 8 * static_cast<int>(toCp866(p.text).size()); };
-  for (Language language : {Language::russian, Language::english}) {
+  for (Language language : allLanguages()) {
     const PromptTexts& prompts = textsOf(language).prompts;
     EXPECT_EQ(endOf(prompts.charge), 440);
     EXPECT_EQ(endOf(prompts.potential), 476);
@@ -214,19 +225,31 @@ TEST(TextTables, PromptsEndWhereTheRussianOnesDo) {
   }
 }
 
+// A text of every language is there: a table that leaves out a field does not build, but
+// one that gives fewer lines than a text has (an array) leaves the last ones null.
+TEST(TextTables, EveryLanguageHasEveryText) {
+  for (Language language : allLanguages()) {
+    const TextTable& t = textsOf(language);
+    std::vector<Placement> all = graphicsPlacements(t);
+    for (const Placement& p : titlePlacements(t.title)) all.push_back(p);
+    for (const Placement& p : all) EXPECT_NE(p.text.text, nullptr) << languageName(language) << " " << p.name;
+  }
+}
+
 // A known name gives its language whatever was there before; any other leaves it alone.
 TEST(TextTables, LanguagesByTheirNames) {
   struct NameCase {
-    const char* name;
+    std::string name;
     bool known;
     Language language;  // when known
   };
-  const NameCase cases[] = {
-      {"ru", true, Language::russian}, {"en", true, Language::english}, {"EN", false, {}},
-      {"", false, {}},                 {"eng", false, {}},              {"r", false, {}},
-  };
+  std::vector<NameCase> cases = {{"EN", false, {}}, {"", false, {}}, {"eng", false, {}}, {"r", false, {}}};
+  for (const LanguageRow& row : languages) {
+    cases.push_back({std::string(row.name), true, row.language});
+    cases.push_back({std::string(row.name) + " ", false, {}});
+  }
   for (const NameCase& c : cases) {
-    for (Language before : {Language::russian, Language::english}) {
+    for (Language before : allLanguages()) {
       Language language = before;
       EXPECT_EQ(parseLanguage(c.name, language), c.known) << c.name;
       EXPECT_EQ(language, c.known ? c.language : before) << c.name;

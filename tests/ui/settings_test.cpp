@@ -9,6 +9,7 @@
 #include "ui/mouse.h"
 #include "ui/settingsdialog.h"
 #include "scenario.h"
+#include "model/layout.h"
 #include "model/state.h"
 
 namespace {
@@ -37,13 +38,13 @@ struct Display {
   int numberX, numberY;  // -1 for a colour swatch
 };
 
-constexpr Display radiusDisplay{{330, 130, 360, 150}, 348, 137};
-constexpr Display columnsDisplay{{400, 184, 430, 204}, 408, 191};
-constexpr Display limitDisplay{{330, 312, 360, 332}, 340, 320};
-constexpr Display gridColorDisplay{{330, 157, 360, 177}, -1, -1};
-constexpr Display fieldLineDisplay{{400, 211, 430, 231}, -1, -1};
-constexpr Display equipotentialDisplay{{400, 238, 430, 258}, -1, -1};
-constexpr Display backgroundDisplay{{330, 265, 360, 285}, -1, -1};
+constexpr Display radiusDisplay{spinnerField(settingsSpinners.chargeRadius), 348, 137};
+constexpr Display columnsDisplay{spinnerField(settingsSpinners.gridColumns), 408, 191};
+constexpr Display limitDisplay{spinnerField(settingsSpinners.fieldLineLimit), 340, 320};
+constexpr Display gridColorDisplay{spinnerField(settingsSpinners.gridColor), -1, -1};
+constexpr Display fieldLineDisplay{spinnerField(settingsSpinners.fieldLineColor), -1, -1};
+constexpr Display equipotentialDisplay{spinnerField(settingsSpinners.equipotentialColor), -1, -1};
+constexpr Display backgroundDisplay{spinnerField(settingsSpinners.backgroundColor), -1, -1};
 
 // Whether the spinner shows value: its number alone on white, or a swatch of that colour
 // in a black frame.
@@ -137,7 +138,7 @@ TEST(SettingsDialog, OpensShowingEverySettingInItsControl) {
   EXPECT_TRUE(showsValue(equipotentialDisplay, 1));
   EXPECT_TRUE(showsValue(backgroundDisplay, 9));
   EXPECT_EQ(getpixel(185, 200), 9) << "the panel in the background colour";
-  EXPECT_TRUE(outlinedIn({180, 90, 470, 382}, 2));
+  EXPECT_TRUE(outlinedIn(settingsBox, 2));
   EXPECT_TRUE(outlinedIn({182, 92, 468, 380}, 2));
 }
 
@@ -175,7 +176,7 @@ TEST(SettingsDialog, CheckBoxTogglesTheSettingAndItsTick) {
     EXPECT_EQ(program.settings.hideChargeValue, c.after) << c.before << " and " << c.clicks << " clicks";
     EXPECT_EQ(pixelsOf({199, 107, 211, 119}), c.after == 10 ? ticked : empty)
         << c.before << " and " << c.clicks << " clicks";
-    EXPECT_TRUE(outlinedIn({198, 106, 212, 120}, 0));
+    EXPECT_TRUE(outlinedIn(settingsCheckBox, 0));
     EXPECT_EQ(surface.thickness, 1) << "thin lines again after the tick";
   }
 }

@@ -13,6 +13,7 @@
 // --chromium, the CHROMIUM environment variable or the PATH; nothing is downloaded.
 // --measure also prints the sizes of efield.wasm and efield.js, the page's load time and
 // the time of a 20-charge field-line run in the browser and natively.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -105,12 +106,22 @@ function pageLanguage(page) {
     lang: document.documentElement.lang,
     save: document.getElementById('save').textContent,
     current: document.querySelector('#languages b').textContent,
+    offered: [...document.querySelectorAll('#languages [lang]')].map((choice) => choice.lang),
     others: [...document.querySelectorAll('#languages a')].map((a) => ({ name: a.textContent, href: a.href })),
   }));
 }
 
-// The page without ?lang= speaks Russian, as the program without --lang; its switch leads
-// to the English page, which keeps the rest of the address, whose page texts are English
+// The names of the languages the program speaks, as its --help gives them (--lang ru|en).
+function programLanguages(options) {
+  const help = spawnSync(options.efield, ['--help'], { encoding: 'utf8' }).stdout;
+  const names = /--lang (\S+)/.exec(help);
+  check(names, `efield --help names no languages after --lang: ${help.slice(0, 200)}`);
+  return names[1].split('|');
+}
+
+// The page offers the languages the program speaks, each of them once (web/texts.js holds
+// the page's own texts in each). The page without ?lang= speaks Russian, as the program
+// without --lang; its switch leads to the English page, which keeps the rest of the address, whose page texts are English
 // and whose program plays the scenario to the picture of efield --lang en.
 async function testLanguages(options, browser, url) {
   const text = fs.readFileSync(path.join(here, 'scenario.txt'), 'utf8');
@@ -120,6 +131,9 @@ async function testLanguages(options, browser, url) {
   const russian = await pageLanguage(page);
   check(russian.lang === 'ru' && russian.save === 'Сохранить картинку' && russian.current === 'Русский',
     `the page without ?lang= is not Russian: ${JSON.stringify(russian)}`);
+  const spoken = programLanguages(options);
+  check(JSON.stringify([...russian.offered].sort()) === JSON.stringify([...spoken].sort()),
+    `the page offers the languages ${russian.offered.join(', ')}, the program speaks ${spoken.join(', ')}`);
   const english = russian.others.find((other) => other.name === 'English');
   check(english && new URL(english.href).searchParams.get('lang') === 'en' &&
     new URL(english.href).searchParams.get('probe') === '1', `no switch to English that keeps the address: ${JSON.stringify(russian.others)}`);
