@@ -14,13 +14,13 @@ namespace {
 constexpr long pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
 
 // The headless backend's state.
-struct HeadlessHost {
+struct HeadlessBackend {
   HeadlessEnd endHandler = nullptr;  // told how the program ends
   HeadlessOptions options;           // its clock, time limit and who hears of a stuck playback
   PlayTime playTime;                 // the clock of the playback
   long pollsToClock = 0;             // polls since the clock was last read
 };
-HeadlessHost host;
+HeadlessBackend host;
 
 // End the program through the handler; should the handler return, the process ends here.
 [[noreturn]] void finish(int status, const char* message) {
@@ -87,7 +87,7 @@ void endWithScript() { finish(3, "script ended"); }
 }  // namespace
 
 void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
-  host = HeadlessHost{};
+  host = HeadlessBackend{};
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;

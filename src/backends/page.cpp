@@ -1,6 +1,6 @@
 // The page backend: the screen on the page's canvas, keys and mouse from the page.
 //
-// The program's loops never return to the browser on their own, so the host gives the page
+// The program's loops never return to the browser on their own, so the backend gives the page
 // its turn from inside them (the build suspends the program's stack while the page runs).
 // A poll reads the clock every few hundred calls: a clock read is a call out to the page's
 // script, and one on every poll makes a tracer run three times slower. Once a frame period
@@ -8,7 +8,7 @@
 // through a message rather than a timer, which Chromium delays by 4 ms a time. A wait for
 // input presents and sleeps until the page hands over an event or a frame is due; the
 // retrace wait sleeps until the browser's next animation frame. Input arrives only while
-// the program yields: the page queues its events, and when the program resumes the host
+// the program yields: the page queues its events, and when the program resumes the backend
 // moves them onto the input route, which hands the program one per poll or wait, as in
 // the window.
 //
@@ -144,7 +144,7 @@ enum PageInput {
   viewInput = 5,     // View, 1 shown or 0 taken away
 };
 
-// The page's picture and the host's pacing and playback.
+// The page's picture and the backend's pacing and playback.
 struct PageBackend {
   FramePair frames;                        // the frame rendered last and the one the canvas shows
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes

@@ -85,7 +85,7 @@ struct WindowStrip {
 };
 
 // The window and the state of its presentation and playback.
-struct WindowHost {
+struct WindowBackend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
@@ -120,7 +120,7 @@ struct WindowHost {
   bool pointerKeys = false;        // the arrow keys, Enter and Space work the pointer (F9 switches)
   PointerStep pointerStep = nullptr;  // the pixels of a Shift step of that pointer, or none
 };
-WindowHost host;
+WindowBackend host;
 
 // A key of the keyboard as SDL names it, and the PC key it is.
 struct KeyOfScancode {
