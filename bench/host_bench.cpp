@@ -30,7 +30,6 @@ double timeRun(void (*install)()) {
   program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
   program.settings.fieldLineLimit = runLimit;
-  program.settings.fieldLineLimitPx = 1000 * runLimit;
   const auto start = std::chrono::steady_clock::now();
   runFieldLines();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -58,7 +58,6 @@ void ignoreStuck(const char*) {}
 void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int threads) {
   const int count = charges.chargeCount;
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
-  program.settings.fieldLineLimitPx = 1000 * limit;
   const Stepping stepping = fastestStepping(threads);
   double wall = 0, cpu = 0, straightWall = 0;
   long steps = 0;
@@ -74,7 +73,7 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
     state.SetIterationTime(wallAfter - wallBefore);
     redrawWorkArea();
     const double straightBefore = wallClock();
-    steps = runStraightforwardly(charges, program.settings.fieldLineLimitPx);
+    steps = runStraightforwardly(charges, fieldLineLimitPx(program.settings));
     straightWall += wallClock() - straightBefore;
   }
   installHost(hostWithoutWindow);
@@ -90,8 +89,7 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
 // page's run in the browser (SIMD128, two lanes) compares with.
 void runWithKernel(benchmark::State& state, ChargeTable charges, int limit, const FieldKernel* kernel, int threads) {
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
-  program.settings.fieldLineLimitPx = 1000 * limit;
-  const long steps = runStraightforwardly(charges, program.settings.fieldLineLimitPx);
+  const long steps = runStraightforwardly(charges, fieldLineLimitPx(program.settings));
   for (auto _ : state) {
     state.PauseTiming();
     startHeadlessRoute();

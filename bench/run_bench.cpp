@@ -5,7 +5,6 @@
 #include "arrangements.h"
 #include "cases.h"
 #include "equipotential/command.h"
-#include "equipotential/potential.h"
 #include "model/state.h"
 #include "platform/host.h"
 #include "ui/screen.h"
@@ -24,17 +23,12 @@ void ignoreEnd(int) {}
 void runEquipotentialCase(benchmark::State& state) {
   program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
-  program.targetPotential = closedLinePotential * 2 / 1000.0;
   polls = 0;
   installHost(Host{countPoll, ignore, ignore, ignoreEnd});
-  resetForRun();
-  runEquipotential();
+  runEquipotential(closedLinePotential);
   const long steps = polls / 2;
   installHost(hostWithoutWindow);
-  for (auto _ : state) {
-    resetForRun();
-    runEquipotential();
-  }
+  for (auto _ : state) runEquipotential(closedLinePotential);
   countWork(state, steps, 0, "");
 }
 

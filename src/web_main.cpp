@@ -18,11 +18,11 @@ namespace {
 
 int chargesBefore = 0;  // the charges counted before the command the observer watches
 
-void noteCharges(WatchedCommand) { chargesBefore = program.charges.chargeCount; }
+void noteCharges(WatchedCommand, int) { chargesBefore = program.charges.chargeCount; }
 
 // Tell the page what a command did: the charge placed (its value and where) or taken away,
 // the lines drawn.
-void tellWhatWasDone(WatchedCommand command) {
+void tellWhatWasDone(WatchedCommand command, int typedPotential) {
   const ChargeTable& charges = program.charges;
   switch (command) {
     case WatchedCommand::placement:
@@ -37,7 +37,7 @@ void tellWhatWasDone(WatchedCommand command) {
       tellOnPage("fieldLines", charges.chargeCount, 0, 0);
       break;
     case WatchedCommand::equipotentialRun:
-      tellOnPage("equipotential", static_cast<int>(std::lround(program.targetPotential * 500)), 0, 0);
+      tellOnPage("equipotential", typedPotential, 0, 0);
       break;
   }
 }

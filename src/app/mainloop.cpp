@@ -2,15 +2,10 @@
 // menu command or to the placement of a charge.
 #include "app/mainloop.h"
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
-
 #include "app/placement.h"
 #include "app/title.h"
 #include "app/views.h"
 #include "equipotential/command.h"
-#include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "model/state.h"
 #include "platform/graphics.h"
@@ -20,7 +15,6 @@
 #include "ui/help.h"
 #include "ui/messages.h"
 #include "ui/mouse.h"
-#include "ui/prompt.h"
 #include "ui/screen.h"
 #include "ui/settingsdialog.h"
 
@@ -36,14 +30,18 @@ enum class LoopStep {
 // A menu command: carries out the command and tells where the loop goes on.
 using Command = LoopStep (*)();
 
-CommandObserver observer;  // told of the watched commands
+// Told of the watched commands. Not part of the program's record: it is the seam through
+// which whoever runs the program (the page, the fuzzer, the tests) watches it, and it stays
+// installed across resetProgram, as the host does.
+CommandObserver observer;
 
-// Carry out a watched command, telling the observer before and after.
+// Carry out a watched command, telling the observer before and after; typedPotential is the
+// equipotential run's line, 0 for the other commands.
 template <typename Run>
-void runWatched(WatchedCommand command, Run run) {
-  if (observer.before) observer.before(command);
+void runWatched(WatchedCommand command, Run run, int typedPotential = 0) {
+  if (observer.before) observer.before(command, typedPotential);
   run();
-  if (observer.after) observer.after(command);
+  if (observer.after) observer.after(command, typedPotential);
 }
 
 // Rebuild the screen when the table is empty, else poll on.
@@ -65,15 +63,19 @@ LoopStep runFieldLineCommand() {
   return LoopStep::reenterMainLoop;
 }
 
-// A valid potential leaves the run requested for the end of the pass; a 0 entry has
-// shown its error box and redrawn the work area.
+// A valid potential is drawn at once; a 0 entry has shown its error box and redrawn the
+// work area.
 LoopStep runEquipotentialCommand() {
   if (program.charges.chargeCount == 0) {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
-  askPotential();
-  return program.equipotentialRequested ? LoopStep::poll : LoopStep::reenterMainLoop;
+  const int typed = askPotential();
+  if (typed != 0) {
+    noteLinesDrawn(typed);
+    runWatched(WatchedCommand::equipotentialRun, [typed] { runEquipotential(typed); }, typed);
+  }
+  return LoopStep::reenterMainLoop;
 }
 
 LoopStep runClear() {
@@ -84,8 +86,7 @@ LoopStep runClear() {
 
 // A new background colour removes the charges with a rebuilt screen.
 LoopStep runSettings() {
-  runSettingsDialog();
-  if (program.settings.backgroundColor != program.savedBackgroundColor) return LoopStep::restartMainScreen;
+  if (runSettingsDialog()) return LoopStep::restartMainScreen;
   redrawWorkArea();
   return restartIfEmpty();
 }
@@ -113,17 +114,11 @@ LoopStep handleClick(int x, int y) {
 LoopStep runPollingPass(ButtonReport& report) {
   offerClicks({menuCommandAreas, placementArea});
   queryButtonRelease(0, report);
-  program.lastClick = Point16{report.x, report.y};
   // Exactly one release since the last query is a click; two or more are none.
   const bool clicked = report.count == 1;
   if (clicked) {
     const LoopStep next = handleClick(report.x, report.y);
     if (next != LoopStep::poll) return next;
-  }
-  if (program.equipotentialRequested) {
-    noteLinesDrawn(int(std::lround(program.targetPotential * 1000 / 2)));
-    runWatched(WatchedCommand::equipotentialRun, runEquipotential);
-    return LoopStep::reenterMainLoop;
   }
   // Nothing happened: let the host sleep until input arrives.
   if (!clicked) idleHost();
@@ -136,12 +131,7 @@ void observeCommands(const CommandObserver& watching) { observer = watching; }
 
 void resetProgram() {
   resetMachine();
-  installViewDrawing(drawViews);
   program = ProgramState{};
-  cursorShown = false;
-  promptState = PromptState{};
-  equipotentialState = EquipotentialState{};
-  std::fill(std::begin(shineOffset), std::end(shineOffset), int8_t{0});
 }
 
 void runProgram() {
@@ -163,7 +153,6 @@ void runMainLoop() {
         drawMainScreen();
         [[fallthrough]];
       case LoopStep::reenterMainLoop: {
-        program.equipotentialRequested = false;
         showExitButton();
         showMouse();
         ButtonReport discarded;  // only the flush of the press counter matters

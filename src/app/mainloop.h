@@ -5,18 +5,20 @@
 // the views of the field (app/views.h) go into every frame rendered.
 // Never returns; the program ends through endProgram.
 [[noreturn]] void runProgram();
-// Put the machine and every part of the program back as they are when the process starts,
-// so that the program can run again in the same process (the tests run it many times).
+// Put the machine and the program's record back as they are when the process starts, so
+// that the program can run again in the same process (the tests run it many times). The
+// seams installed from outside (the host, the observer, the view drawing) stay.
 void resetProgram();
 // The event loop: rebuilds the screen, then hands clicks to the commands and the placement.
 [[noreturn]] void runMainLoop();
 
 // The commands of the loop that can be watched from outside (the session fuzzer does).
 enum class WatchedCommand { placement, fieldLineRun, equipotentialRun };
-// Told just before and just after the loop carries out a watched command.
+// Told just before and just after the loop carries out a watched command, with the typed
+// potential U of the line an equipotential run draws (0 for the other commands).
 struct CommandObserver {
-  void (*before)(WatchedCommand command) = nullptr;  // null: told nothing
-  void (*after)(WatchedCommand command) = nullptr;   // null: told nothing
+  void (*before)(WatchedCommand command, int typedPotential) = nullptr;  // null: told nothing
+  void (*after)(WatchedCommand command, int typedPotential) = nullptr;   // null: told nothing
 };
 // Make observer the one told of the watched commands; an empty one stops the telling.
 void observeCommands(const CommandObserver& observer);

@@ -55,9 +55,8 @@ void placeCharge(int x, int y) {
   setcolor(15);  // a white provisional marker while the value is typed
   drawChargeMarker(x, y);
   const NumberPrompt prompt = chargePrompt();
-  readSignedNumber(prompt);
-  erasePrompt(prompt);
-  const int value = promptValue();
+  const int value = readSignedNumber(prompt);
+  erasePrompt(prompt, value);
   charge.q = value / 10.0;
   program.newChargePending = false;
   const int color = charge.q == 0 ? program.settings.backgroundColor : markerColor(charge.q);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "app/views.h"
@@ -145,8 +146,7 @@ std::string valueTextOf(const Charge& charge) {
 // The screen as the program draws it with nothing but its menu, grid, markers and values:
 // drawn into the surface and taken back out, the surface put back as it was.
 void drawBareScreen(Pixels& bare, const std::vector<std::string>& values) {
-  static Surface kept;
-  kept = surface;
+  const auto kept = std::make_unique<Surface>(surface);  // on the heap: the page's stack is small
   paintMainScreen();
   for (int k = 1; k <= program.charges.chargeCount; ++k) {
     const Charge& charge = program.charges.slots[k];
@@ -156,7 +156,7 @@ void drawBareScreen(Pixels& bare, const std::vector<std::string>& values) {
       outtextxy(charge.x + chargeValueOffset, charge.y + chargeValueOffset, values[k]);
   }
   bare.assign(&surface.pixels[0][0], &surface.pixels[0][0] + sizeof surface.pixels);
-  surface = kept;
+  surface = *kept;
 }
 
 // Chains of neighbouring pixels of one colour among those marked, as polylines through
@@ -277,7 +277,7 @@ std::string viewElements(const ViewLayers& layers) {
 std::string graphicsElements(const Frame& frame) {
   std::vector<std::string> values(size_t(program.charges.chargeCount) + 1);
   for (int k = 1; k <= program.charges.chargeCount; ++k) values[k] = valueTextOf(program.charges.slots[k]);
-  static Pixels bare;
+  Pixels bare;
   drawBareScreen(bare, values);
   const bool views = !program.panelShown;
   const bool map = views && viewShown(View::map);

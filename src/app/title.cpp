@@ -2,6 +2,7 @@
 // runs once diagonally across the box.
 #include "app/title.h"
 
+#include <cstdint>
 #include <string>
 
 #include "model/state.h"
@@ -10,8 +11,6 @@
 #include "platform/fonts.h"
 #include "platform/keyboard.h"
 #include "platform/textscreen.h"
-
-int8_t shineOffset[26];
 
 namespace {
 
@@ -48,9 +47,10 @@ void writeAt(int column, int row, int color, std::string_view text) {
   writeText(text);
 }
 
-// Column of the gleam in row of step s, or 0 when the gleam is outside the box there.
+// Column of the gleam in row of step s, or 0 when the gleam is outside the box there. The
+// gleam is a diagonal: each row down lags one column behind the row above.
 int shineColumn(int s, int row, int left, int top, int right) {
-  const int column = s + shineOffset[row - top + 1];
+  const int column = s - (row - top);
   return left <= column && column <= right ? column : 0;
 }
 
@@ -124,6 +124,5 @@ void runTitleStage() {
   keyboard.awaited = KeyWait::anyKey;
   readKey();
   keyboard.awaited = KeyWait::none;
-  for (int k = 1; k <= 25; ++k) shineOffset[k] = static_cast<int8_t>(-(k - 1));
   playShine(boxLeft, boxTop, boxRight, boxBottom, 15);
 }

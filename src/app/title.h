@@ -1,8 +1,5 @@
 #pragma once
 // The text-mode title stage: the title box, one key, and a gleam across the box.
-#include <cstdint>
-
-extern int8_t shineOffset[26];  // entries 1 to 25: column offset of the gleam per row, 0, -1, …, -24
 
 // Draw the title box.
 void showTitleScreen();

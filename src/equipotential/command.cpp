@@ -11,42 +11,40 @@
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
-void askPotential() {
+int askPotential() {
   hideMouse();
   setfillstyle(1, program.settings.backgroundColor);
   setcolor(0);
   const NumberPrompt prompt = potentialPrompt();
-  readSignedNumber(prompt);
-  erasePrompt(prompt);
-  double typed = promptValue();
-  program.targetPotential = typed * 2 / 1000;
+  const int typed = readSignedNumber(prompt);
+  erasePrompt(prompt, typed);
   bar(potentialPromptWipe.x1, potentialPromptWipe.y1, potentialPromptWipe.x2, potentialPromptWipe.y2);
   showMouse();
   if (typed == 0) {
     // A potential of 0 is answered as a line that cannot be traced accurately.
     showAccuracyErrorBox();
     redrawWorkArea();
-    return;
   }
-  resetForRun();
-  program.equipotentialRequested = true;
+  return typed;
 }
 
-void runEquipotential() {
+void runEquipotential(int typedPotential) {
+  EquipotentialState& state = program.equipotential;
+  resetForRun(state);
   showStopButton();
   const ChargeTable& charges = program.charges;
-  const double v = program.targetPotential;
+  const double v = double(typedPotential) * 2 / 1000;
   bool oppositeFound = false;
   for (int k = 1; k <= charges.chargeCount; ++k) {
     if (oppositeToPotential(charges.slots[k], v)) oppositeFound = true;
   }
   if (oppositeFound) {
-    findSegmentStartPoints(charges, v);
-    traceEquipotentials(charges, v);
+    findSegmentStartPoints(state, charges, v);
+    traceEquipotentials(state, charges, v);
   }
   // A key that ended the first pass must not end the second as well.
   if (keyPressed()) readKey();
-  resetForPass();
-  findColumnStartPoints(charges, v);
-  traceEquipotentials(charges, v);
+  resetForPass(state);
+  findColumnStartPoints(state, charges, v);
+  traceEquipotentials(state, charges, v);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The Equipotential command: the potential prompt and the two-pass run.
 
-// Ask for the potential; 0 gives the accuracy error box, else the run is requested.
-void askPotential();
-// Draw the line of targetPotential in two passes under the Stop button.
-void runEquipotential();
+// Ask for the potential and return the number typed, U; 0 gives the accuracy error box
+// (and the redrawn work area), any other is the line to be drawn.
+int askPotential();
+// Draw the line of typed potential U (U × 2 / 1000) in two passes under the Stop button.
+void runEquipotential(int typedPotential);

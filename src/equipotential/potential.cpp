@@ -8,23 +8,21 @@
 #include "equipotential/potentialfield.h"
 #include "platform/screen.h"
 
-EquipotentialState equipotentialState;
-
 // The start-point passes measure distances with this offset; the tracer uses its own.
 constexpr double startPointEpsilon = 0.0000001;
 // The potential every closeness scan starts from: worse than any value sought.
 constexpr double noCandidate = -1000.0;
 
-void resetForRun() {
-  Point16 keptPoint = equipotentialState.currentPoint;
-  equipotentialState = EquipotentialState{};
-  equipotentialState.currentPoint = keptPoint;
+void resetForRun(EquipotentialState& state) {
+  Point16 keptPoint = state.currentPoint;
+  state = EquipotentialState{};
+  state.currentPoint = keptPoint;
 }
 
-void resetForPass() {
-  EquipotentialState kept = equipotentialState;
-  resetForRun();
-  std::copy(std::begin(kept.TraceHistory), std::end(kept.TraceHistory), equipotentialState.TraceHistory);
+void resetForPass(EquipotentialState& state) {
+  EquipotentialState kept = state;
+  resetForRun(state);
+  std::copy(std::begin(kept.TraceHistory), std::end(kept.TraceHistory), state.TraceHistory);
 }
 
 // Whether a charge has the sign the line of potential V runs around (V ≥ 0 counts as positive).
@@ -101,31 +99,33 @@ static void walkSegment(const ChargeTable& charges, const Charge& from, const Ch
   for (size_t i = 0; i < xs.size(); ++i) examineSegmentPixel(xs[i], ys[i], phi[i], v, best, entry);
 }
 
-// The way an entry of the start list is filled for charge i of charges and potential v.
-using FillEntry = void (*)(const ChargeTable& charges, double v, int i, Point16& entry);
+// The way the newest entry of the start list of state is filled for charge i of charges and
+// potential v.
+using FillEntry = void (*)(EquipotentialState& state, const ChargeTable& charges, double v, int i);
 
 // Give each charge on v's side, in table order, the next entry of the list and let fill
 // write it.
-static void fillEntries(const ChargeTable& charges, double v, FillEntry fill) {
-  EquipotentialState& state = equipotentialState;
+static void fillEntries(EquipotentialState& state, const ChargeTable& charges, double v, FillEntry fill) {
   for (int i = 1; i <= charges.chargeCount; ++i) {
     if (!onPotentialSide(charges.slots[i], v)) continue;
     ++state.startCount;
-    fill(charges, v, i, state.StartPointList[state.startCount]);
+    fill(state, charges, v, i);
   }
 }
 
 // The segment entry of charge i: the best pixel on the way to its partner.
-static void fillSegmentEntry(const ChargeTable& charges, double v, int i, Point16& entry) {
+static void fillSegmentEntry(EquipotentialState& state, const ChargeTable& charges, double v, int i) {
   const Charge& charge = charges.slots[i];
+  Point16& entry = state.StartPointList[state.startCount];
   walkSegment(charges, charge, charges.slots[findPartner(charges, i, v)], v, entry);
   // A start point this close to its own charge is useless; its entry goes to the next charge.
-  if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --equipotentialState.startCount;
+  if (std::abs(charge.x - entry.x) < 4 && std::abs(charge.y - entry.y) < 4) --state.startCount;
 }
 
 // The column entry of charge i: the best pixel of its column with V's strict sign. The
 // potentials of the whole column are worked out together, then compared from the top.
-static void fillColumnEntry(const ChargeTable& charges, double v, int i, Point16& entry) {
+static void fillColumnEntry(EquipotentialState& state, const ChargeTable& charges, double v, int i) {
+  Point16& entry = state.StartPointList[state.startCount];
   const Charge& charge = charges.slots[i];
   int xs[screenHeight], ys[screenHeight];
   double phis[screenHeight];
@@ -145,6 +145,10 @@ static void fillColumnEntry(const ChargeTable& charges, double v, int i, Point16
   }
 }
 
-void findSegmentStartPoints(const ChargeTable& charges, double v) { fillEntries(charges, v, fillSegmentEntry); }
+void findSegmentStartPoints(EquipotentialState& state, const ChargeTable& charges, double v) {
+  fillEntries(state, charges, v, fillSegmentEntry);
+}
 
-void findColumnStartPoints(const ChargeTable& charges, double v) { fillEntries(charges, v, fillColumnEntry); }
+void findColumnStartPoints(EquipotentialState& state, const ChargeTable& charges, double v) {
+  fillEntries(state, charges, v, fillColumnEntry);
+}

@@ -62,8 +62,7 @@ struct Trace {
 static bool near(Point16 a, Point16 b) { return std::abs(a.x - b.x) < 3 && std::abs(a.y - b.y) < 3; }
 
 // Whether the walk must avoid p: an orthogonal neighbour of the pixel two steps back, or a ring pixel.
-static bool visited(Point16 p) {
-  const EquipotentialState& state = equipotentialState;
+static bool visited(const EquipotentialState& state, Point16 p) {
   Point16 h = state.TraceHistory[state.historyPos - 2];
   if ((p.x == h.x && std::abs(p.y - h.y) == 1) || (p.y == h.y && std::abs(p.x - h.x) == 1)) return true;
   // Every slot is compared without a branch per slot, so that the compiler compares
@@ -75,8 +74,7 @@ static bool visited(Point16 p) {
 }
 
 // Closing and covering tests of one candidate.
-static void testNearStarts(Trace& trace, Point16 p) {
-  EquipotentialState& state = equipotentialState;
+static void testNearStarts(EquipotentialState& state, Trace& trace, Point16 p) {
   if (near(p, trace.start)) trace.watch.passedStart = true;
   if (trace.steps <= stepsBeforeClosing) return;
   if (near(p, trace.start)) trace.closed = true;
@@ -90,8 +88,7 @@ static void testNearStarts(Trace& trace, Point16 p) {
 // then stays.
 // The candidates are gathered first, so that the potentials of those not visited are worked
 // out together (potentialfield.h); they are then compared in the window's order.
-static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& trace) {
-  const EquipotentialState& state = equipotentialState;
+static Point16 chooseNeighbour(EquipotentialState& state, const PotentialField& field, double v, Trace& trace) {
   const SearchWindow& window = trace.window;
   Point16 c = state.currentPoint;
   Point16 candidates[9];
@@ -101,9 +98,9 @@ static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& tra
   for (int dx = window.dxMin; dx <= window.dxMax; ++dx) {
     for (int dy = window.dyMin; dy <= window.dyMax; ++dy) {
       Point16 p{static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy)};
-      testNearStarts(trace, p);
+      testNearStarts(state, trace, p);
       candidates[count] = p;
-      seen[count] = visited(p);
+      seen[count] = visited(state, p);
       if (!seen[count]) {
         unseenX[unseen] = p.x;
         unseenY[unseen] = p.y;
@@ -127,8 +124,7 @@ static Point16 chooseNeighbour(const PotentialField& field, double v, Trace& tra
 }
 
 // Reopen the window every second step, and keep it from reaching backwards along a steady move.
-static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) {
-  EquipotentialState& state = equipotentialState;
+static void narrowWindow(EquipotentialState& state, SearchWindow& window, Point16 a, Point16 b, Point16 z) {
   state.stepPhase = state.stepPhase == 2 ? 1 : state.stepPhase + 1;
   if (state.stepPhase == 2) window = SearchWindow{};
   if (state.historyPos <= historyStart) return;
@@ -141,8 +137,7 @@ static void narrowWindow(SearchWindow& window, Point16 a, Point16 b, Point16 z) 
 // Give the line up: wipe the row of the level run, tell the user, redraw the work area.
 // The wipe stays out of the menu strip and the separator, where the tracer never plots: a
 // wipe across the button frames would let the next fill of the Exit button leak out.
-static void reportAccuracyError(int row) {
-  EquipotentialState& state = equipotentialState;
+static void reportAccuracyError(EquipotentialState& state, int row) {
   setcolor(program.settings.backgroundColor);
   if (row >= workAreaTop) line(0, row, screenWidth, row);
   state.stopRequested = true;
@@ -160,20 +155,19 @@ static bool stopClicked() {
 }
 
 // One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
-static void makeStep(const PotentialField& field, double v, Trace& trace) {
-  EquipotentialState& state = equipotentialState;
+static void makeStep(EquipotentialState& state, const PotentialField& field, double v, Trace& trace) {
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
-  Point16 next = chooseNeighbour(field, v, trace);
+  Point16 next = chooseNeighbour(state, field, v, trace);
   ++trace.steps;
   Point16 a = state.TraceHistory[state.historyPos];
   Point16 b = state.TraceHistory[state.historyPos - 1];
   Point16 z = state.TraceHistory[state.historyPos - 2];
-  narrowWindow(trace.window, a, b, z);
+  narrowWindow(state, trace.window, a, b, z);
   // Level steps count once A and B are pixels this trace has put into the ring.
   if (state.historyPos > 5) {
     state.horizontalRun = (b.y == a.y && a.y > 0 && a.y < screenHeight) ? state.horizontalRun + 1 : 0;
     if (state.horizontalRun > levelRunLimit) {
-      reportAccuracyError(a.y);
+      reportAccuracyError(state, a.y);
       next.y = 0;
     }
   }
@@ -187,8 +181,7 @@ static void makeStep(const PotentialField& field, double v, Trace& trace) {
 }
 
 // The walk of trace as it stands.
-static Walk walkOf(const Trace& trace) {
-  const EquipotentialState& state = equipotentialState;
+static Walk walkOf(const EquipotentialState& state, const Trace& trace) {
   Walk walk;
   int k = 0;
   for (const Point16& slot : state.TraceHistory) {
@@ -203,9 +196,9 @@ static Walk walkOf(const Trace& trace) {
 }
 
 // Whether the trace, after its latest step, is bound to go round for ever without closing.
-static bool goesRoundForEver(Trace& trace) {
+static bool goesRoundForEver(const EquipotentialState& state, Trace& trace) {
   WalkCycleWatch& watch = trace.watch;
-  const Walk walk = walkOf(trace);
+  const Walk walk = walkOf(state, trace);
   if (walk == watch.kept && (!watch.passedStart || trace.steps == watch.keptSteps)) return true;
   if (++watch.since == watch.keepAfter) {
     watch.kept = walk;
@@ -217,8 +210,7 @@ static bool goesRoundForEver(Trace& trace) {
   return false;
 }
 
-void traceEquipotentials(const ChargeTable& charges, double v) {
-  EquipotentialState& state = equipotentialState;
+void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v) {
   // The potentials of every step's candidates, the charges laid out for the lanes once.
   const PotentialField field(charges);
   for (int m = 1; m <= state.startCount; ++m) {
@@ -228,13 +220,13 @@ void traceEquipotentials(const ChargeTable& charges, double v) {
     if (trace.start.x > 0 || trace.start.y > 0) state.currentPoint = trace.start;
     state.historyPos = historyStart;
     if (state.covered[m]) continue;
-    trace.watch.kept = walkOf(trace);
+    trace.watch.kept = walkOf(state, trace);
     bool ended = false;
     while (!ended) {
-      makeStep(field, v, trace);
+      makeStep(state, field, v, trace);
       // The key test comes first so that the host is polled after every step. A trace that
       // would go round for ever, drawing nothing new, ends as one that closes does.
-      ended = keyPressed() || trace.closed || state.stopRequested || goesRoundForEver(trace);
+      ended = keyPressed() || trace.closed || state.stopRequested || goesRoundForEver(state, trace);
     }
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The pixel-by-pixel tracer of an equipotential line.
 #include "model/charges.h"
+#include "model/equipotentialstate.h"
 
-// Trace the line of potential v of charges from every start point that no earlier trace covered.
-void traceEquipotentials(const ChargeTable& charges, double v);
+// Trace the line of potential v of charges from every start point of state that no earlier
+// trace covered.
+void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v);

@@ -53,7 +53,7 @@ void runFieldLinesWith(const Stepping& stepping) {
   ChargeTable traced = program.charges;
   if (allNegative(traced)) negateCharges(traced);
   showStopButton();
-  FieldLineRun run = startRun(traced, program.settings.fieldLineLimitPx, stepping);
+  FieldLineRun run = startRun(traced, fieldLineLimitPx(program.settings), stepping);
   setcolor(program.settings.fieldLineColor);
   if (oppositePair(traced)) {
     const Charge& first = traced.slots[1];

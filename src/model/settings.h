@@ -17,8 +17,9 @@ struct Settings {
   int16_t equipotentialColor = 10; // colour of equipotential lines
   int16_t backgroundColor = 7;     // background, prompt eraser and dialog panels; never 10
   int16_t fieldLineLimit = 2;      // field lines run until N × 1000 px beyond the screen, 1 to 98
-  int32_t fieldLineLimitPx = 2000; // fieldLineLimit × 1000
 };
 
 // The grid step of settings: 640 / gridColumns rounded to the nearest integer.
 int gridSpacing(const Settings& settings);
+// How far beyond the screen the field lines of settings run: fieldLineLimit × 1000 px.
+int32_t fieldLineLimitPx(const Settings& settings);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "model/charges.h"
+#include "model/equipotentialstate.h"
 #include "model/layout.h"
 #include "model/settings.h"
 #include "model/texts.h"
@@ -15,20 +16,21 @@ struct LinesShown {
   bool potentials[199] = {};  // [U + 99]: the equipotential run of typed potential U has drawn
 };
 
-// What the program's parts share: the charges, the settings, the potential handed to the
-// equipotential tracer, the position of the last click, what the screen shows of the
-// charges, whether a dialog covers the work area, the language of the texts and the
-// threads the tracer may use (chosen at start: --threads, EFIELD_THREADS).
+// Everything the program changes as it runs, in one record, so that a reset is one
+// assignment: the charges, the settings, what the screen shows of the charges, whether the
+// mouse layer shows the cursor and a dialog covers the work area, the equipotential run's
+// working state, the language of the texts and the threads the tracer may use (chosen at
+// start: --threads, EFIELD_THREADS). The machine's own records (platform/) are not in it.
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
-  int16_t savedBackgroundColor = 7;     // backgroundColor as the settings dialog found it
-  double targetPotential = 0;           // typed potential U × 2 / 1000, for the equipotential run
-  bool equipotentialRequested = false;  // the main loop starts the equipotential run at the end of its pass
-  Point16 lastClick;                    // last left-button release reported to the loop or a dialog
+  // Two fields keep what the charge table cannot tell: its last slot holds whatever it held
+  // while the value is typed, and it does not say which values were drawn by which redraw.
   bool newChargePending = false;        // the last counted charge waits for its value at the prompt: it acts on nothing yet
   int16_t valuesRedrawn = 0;            // charges 1 to this one show their values as the work-area redraw draws them (" 5"), later ones as typed ("5")
+  bool cursorShown = false;             // the mouse layer has shown the cursor and not hidden it since
   bool panelShown = false;              // a dialog's panel covers the work area until it is drawn again (the views step aside)
+  EquipotentialState equipotential;     // the start points and the tracer's pixels; its current pixel stays from run to run
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
   LinesShown shown;                     // the lines on the work area now
   int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core

@@ -125,24 +125,27 @@ void drawGlyph(int64_t left, int64_t top, uint8_t code, uint8_t color) {
   }
 }
 
-// Pixels already filled by the running flood fill, and its seeds still to visit.
-uint8_t filled[screenHeight][screenWidth];
-std::vector<int> fillSeeds;  // pairs of x, y
+// A running flood fill: the pixels it has filled, and its seeds still to visit.
+struct FloodFill {
+  explicit FloodFill(uint8_t border) : border(border), filled(size_t{screenWidth} * screenHeight) {}
 
-// Whether the flood fill may still fill (x, y) of the screen: not filled yet, not the border.
-bool fillable(int x, int y, uint8_t border) {
-  return !filled[y][x] && surface.pixels[y][x] != border;
-}
+  uint8_t border;               // the colour that bounds the fill
+  std::vector<uint8_t> filled;  // by row, then column
+  std::vector<int> seeds;       // pairs of x, y
 
-// Queue one seed for every run of fillable pixels in row y between x1 and x2.
-void queueRuns(int y, int x1, int x2, uint8_t border) {
-  bool inRun = false;
-  for (int x = x1; x <= x2; ++x) {
-    const bool open = fillable(x, y, border);
-    if (open && !inRun) fillSeeds.insert(fillSeeds.end(), {x, y});
-    inRun = open;
+  // Whether the fill may still fill (x, y) of the screen: not filled yet, not the border.
+  bool fillable(int x, int y) const { return !filled[size_t(y) * screenWidth + x] && surface.pixels[y][x] != border; }
+
+  // Queue one seed for every run of fillable pixels in row y between x1 and x2.
+  void queueRuns(int y, int x1, int x2) {
+    bool inRun = false;
+    for (int x = x1; x <= x2; ++x) {
+      const bool open = fillable(x, y);
+      if (open && !inRun) seeds.insert(seeds.end(), {x, y});
+      inRun = open;
+    }
   }
-}
+};
 
 }  // namespace
 
@@ -218,21 +221,21 @@ void floodfill(int x, int y, int border) {
   const uint8_t borderIndex = paletteIndex(border);
   if (!onScreen(x, y) || surface.pixels[y][x] == borderIndex) return;
   const uint8_t color = paletteIndex(surface.fillColor);
-  std::memset(filled, 0, sizeof filled);
-  fillSeeds.assign({x, y});
-  while (!fillSeeds.empty()) {
-    const int seedY = fillSeeds.back();
-    fillSeeds.pop_back();
-    const int seedX = fillSeeds.back();
-    fillSeeds.pop_back();
-    if (!fillable(seedX, seedY, borderIndex)) continue;
+  FloodFill fill(borderIndex);
+  fill.seeds.assign({x, y});
+  while (!fill.seeds.empty()) {
+    const int seedY = fill.seeds.back();
+    fill.seeds.pop_back();
+    const int seedX = fill.seeds.back();
+    fill.seeds.pop_back();
+    if (!fill.fillable(seedX, seedY)) continue;
     int left = seedX, right = seedX;
-    while (left > 0 && fillable(left - 1, seedY, borderIndex)) --left;
-    while (right < screenWidth - 1 && fillable(right + 1, seedY, borderIndex)) ++right;
+    while (left > 0 && fill.fillable(left - 1, seedY)) --left;
+    while (right < screenWidth - 1 && fill.fillable(right + 1, seedY)) ++right;
     fillSpan(seedY, left, right, color);
-    std::memset(&filled[seedY][left], 1, static_cast<size_t>(right - left + 1));
-    if (seedY > 0) queueRuns(seedY - 1, left, right, borderIndex);
-    if (seedY < screenHeight - 1) queueRuns(seedY + 1, left, right, borderIndex);
+    std::memset(&fill.filled[size_t(seedY) * screenWidth + left], 1, static_cast<size_t>(right - left + 1));
+    if (seedY > 0) fill.queueRuns(seedY - 1, left, right);
+    if (seedY < screenHeight - 1) fill.queueRuns(seedY + 1, left, right);
   }
 }
 

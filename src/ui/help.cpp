@@ -19,5 +19,4 @@ void runHelpDialog() {
   const PlacedText choiceLabels[] = {t.taskButton[0], t.taskButton[1], t.helpButton};
   const int page = runDialog(DialogLayout{helpChoiceBox, t.choiceQuestion, choiceButtons, choiceLabels});
   runDialog(DialogLayout{pagePanels[page], page == 0 ? t.taskPage : t.helpPage, pageOkButton, {&t.ok, 1}});
-  program.lastClick = Point16{0, 0};
 }

@@ -1,5 +1,5 @@
 #pragma once
 // The help dialog: a choice between the task text and the instructions, then that page.
 
-// Ask which page to show, show it until its OK is clicked; lastClick := (0, 0).
+// Ask which page to show, show it until its OK is clicked.
 void runHelpDialog();

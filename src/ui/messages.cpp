@@ -19,7 +19,6 @@ constexpr ClearScope clearAnswers[] = {clearWholeScreen, clearConstructions};
 void showAccuracyErrorBox() {
   const MessageTexts& t = texts().messages;
   runDialog(DialogLayout{messageBox, t.accuracyError, messageOkButton, {&t.ok, 1}});
-  program.lastClick = Point16{0, 0};
 }
 
 void showNoChargesBox() {
@@ -32,7 +31,6 @@ void showNoChargesBox() {
   drawGrid();
   drawChargeMarkers();
   showMouse();
-  program.lastClick = Point16{0, 0};
   program.panelShown = false;
 }
 

@@ -5,9 +5,9 @@
 // Answer of the clear dialog.
 enum ClearScope : int16_t { clearWholeScreen = 10, clearConstructions = 20 };
 
-// The accuracy error with OK; the box stays drawn; lastClick := (0, 0).
+// The accuracy error with OK; the box stays drawn.
 void showAccuracyErrorBox();
-// The request for charges with OK; restores what the box covered; lastClick := (0, 0).
+// The request for charges with OK; restores what the box covered.
 void showNoChargesBox();
 // Ask whether to clear the whole screen or the constructions only.
 ClearScope askClearScope();

@@ -2,10 +2,9 @@
 // there, afresh each time, and does nothing at all when none answers.
 #include "ui/mouse.h"
 
+#include "model/state.h"
 #include "platform/host.h"
 #include "platform/mousedriver.h"
-
-bool cursorShown = false;
 
 namespace {
 
@@ -49,15 +48,15 @@ bool mousePresent() {
 }
 
 void showMouse() {
-  if (!mousePresent() || cursorShown) return;
+  if (!mousePresent() || program.cursorShown) return;
   callDriver(showCursorFunction, 0);
-  cursorShown = true;
+  program.cursorShown = true;
 }
 
 void hideMouse() {
-  if (!mousePresent() || !cursorShown) return;
+  if (!mousePresent() || !program.cursorShown) return;
   callDriver(hideCursorFunction, 0);
-  cursorShown = false;
+  program.cursorShown = false;
 }
 
 void queryButtonPress(int button, ButtonReport& report) { queryButton(pressReportFunction, button, report); }

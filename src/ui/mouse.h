@@ -16,8 +16,6 @@ struct ButtonReport {
   int16_t y = 0;
 };
 
-extern bool cursorShown;  // this layer has shown the cursor and not hidden it since
-
 // Whether a mouse driver answers.
 bool mousePresent();
 // Show the cursor, unless this layer shows it already.

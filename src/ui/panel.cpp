@@ -53,7 +53,6 @@ int waitForButtonHit(const Rect* buttons, int buttonCount, std::string_view word
   ButtonReport release;
   for (;;) {
     queryButtonRelease(0, release);
-    program.lastClick = Point16{release.x, release.y};
     if (release.count == 1) {
       for (int i = 0; i < buttonCount; ++i) {
         if (hitsRect(buttons[i], release.x, release.y)) return i;

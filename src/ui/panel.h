@@ -25,8 +25,7 @@ void drawDialog(const DialogLayout& layout);
 // buttons' labels (offerClicks).
 std::string wordsOf(std::span<const PlacedText> texts, std::span<const PlacedText> labels);
 // Wait (idling the host) until a single left release hits one of the buttons; returns its
-// index. lastClick holds the position of every release query, so at the end that click.
-// words are what the dialog says (wordsOf).
+// index. words are what the dialog says (wordsOf).
 int waitForButtonHit(const Rect* buttons, int buttonCount, std::string_view words);
 // Discard one left press report, then waitForButtonHit.
 int waitForButtonClick(const Rect* buttons, int buttonCount, std::string_view words);

@@ -7,8 +7,6 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
-PromptState promptState;
-
 namespace {
 
 constexpr uint8_t enterKey = 13;
@@ -23,11 +21,14 @@ NumberPrompt numberPromptOf(const PlacedText& text) {
   return NumberPrompt{text.x, text.y, promptText, blanks, blanks.substr(1) + '-', lastBlankMinus};
 }
 
-// Draw text, followed by the input digits, at the prompt's place in color.
-void drawPromptText(const NumberPrompt& prompt, const std::string& text, int color) {
+// Draw text, followed by the digits typed, at the prompt's place in color.
+void drawPromptText(const NumberPrompt& prompt, const std::string& text, const std::string& digits, int color) {
   setcolor(color);
-  outtextxy(prompt.x, prompt.y, text + promptState.input);
+  outtextxy(prompt.x, prompt.y, text + digits);
 }
+
+// The digits of a value read: none for 0, since an entry never begins with 0.
+std::string digitsOf(int value) { return value == 0 ? "" : std::to_string(value < 0 ? -value : value); }
 
 bool isDigit(uint8_t key) { return key >= '0' && key <= '9'; }
 
@@ -40,37 +41,37 @@ NumberPrompt chargePrompt() { return numberPromptOf(texts().prompts.charge); }
 
 NumberPrompt potentialPrompt() { return numberPromptOf(texts().prompts.potential); }
 
-void readSignedNumber(const NumberPrompt& prompt) {
-  promptState = PromptState{};
-  drawPromptText(prompt, prompt.promptText, 0);
+int readSignedNumber(const NumberPrompt& prompt) {
+  std::string input;  // at most maxDigits digits
+  int sign = 1;       // +1 or -1
+  drawPromptText(prompt, prompt.promptText, input, 0);
   keyboard.awaited = KeyWait::number;
   for (;;) {
     // A key without a character code gives 0, then its scan code, which is judged like a character.
     const uint8_t key = readKey();
     if (!isPromptKey(key)) continue;
-    if (promptState.input.size() < maxDigits && isDigit(key)) promptState.input += static_cast<char>(key);
-    drawPromptText(prompt, prompt.promptText, 0);
+    if (input.size() < maxDigits && isDigit(key)) input += static_cast<char>(key);
+    drawPromptText(prompt, prompt.promptText, input, 0);
     // A "0" as the first digit is shown and taken away at once: an entry never begins with 0.
-    if ((key == backspaceKey && !promptState.input.empty()) || (promptState.input.size() == 1 && key == '0')) {
-      drawPromptText(prompt, prompt.digitEraser, program.settings.backgroundColor);
-      promptState.input.pop_back();
-      drawPromptText(prompt, prompt.digitEraser, 0);
+    if ((key == backspaceKey && !input.empty()) || (input.size() == 1 && key == '0')) {
+      drawPromptText(prompt, prompt.digitEraser, input, program.settings.backgroundColor);
+      input.pop_back();
+      drawPromptText(prompt, prompt.digitEraser, input, 0);
     }
     // The minus text shows the sign, or wipes it in the background colour.
     if (key == '-') {
-      promptState.sign = -promptState.sign;
-      setcolor(promptState.sign == -1 ? 0 : program.settings.backgroundColor);
+      sign = -sign;
+      setcolor(sign == -1 ? 0 : program.settings.backgroundColor);
       outtextxy(prompt.x, prompt.y, prompt.minusText);
     }
     if (key == enterKey) break;
   }
   keyboard.awaited = KeyWait::none;
-}
-
-int promptValue() {
   int digits = 0;
-  for (const char digit : promptState.input) digits = digits * 10 + (digit - '0');
-  return digits * promptState.sign;
+  for (const char digit : input) digits = digits * 10 + (digit - '0');
+  return digits * sign;
 }
 
-void erasePrompt(const NumberPrompt& prompt) { drawPromptText(prompt, prompt.closingEraser, program.settings.backgroundColor); }
+void erasePrompt(const NumberPrompt& prompt, int value) {
+  drawPromptText(prompt, prompt.closingEraser, digitsOf(value), program.settings.backgroundColor);
+}

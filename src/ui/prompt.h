@@ -16,16 +16,9 @@ struct NumberPrompt {
 NumberPrompt chargePrompt();
 NumberPrompt potentialPrompt();
 
-// State of the prompt being read; reset by each prompt at its start.
-struct PromptState {
-  std::string input;  // at most 2 digits
-  int sign = 1;       // +1 or -1
-};
-extern PromptState promptState;
-
-// Read a signed number of up to two digits on the prompt line until Enter.
-void readSignedNumber(const NumberPrompt& prompt);
-// The value that the last prompt read: its digits (none gives 0) times its sign.
-int promptValue();
-// Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and digits.
-void erasePrompt(const NumberPrompt& prompt);
+// Read a signed number of up to two digits on the prompt line until Enter; returns its
+// digits (none gives 0) times its sign.
+int readSignedNumber(const NumberPrompt& prompt);
+// Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and the digits
+// of value, the number it read.
+void erasePrompt(const NumberPrompt& prompt, int value);

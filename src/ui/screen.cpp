@@ -71,7 +71,6 @@ void redrawWorkArea() {
   drawGrid();
   drawChargeMarkers();
   showMouse();
-  program.lastClick = Point16{0, 0};
   forgetLinesDrawn();
   program.panelShown = false;
 }

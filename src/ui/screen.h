@@ -9,7 +9,7 @@
 void drawMainScreen();
 // The same without hiding and showing the cursor (the caller does, or draws a picture of its own).
 void paintMainScreen();
-// The work area alone: background, grid, markers and values; lastClick := (0, 0).
+// The work area alone: background, grid, markers and values.
 void redrawWorkArea();
 // The grid lines in gridColor (the caller hides the cursor).
 void drawGrid();

@@ -94,7 +94,6 @@ void drawTick() {
 
 void drawSettingsDialog() {
   hideMouse();
-  program.savedBackgroundColor = program.settings.backgroundColor;
   drawDialogPanel(settingsBox.x1, settingsBox.y1, settingsBox.x2, settingsBox.y2);
   fillRect(checkBox, white);
   const SettingsTexts& t = texts().settings;
@@ -138,7 +137,6 @@ void stepSpinner(const Spinner& s, int direction) {
     value = static_cast<int16_t>(value + direction);
     drawNumber(s, black);
   }
-  if (s.setting == &Settings::fieldLineLimit) program.settings.fieldLineLimitPx = 1000 * program.settings.fieldLineLimit;
 }
 
 void toggleHideChargeValue() {
@@ -153,7 +151,8 @@ void toggleHideChargeValue() {
 
 }  // namespace
 
-void runSettingsDialog() {
+bool runSettingsDialog() {
+  const int16_t openingBackground = program.settings.backgroundColor;
   drawSettingsDialog();
   Rect hits[hitCount];
   for (int i = 0; i < spinnerCount; ++i) {
@@ -173,4 +172,5 @@ void runSettingsDialog() {
       stepSpinner(spinners[hit / 2], hit % 2 == 0 ? 1 : -1);
     }
   }
+  return program.settings.backgroundColor != openingBackground;
 }

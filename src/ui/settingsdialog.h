@@ -1,5 +1,6 @@
 #pragma once
 // The settings dialog.
 
-// Edit the settings with the mouse until OK; sets savedBackgroundColor at opening.
-void runSettingsDialog();
+// Edit the settings with the mouse until OK; returns whether the background colour is
+// another than at opening.
+bool runSettingsDialog();

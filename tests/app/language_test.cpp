@@ -60,7 +60,7 @@ TEST(Languages, OneSessionEndsTheSameInEvery) {
   const Outcome& own = outcomes[0];  // in the program's own language
 
   const double values[] = {0.5, -0.7, -0.4};
-  const Settings changed{0, 5, 9, 17, 10, 11, 7, 1, 1000};
+  const Settings changed{0, 5, 9, 17, 10, 11, 7, 1};
   for (size_t i = 0; i < outcomes.size(); ++i) {
     SCOPED_TRACE(languageName(allLanguages()[i]));
     const Outcome& outcome = outcomes[i];
@@ -79,7 +79,6 @@ TEST(Languages, OneSessionEndsTheSameInEvery) {
     EXPECT_EQ(s.equipotentialColor, changed.equipotentialColor);
     EXPECT_EQ(s.backgroundColor, changed.backgroundColor);
     EXPECT_EQ(s.fieldLineLimit, changed.fieldLineLimit);
-    EXPECT_EQ(s.fieldLineLimitPx, changed.fieldLineLimitPx);
     // Every pixel of the work area is the same.
     EXPECT_TRUE(outcome.workArea == own.workArea);
   }

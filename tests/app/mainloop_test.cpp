@@ -122,7 +122,6 @@ TEST_P(AfterCommand, LoopGoesOnWithTheScreenAndChargesItNames) {
   EXPECT_EQ(dialogShown(), Outcome::nothing) << "the dialog is gone";
   EXPECT_EQ(getpixel(5, 5), c.background) << "menu strip";
   EXPECT_EQ(getpixel(5, 100), c.background) << "work area";
-  EXPECT_FALSE(program.equipotentialRequested);
   EXPECT_EQ(getpixel(550, 15), 1) << "the Exit button is blue";
   EXPECT_TRUE(bandShowsExactly(565, 25, 8, "Выход"_cp866, 10));
   if (c.charges > 0) {
@@ -176,25 +175,27 @@ TEST(MainLoop, TwoClicksBetweenPollsAreNone) {
 }
 
 // What the observer of the commands was told, one entry per call: '<' before and '>' after a
-// command, then its letter (p placement, f field-line run, e equipotential run) and the
-// charge count at that moment.
+// command, then its letter (p placement, f field-line run, e equipotential run), the charge
+// count at that moment and, after '=', the typed potential it was told.
 std::string toldCommands;
 
-void noteCommand(char when, WatchedCommand command) {
+void noteCommand(char when, WatchedCommand command, int typedPotential) {
   const char letters[] = {'p', 'f', 'e'};
-  toldCommands += std::string(1, when) + letters[static_cast<int>(command)] + std::to_string(program.charges.chargeCount) + " ";
+  toldCommands += std::string(1, when) + letters[static_cast<int>(command)] + std::to_string(program.charges.chargeCount) +
+                  "=" + std::to_string(typedPotential) + " ";
 }
 
 TEST(MainLoop, TellsTheObserverOfEveryWatchedCommand) {
   toldCommands.clear();
-  observeCommands(CommandObserver{[](WatchedCommand c) { noteCommand('<', c); }, [](WatchedCommand c) { noteCommand('>', c); }});
+  observeCommands(CommandObserver{[](WatchedCommand c, int u) { noteCommand('<', c, u); },
+                                  [](WatchedCommand c, int u) { noteCommand('>', c, u); }});
   // A charge placed, one taken back by its 0, the field lines, a potential of 0 that starts
   // no run, and one that does.
   runScenario(std::string("key Space\n") + placeOneCharge +
               "click 300 300\nkey Enter\nclick 160 30\nclick 270 30\nkey Enter\nclick 320 265\n"
               "click 270 30\ntype 5\nkey Enter\n");
   observeCommands(CommandObserver{});
-  EXPECT_EQ(toldCommands, "<p0 >p1 <p1 >p1 <f1 >f1 <e1 >e1 ");
+  EXPECT_EQ(toldCommands, "<p0=0 >p1=0 <p1=0 >p1=0 <f1=0 >f1=0 <e1=5 >e1=5 ");
 }
 
 }  // namespace

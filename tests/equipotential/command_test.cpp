@@ -3,7 +3,9 @@
 #include "equipotential/command.h"
 #include "equipotential/tracer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,8 +72,8 @@ TEST(RunEquipotential, WholeRunsEndAsTheRulesSay) {
     ScenarioResult result = runScripted("", [&] {
       drawMainScreen();
       setCharges(c.charges, c.typed * 2.0 / 1000);
-      runEquipotential();
-      const EquipotentialState& state = equipotentialState;
+      runEquipotential(c.typed);
+      const EquipotentialState& state = program.equipotential;
       seen = RunPrint{linePixels().size(), state.currentPoint, state.historyPos, state.stepPhase};
     });
     EXPECT_EQ(result.status, -1) << c.name;
@@ -90,12 +92,12 @@ TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
   runScripted("", [&] {
     drawMainScreen();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
-    findSegmentStartPoints(program.charges, program.targetPotential);
-    traceEquipotentials(program.charges, program.targetPotential);
+    findSegmentStartPoints(program.equipotential, program.charges, soughtPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     firstPass = linePixels();
     setCharges({{250, 300, 3.0}, {400, 300, -3.0}}, 0.02);
     drawMainScreen();
-    runEquipotential();
+    runEquipotential(10);
     bothPasses = linePixels();
   });
   ASSERT_GT(firstPass.size(), 400u);
@@ -105,12 +107,13 @@ TEST(RunEquipotential, SecondPassRedrawsTheLoopOfTheFirst) {
 
 // A potential of the sign of no charge: nothing to trace, the run returns at once.
 TEST(RunEquipotential, NoChargeOnThePotentialsSide) {
-  for (double potential : {0.02, -0.198}) {
+  for (int typed : {10, -99}) {
+    const double potential = typed * 2.0 / 1000;
     PixelSet drawn;
     ScenarioResult result = runScripted("", [&] {
       drawMainScreen();
       setCharges({{300, 300, potential > 0 ? -1.0 : 1.0}, {200, 200, potential > 0 ? -5.0 : 5.0}}, potential);
-      runEquipotential();
+      runEquipotential(typed);
       drawn = linePixels();
     });
     EXPECT_EQ(result.status, -1);
@@ -138,7 +141,7 @@ TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
   ScenarioResult result = runScenario(placeAndAsk({{{320, 280}, "10"}}, "10"));
   EXPECT_EQ(result.status, 3) << result.message;
   EXPECT_EQ(result.message, "script ended");
-  EXPECT_DOUBLE_EQ(program.targetPotential, 0.02);
+  EXPECT_TRUE(program.shown.potentials[10 + 99]) << "the line of 10 is noted as on the screen";
   PixelSet ring = linePixels();
   ASSERT_GT(ring.size(), 250u);
   for (const auto& [x, y] : ring) {
@@ -146,7 +149,6 @@ TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
     EXPECT_TRUE(distance >= 49 && distance <= 51) << x << "," << y << " at " << distance;
   }
   EXPECT_TRUE(exitButtonRestored());
-  EXPECT_FALSE(program.equipotentialRequested);
 }
 
 TEST(EquipotentialCommand, DipoleDrawsTheLoopAroundThePositiveChargeAndReturns) {
@@ -211,7 +213,7 @@ TEST(EquipotentialCommand, StopInSecondPassEndsTheRun) {
                        "wait 3000\nclick 590 30\n";
   ScenarioResult result = runScenario(script);
   EXPECT_EQ(result.status, 3) << result.message;
-  EXPECT_TRUE(equipotentialState.stopRequested);
+  EXPECT_TRUE(program.equipotential.stopRequested);
   EXPECT_TRUE(exitButtonRestored());
 }
 
@@ -225,8 +227,7 @@ long pollsOfRun(const std::vector<Charge>& charges, int typed, long cap) {
   runScripted(stop + stop, [&] {
     addInputListener(counter);
     setCharges(charges, typed * 2 / 1000.0);
-    resetForRun();
-    runEquipotential();
+    runEquipotential(typed);
     removeInputListener(counter);
   });
   return polls;
@@ -305,8 +306,8 @@ TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
     std::string script = placeAndAsk({{{320, 280}, "10"}}, typed) + "snap " + snapPath + "\nclick 320 265\n";
     ScenarioResult result = runScenario(script);
     EXPECT_EQ(result.status, 3) << typed << ": " << result.message;
-    EXPECT_FALSE(program.equipotentialRequested) << typed;
-    EXPECT_EQ(program.targetPotential, 0.0) << typed;
+    EXPECT_TRUE(std::none_of(std::begin(program.shown.potentials), std::end(program.shown.potentials), [](bool shown) { return shown; }))
+        << typed << ": no line is noted as drawn";
     EXPECT_TRUE(linePixels().empty()) << typed;
     Frame shown;
     std::string error;

@@ -58,7 +58,7 @@ struct PassCase {
 void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
 
 void expectEntries(const PassCase& c) {
-  const EquipotentialState& state = equipotentialState;
+  const EquipotentialState& state = program.equipotential;
   EXPECT_EQ(state.startCount, c.expectedCount);
   for (size_t k = 0; k < c.expectedEntries.size(); ++k) {
     EXPECT_EQ(state.StartPointList[k + 1].x, c.expectedEntries[k].x) << "entry " << k + 1;
@@ -71,8 +71,8 @@ class SegmentPass : public testing::TestWithParam<PassCase> {};
 TEST_P(SegmentPass, FindsStartPoints) {
   const PassCase& c = GetParam();
   setCharges(c.charges, c.potential);
-  equipotentialState.StartPointList[1] = c.firstEntryBefore;
-  findSegmentStartPoints(program.charges, program.targetPotential);
+  program.equipotential.StartPointList[1] = c.firstEntryBefore;
+  findSegmentStartPoints(program.equipotential, program.charges, soughtPotential);
   expectEntries(c);
 }
 
@@ -138,7 +138,7 @@ class ColumnPass : public testing::TestWithParam<PassCase> {};
 TEST_P(ColumnPass, FindsStartPoints) {
   const PassCase& c = GetParam();
   setCharges(c.charges, c.potential);
-  findColumnStartPoints(program.charges, program.targetPotential);
+  findColumnStartPoints(program.equipotential, program.charges, soughtPotential);
   expectEntries(c);
 }
 
@@ -169,17 +169,17 @@ double midpoint(Point16 a, Point16 b) {
 
 // Whether a and b are exactly as close to V.
 bool tied(Point16 a, Point16 b) {
-  return std::fabs(program.targetPotential - potentialAt(program.charges, a.x, a.y, 1e-7)) ==
-         std::fabs(program.targetPotential - potentialAt(program.charges, b.x, b.y, 1e-7));
+  return std::fabs(soughtPotential - potentialAt(program.charges, a.x, a.y, 1e-7)) ==
+         std::fabs(soughtPotential - potentialAt(program.charges, b.x, b.y, 1e-7));
 }
 
 TEST(ColumnPassTie, UpperPixelWins) {
   setCharges({{320, 240, 1.0}}, 0);
   Point16 upper{320, 210}, lower{320, 270};
-  program.targetPotential = midpoint(upper, lower);
+  soughtPotential = midpoint(upper, lower);
   ASSERT_TRUE(tied(upper, lower));
-  findColumnStartPoints(program.charges, program.targetPotential);
-  EXPECT_EQ(equipotentialState.StartPointList[1].y, 210);
+  findColumnStartPoints(program.equipotential, program.charges, soughtPotential);
+  EXPECT_EQ(program.equipotential.StartPointList[1].y, 210);
 }
 
 // Two neighbouring pixels of the walk equally close to V: the one nearer xmin wins, whether
@@ -193,16 +193,16 @@ TEST(SegmentPassTie, PixelNearerWalkStartWins) {
                            TieCase{{{300, 300, 1.0}, {200, 300, -1.0}}, 274}}) {
     setCharges(c.charges, 0);
     Point16 left{c.left, 300}, right{static_cast<int16_t>(c.left + 1), 300};
-    program.targetPotential = midpoint(left, right);
+    soughtPotential = midpoint(left, right);
     ASSERT_TRUE(tied(left, right)) << "charge at " << c.charges[0].x;
-    findSegmentStartPoints(program.charges, program.targetPotential);
-    EXPECT_EQ(equipotentialState.startCount, 1);
-    EXPECT_EQ(equipotentialState.StartPointList[1].x, c.left) << "charge at " << c.charges[0].x;
+    findSegmentStartPoints(program.equipotential, program.charges, soughtPotential);
+    EXPECT_EQ(program.equipotential.startCount, 1);
+    EXPECT_EQ(program.equipotential.StartPointList[1].x, c.left) << "charge at " << c.charges[0].x;
   }
 }
 
 TEST(Resets, RunClearsAllButCurrentPoint) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   state.StartPointList[5] = {3, 4};
   state.startCount = 5;
   state.covered[2] = true;
@@ -214,7 +214,7 @@ TEST(Resets, RunClearsAllButCurrentPoint) {
   state.horizontalRun = 40;
   EquipotentialState beforePass = state;
 
-  resetForRun();
+  resetForRun(program.equipotential);
   EXPECT_EQ(state.StartPointList[5].x, 0);
   EXPECT_EQ(state.startCount, 0);
   EXPECT_FALSE(state.covered[2]);
@@ -227,7 +227,7 @@ TEST(Resets, RunClearsAllButCurrentPoint) {
   EXPECT_EQ(state.currentPoint.y, 12);
 
   state = beforePass;
-  resetForPass();
+  resetForPass(program.equipotential);
   EXPECT_EQ(state.StartPointList[5].y, 0);
   EXPECT_EQ(state.startCount, 0);
   EXPECT_FALSE(state.covered[2]);

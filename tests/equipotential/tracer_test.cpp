@@ -39,7 +39,7 @@ std::set<std::pair<int, int>> pixelsOfColor(int color) {
 
 // Give the tracer these start entries, numbered from 1.
 void setStartPoints(const std::vector<Point16>& points) {
-  EquipotentialState& state = equipotentialState;
+  EquipotentialState& state = program.equipotential;
   for (const Point16& point : points) state.StartPointList[++state.startCount] = point;
 }
 
@@ -52,9 +52,9 @@ TEST(Tracer, SingleChargeGivesClosedRingAndReturns) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}});
-    traceEquipotentials(program.charges, program.targetPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     ring = pixelsOfColor(program.settings.equipotentialColor);
-    last = equipotentialState.currentPoint;
+    last = program.equipotential.currentPoint;
   });
   EXPECT_EQ(result.status, -1) << "the trace must end by itself, without waiting";
   ASSERT_GT(ring.size(), 250u);
@@ -104,11 +104,11 @@ TEST(Tracer, FirstCandidateInLoopOrderWinsATie) {
     std::set<std::pair<int, int>> plotted;
     runScripted("", [&] {
       setCharges(c.charges, 0);
-      program.targetPotential = c.charges.empty() ? 0.02 : potentialAt(program.charges, start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
+      soughtPotential = c.charges.empty() ? 0.02 : potentialAt(program.charges, start.x + c.vDx, start.y + c.vDy, tracerEpsilon);
       setStartPoints({start});
       pressLetter();
-      traceEquipotentials(program.charges, program.targetPotential);
-      after = equipotentialState.currentPoint;
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
+      after = program.equipotential.currentPoint;
       keyStillWaiting = keyPressed();
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
@@ -144,14 +144,14 @@ TEST(Tracer, ZeroEntryStartsFromCurrentPointAndCoveredEntryOnlyLoads) {
     runScripted("", [&] {
       setCharges(c.charges, 0.02);
       // The ring as an earlier trace far away left it.
-      for (int slot = 3; slot <= 30; ++slot) equipotentialState.TraceHistory[slot] = Point16{600, 400};
-      if (!c.charges.empty()) program.targetPotential = potentialAt(program.charges, 0, 0, tracerEpsilon);
-      equipotentialState.currentPoint = c.currentBefore;
+      for (int slot = 3; slot <= 30; ++slot) program.equipotential.TraceHistory[slot] = Point16{600, 400};
+      if (!c.charges.empty()) soughtPotential = potentialAt(program.charges, 0, 0, tracerEpsilon);
+      program.equipotential.currentPoint = c.currentBefore;
       setStartPoints(c.entries);
-      if (c.coveredEntry) equipotentialState.covered[c.coveredEntry] = true;
+      if (c.coveredEntry) program.equipotential.covered[c.coveredEntry] = true;
       pressLetter();
-      traceEquipotentials(program.charges, program.targetPotential);
-      after = equipotentialState.currentPoint;
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
+      after = program.equipotential.currentPoint;
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(after.x, c.expectedCurrent.x) << c.name;
@@ -167,9 +167,9 @@ TEST(Tracer, LaterStartPointOnTheLineIsCovered) {
   ScenarioResult result = runScripted("", [&] {
     setCharges({{320, 280, 1.0}}, 0.02);
     setStartPoints({{320, 230}, {320, 330}});
-    traceEquipotentials(program.charges, program.targetPotential);
-    covered = equipotentialState.covered[2];
-    after = equipotentialState.currentPoint;
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
+    covered = program.equipotential.covered[2];
+    after = program.equipotential.currentPoint;
   });
   EXPECT_EQ(result.status, -1);
   EXPECT_TRUE(covered);
@@ -198,9 +198,9 @@ TEST(Tracer, SingleReleaseOnStopEndsTheTrace) {
     ScenarioResult result = runScripted(c.script, [&] {
       setCharges({}, 0.02);
       setStartPoints({{320, 300}});
-      traceEquipotentials(program.charges, program.targetPotential);
-      after = equipotentialState.currentPoint;
-      stopped = equipotentialState.stopRequested;
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
+      after = program.equipotential.currentPoint;
+      stopped = program.equipotential.stopRequested;
     });
     EXPECT_EQ(result.status, -1) << c.name;
     EXPECT_TRUE(stopped) << c.name;
@@ -215,9 +215,9 @@ TEST(Tracer, WaitingKeyLeavesOneStepPerRemainingEntry) {
   runScripted("", [&] {
     setCharges({}, 0.02);
     setStartPoints({{100, 100}, {200, 200}, {300, 300}});
-    equipotentialState.covered[2] = true;
+    program.equipotential.covered[2] = true;
     pressLetter();
-    traceEquipotentials(program.charges, program.targetPotential);
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
     plotted = pixelsOfColor(program.settings.equipotentialColor);
   });
   EXPECT_EQ(plotted, (std::set<std::pair<int, int>>{{99, 99}, {299, 299}}));
@@ -237,7 +237,7 @@ TEST(Tracer, PlotsOnlyInsideTheWorkArea) {
     runScripted("wait 6\nclick 590 30\n", [&] {
       setCharges({}, 0.02);
       setStartPoints({c.start});
-      traceEquipotentials(program.charges, program.targetPotential);
+      traceEquipotentials(program.equipotential, program.charges, soughtPotential);
       plotted = pixelsOfColor(program.settings.equipotentialColor);
     });
     EXPECT_EQ(plotted, c.expectedPlotted) << c.name;
@@ -261,13 +261,13 @@ void runLevelTrace(LevelRun& run, int row, const std::string& script, const std:
     for (int y = 0; y <= 80; ++y) std::copy(surface.pixels[y], surface.pixels[y] + screenWidth, run.stripBefore[y]);
     showStopButton();
     setCharges({{320, static_cast<int16_t>(row - 20000), 9.9}, {320, static_cast<int16_t>(row + 20000), -9.9}}, 0);
-    program.targetPotential = potentialAt(program.charges, 320, row, tracerEpsilon);
+    soughtPotential = potentialAt(program.charges, 320, row, tracerEpsilon);
     setStartPoints({{320, static_cast<int16_t>(row)}});
     setStartPoints(extraEntries);
-    traceEquipotentials(program.charges, program.targetPotential);
-    run.after = equipotentialState.currentPoint;
-    run.stopped = equipotentialState.stopRequested;
-    run.horizontalRun = equipotentialState.horizontalRun;
+    traceEquipotentials(program.equipotential, program.charges, soughtPotential);
+    run.after = program.equipotential.currentPoint;
+    run.stopped = program.equipotential.stopRequested;
+    run.horizontalRun = program.equipotential.horizontalRun;
     showExitButton();
   });
 }
@@ -281,8 +281,6 @@ TEST(TracerAccuracyError, LevelRunWipesItsRowShowsTheBoxOnceAndEndsThePass) {
   EXPECT_EQ(run.result.status, -1) << run.result.message;
   EXPECT_TRUE(run.stopped);
   EXPECT_EQ(run.horizontalRun, 0);
-  EXPECT_EQ(program.lastClick.x, 0);
-  EXPECT_EQ(program.lastClick.y, 0);
   // The second entry made its one step.
   EXPECT_LE(std::abs(run.after.x - 100), 1);
   EXPECT_LE(std::abs(run.after.y - 400), 1);

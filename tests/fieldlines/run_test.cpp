@@ -315,7 +315,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
     const long passes = stepsToDone(charges, bound);
     long allPolls = 0;
     runScripted("", [&] {
-      program.settings.fieldLineLimitPx = bound;
+      program.settings.fieldLineLimit = int16_t(bound / 1000);
       showCharges(charges);
       runFieldLines();
       allPolls = pollsSinceDelivery();
@@ -323,7 +323,7 @@ TEST(FieldLineRun, EveryPassPollsTheLastOneIncluded) {
     EXPECT_EQ(allPolls, 2 * passes) << bound;
     ButtonReport afterwards;
     runScripted("wait " + std::to_string(2 * passes - 2) + "\nclick 590 30\n", [&] {
-      program.settings.fieldLineLimitPx = bound;
+      program.settings.fieldLineLimit = int16_t(bound / 1000);
       showCharges(charges);
       runFieldLines();
       EXPECT_EQ(pollsSinceDelivery(), 2) << bound << ": the click came before the last pass";
@@ -350,7 +350,7 @@ TEST(FieldLineRun, WorkerThreadsChangeNothingSeen) {
     for (const Stepping& stepping : steppings) {
       long polls = 0;
       runScripted("wait " + std::to_string(2 * stopAt - 1) + "\nkey 3\n", [&] {
-        program.settings.fieldLineLimitPx = 3000;
+        program.settings.fieldLineLimit = 3;
         showCharges(charges);
         runFieldLinesWith(stepping);
         polls = pollsSinceDelivery();

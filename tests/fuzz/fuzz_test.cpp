@@ -212,13 +212,6 @@ Settings settingsWith(int16_t Settings::*field, int16_t value) {
   return s;
 }
 
-Settings limitOf(int16_t limit, int32_t px) {
-  Settings s;
-  s.fieldLineLimit = limit;
-  s.fieldLineLimitPx = px;
-  return s;
-}
-
 SessionWatch placing() {
   SessionWatch w;
   w.placing = true;
@@ -285,10 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         InvariantCase{"BackgroundSixteen", {}, settingsWith(&Settings::backgroundColor, 16), {}, "backgroundColor"},
         InvariantCase{"HideValueFive", {}, settingsWith(&Settings::hideChargeValue, 5), {}, "hideChargeValue"},
         InvariantCase{"HideValueTen", {}, settingsWith(&Settings::hideChargeValue, 10), {}, ""},
-        InvariantCase{"LimitAtItsTop", {}, limitOf(98, 98000), {}, ""},
-        InvariantCase{"LimitPastItsTop", {}, limitOf(99, 99000), {}, "fieldLineLimit"},
-        InvariantCase{"LimitZero", {}, limitOf(0, 0), {}, "fieldLineLimit"},
-        InvariantCase{"PixelsNotFollowingTheLimit", {}, limitOf(3, 2000), {}, "fieldLineLimitPx"},
+        InvariantCase{"LimitAtItsTop", {}, settingsWith(&Settings::fieldLineLimit, 98), {}, ""},
+        InvariantCase{"LimitPastItsTop", {}, settingsWith(&Settings::fieldLineLimit, 99), {}, "fieldLineLimit"},
+        InvariantCase{"LimitZero", {}, settingsWith(&Settings::fieldLineLimit, 0), {}, "fieldLineLimit"},
         InvariantCase{"RunWithTheTableAsFound", twoNegative, {}, runFrom(twoNegative), ""},
         InvariantCase{"RunWithEveryValueNegated", chargesOf({{100, 200, 0.5}, {300, 200, 9.9}}), {},
                       runFrom(twoNegative), ""},

@@ -146,10 +146,6 @@ std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, c
   }
   if (s.hideChargeValue != 0 && s.hideChargeValue != 10) return "hideChargeValue is " + std::to_string(s.hideChargeValue);
   if (s.backgroundColor == 10) return "backgroundColor is 10";
-  if (s.fieldLineLimitPx != 1000 * s.fieldLineLimit) {
-    return "fieldLineLimitPx is " + std::to_string(s.fieldLineLimitPx) + " with fieldLineLimit " +
-           std::to_string(s.fieldLineLimit);
-  }
   if (watch.fieldLineRun && !sameCharges(charges, watch.tableBeforeRun) &&
       !negatedCharges(charges, watch.tableBeforeRun)) {
     return "the field-line run changed the charge table";
@@ -160,7 +156,7 @@ std::string findBrokenInvariant(const ChargeTable& charges, const Settings& s, c
 namespace {
 
 // A watched command is about to start.
-void noteCommandStart(WatchedCommand command) {
+void noteCommandStart(WatchedCommand command, int typedPotential) {
   switch (command) {
     case WatchedCommand::placement:
       session.watch.placing = true;
@@ -172,13 +168,13 @@ void noteCommandStart(WatchedCommand command) {
       break;
     case WatchedCommand::equipotentialRun:
       ++session.result.equipotentialRuns;
-      if (program.targetPotential == 0) failSession("the equipotential run starts with targetPotential 0");
+      if (typedPotential == 0) failSession("the equipotential run starts with potential 0");
       break;
   }
 }
 
 // A watched command has ended.
-void noteCommandEnd(WatchedCommand command) {
+void noteCommandEnd(WatchedCommand command, int) {
   switch (command) {
     case WatchedCommand::placement:
       session.watch.placing = false;

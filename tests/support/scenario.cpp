@@ -4,10 +4,12 @@
 #include <cstdlib>
 
 #include "app/mainloop.h"
+#include "app/views.h"
 #include "backends/headless.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/views.h"
 #include "session/png.h"
 #include "session/script.h"
 
@@ -25,7 +27,8 @@ Script playedScript;
 [[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
 
 // Reset the program, let it speak spoken, install the headless backend playing script and
-// run body until it returns or the program ends.
+// the view drawing (as the program does at its start) and run body until it returns or the
+// program ends.
 ScenarioResult runUnderScript(const std::string& script, Language spoken, bool startGraphics,
                               const std::function<void()>& body) {
   std::string error;
@@ -35,6 +38,7 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
   }
   playedScript.folder.clear();  // snaps land in the current folder
   resetProgram();
+  installViewDrawing(drawViews);
   program.language = spoken;
   if (startGraphics) initgraph();
   startHeadlessBackend(playedScript, throwEnd);

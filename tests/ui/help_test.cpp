@@ -74,7 +74,7 @@ TEST(HelpDialog, PageClosesOnlyOnAClickStrictlyInsideOk) {
   }
 }
 
-TEST(HelpDialog, ReturnsAfterOneOkWithTheClickCleared) {
+TEST(HelpDialog, ReturnsAfterOneOk) {
   int returns = 0;
   const ScenarioResult result = runScripted(std::string(chooseTask) + clickOk + chooseHelp + clickOk, [&] {
     runHelpDialog();
@@ -82,9 +82,7 @@ TEST(HelpDialog, ReturnsAfterOneOkWithTheClickCleared) {
   });
   EXPECT_EQ(result.status, -1);
   EXPECT_EQ(returns, 1);
-  EXPECT_EQ(program.lastClick.x, 0);
-  EXPECT_EQ(program.lastClick.y, 0);
-  EXPECT_TRUE(cursorShown);
+  EXPECT_TRUE(program.cursorShown);
   EXPECT_EQ(getcolor(), 0);
   EXPECT_TRUE(outlinedIn({90, 115, 550, 390}, 2)) << "the page stays until the caller redraws";
 }

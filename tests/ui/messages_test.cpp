@@ -66,25 +66,21 @@ struct ClearCase {
   ClearScope answer;
 };
 
-TEST(ClearDialog, AnswersByButtonAndKeepsTheClickAndTheBox) {
+TEST(ClearDialog, AnswersByButtonAndKeepsTheBox) {
   const ClearCase cases[] = {{260, 265, clearWholeScreen}, {380, 265, clearConstructions}};
   for (const ClearCase& c : cases) {
     ClearScope answer = clearConstructions;
     runScripted("click " + std::to_string(c.x) + " " + std::to_string(c.y), [&] { answer = askClearScope(); });
     EXPECT_EQ(answer, c.answer) << c.x;
-    EXPECT_EQ(program.lastClick.x, c.x);
-    EXPECT_EQ(program.lastClick.y, c.y);
     EXPECT_EQ(getpixel(190, 190), 2) << "the box stays on the screen";
-    EXPECT_TRUE(cursorShown);
+    EXPECT_TRUE(program.cursorShown);
   }
 }
 
-TEST(AccuracyErrorBox, StaysDrawnAndResetsTheClick) {
+TEST(AccuracyErrorBox, StaysDrawnWithTheCursorShown) {
   runScripted("click 320 265", showAccuracyErrorBox);
-  EXPECT_EQ(program.lastClick.x, 0);
-  EXPECT_EQ(program.lastClick.y, 0);
   EXPECT_TRUE(outlinedIn({190, 190, 450, 290}, 2));
-  EXPECT_TRUE(cursorShown);
+  EXPECT_TRUE(program.cursorShown);
   EXPECT_EQ(getcolor(), 0);
 }
 

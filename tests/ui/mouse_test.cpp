@@ -1,6 +1,7 @@
 // The mouse layer over the driver: presence, the cursor flag, and the press and release reports.
 #include <gtest/gtest.h>
 
+#include "model/state.h"
 #include "platform/mousedriver.h"
 #include "ui/mouse.h"
 #include "scenario.h"
@@ -19,7 +20,7 @@ TEST(MouseLayer, ShowingTwiceCallsTheDriverOnce) {
     const uint32_t afterFirst = mouseDriver.calls;
     showMouse();
     EXPECT_EQ(mouseDriver.calls - afterFirst, 1u) << "only the presence test";
-    EXPECT_TRUE(cursorShown);
+    EXPECT_TRUE(program.cursorShown);
     EXPECT_TRUE(mouseCursorVisible());
   });
 }
@@ -29,7 +30,7 @@ TEST(MouseLayer, HidingRightAfterStartAsksNothingOfTheDriver) {
     hideMouse();
     EXPECT_EQ(mouseDriver.calls, 1u) << "only the presence test";
     EXPECT_EQ(mouseDriver.cursorLevel, -1);
-    EXPECT_FALSE(cursorShown);
+    EXPECT_FALSE(program.cursorShown);
   });
 }
 
@@ -113,7 +114,7 @@ TEST_P(MissingDriver, EveryOperationDoesNothing) {
     releaseMouseButton(0, 10, 20);
     EXPECT_FALSE(mousePresent());
     showMouse();
-    EXPECT_FALSE(cursorShown);
+    EXPECT_FALSE(program.cursorShown);
     EXPECT_FALSE(mouseCursorVisible());
     ButtonReport report{7, 8, 9};
     queryButtonRelease(0, report);

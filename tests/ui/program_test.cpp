@@ -135,8 +135,6 @@ TEST(NoChargesBox, PutsBackTheWorkAreaItCovered) {
     });
     EXPECT_EQ(result.status, -1) << c.name;
     EXPECT_TRUE(drawn == restored) << c.name << ": the screen differs from the one the box opened on";
-    EXPECT_EQ(program.lastClick.x, 0);
-    EXPECT_EQ(program.lastClick.y, 0);
   }
 }
 
@@ -157,7 +155,7 @@ TEST(SettingsInTheProgram, EveryChangedSettingShowsInTheDrawing) {
       "click 165 30\nclick 270 30\ntype 10\nkey Enter\n");
   ASSERT_EQ(result.status, 3) << result.message;
   EXPECT_EQ(program.settings.hideChargeValue, 10);
-  EXPECT_EQ(program.settings.fieldLineLimitPx, 3000);
+  EXPECT_EQ(program.settings.fieldLineLimit, 3);
   ASSERT_EQ(program.charges.chargeCount, 2);
 
   EXPECT_EQ(getpixel(5, 60), 8) << "background 8 in the menu strip";

@@ -66,7 +66,6 @@ TEST_P(PromptKeys, ChargePromptShowsTheEntryWhileOpen) {
   EXPECT_EQ(result.status, 3) << "still waiting for a key: " << result.message;
   EXPECT_TRUE(bandShowsExactly(chargePrompt().x, promptY, promptCells(chargePrompt()),
                                promptLine(chargePrompt(), c.minusShown, c.digitsShown), 0));
-  EXPECT_EQ(promptState.input, c.digitsShown);
   EXPECT_EQ(program.charges.chargeCount, 1) << "counted while the prompt is open";
   EXPECT_EQ(getpixel(chargeX + 1, chargeY), 15) << "the provisional marker";
   EXPECT_FALSE(mouseCursorVisible());
@@ -84,14 +83,15 @@ TEST_P(PromptKeys, PotentialPromptShowsTheEntryWhileOpen) {
 TEST_P(PromptKeys, PotentialPromptReadsTheValueAtEnter) {
   std::vector<const char*> keys = c.keys;
   keys.push_back("Enter");
-  const ScenarioResult result = runScripted(keyLines(keys), [] {
+  int value = 0;
+  const ScenarioResult result = runScripted(keyLines(keys), [&] {
     drawMainScreen();
-    readSignedNumber(potentialPrompt());
+    value = readSignedNumber(potentialPrompt());
     EXPECT_EQ(getcolor(), 0);
-    erasePrompt(potentialPrompt());
+    erasePrompt(potentialPrompt(), value);
   }, spoken);
   EXPECT_EQ(result.status, -1) << result.message;
-  EXPECT_EQ(promptValue(), c.value);
+  EXPECT_EQ(value, c.value);
   EXPECT_TRUE(bandShowsExactly(potentialPrompt().x, promptY, promptCells(potentialPrompt()), "", 0)) << "erased";
 }
 

@@ -142,10 +142,7 @@ TEST(WorkArea, MarkerNearTheStripStaysThereAfterRedraw) {
     drawMainScreen();
     program.settings.chargeRadius = 6;
     addCharge(300, 82, 0.5);
-    program.lastClick = Point16{300, 82};
     redrawWorkArea();
-    EXPECT_EQ(program.lastClick.x, 0);
-    EXPECT_EQ(program.lastClick.y, 0);
     EXPECT_EQ(getpixel(300, 76), 13) << "the top of the disc, in the strip";
     program.charges.chargeCount = 0;
     redrawWorkArea();

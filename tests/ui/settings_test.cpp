@@ -27,7 +27,6 @@ const char* const clickOk = "click 325 357\n";
   if (a.equipotentialColor != b.equipotentialColor) differing += " equipotentialColor";
   if (a.backgroundColor != b.backgroundColor) differing += " backgroundColor";
   if (a.fieldLineLimit != b.fieldLineLimit) differing += " fieldLineLimit";
-  if (a.fieldLineLimitPx != b.fieldLineLimitPx) differing += " fieldLineLimitPx";
   if (differing.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "differ in" << differing;
 }
@@ -113,10 +112,8 @@ TEST(SettingsDialog, EachSpinnerStepsStopsOrWrapsAndShowsTheNewValue) {
   for (const SpinnerCase& c : spinnerCases) {
     Settings expected;
     expected.*c.setting = c.after;
-    expected.fieldLineLimitPx = 1000 * expected.fieldLineLimit;
     const ScenarioResult result = runScripted(std::string(c.clicks) + "\n" + clickOk, [&] {
       program.settings.*c.setting = c.before;
-      program.settings.fieldLineLimitPx = 1000 * program.settings.fieldLineLimit;
       runSettingsDialog();
     });
     EXPECT_EQ(result.status, -1) << c.name << ": OK did not close the dialog";
@@ -127,7 +124,7 @@ TEST(SettingsDialog, EachSpinnerStepsStopsOrWrapsAndShowsTheNewValue) {
 
 TEST(SettingsDialog, OpensShowingEverySettingInItsControl) {
   runScripted(clickOk, [] {
-    program.settings = Settings{0, 3, 4, 27, 14, 1, 9, 57, 57000};
+    program.settings = Settings{0, 3, 4, 27, 14, 1, 9, 57};
     runSettingsDialog();
   });
   EXPECT_TRUE(showsValue(radiusDisplay, 3));
@@ -181,20 +178,30 @@ TEST(SettingsDialog, CheckBoxTogglesTheSettingAndItsTick) {
   }
 }
 
-TEST(SettingsDialog, ReturnsOnOkWithTheOpeningBackgroundSaved) {
-  const ScenarioResult result = runScripted("click 370 270\nclick 370 270\n" + std::string(clickOk), [] {
-    program.settings.backgroundColor = 8;
-    runSettingsDialog();
-  });
-  EXPECT_EQ(result.status, -1);
-  EXPECT_EQ(program.settings.backgroundColor, 11);
-  EXPECT_EQ(program.savedBackgroundColor, 8);
-  EXPECT_EQ(program.lastClick.x, 325);
-  EXPECT_EQ(program.lastClick.y, 357);
-  EXPECT_TRUE(cursorShown);
-  EXPECT_EQ(getcolor(), 0);
-  EXPECT_EQ(getpixel(185, 200), 8) << "the panel keeps the colour it opened with";
-  EXPECT_TRUE(outlinedIn({275, 342, 375, 372}, 0)) << "the dialog stays on the screen";
+// OK returns whether the background is another than at opening: stepped away and back is
+// the same one.
+TEST(SettingsDialog, ReturnsOnOkWhetherTheBackgroundChanged) {
+  struct BackgroundCase {
+    const char* clicks;
+    int16_t after;
+    bool changed;
+  };
+  for (const BackgroundCase& c : {BackgroundCase{"click 370 270\nclick 370 270\n", 11, true},
+                                  BackgroundCase{"click 370 270\nclick 370 280\n", 8, false},
+                                  BackgroundCase{"click 370 317\n", 8, false}}) {
+    bool changed = !c.changed;
+    const ScenarioResult result = runScripted(c.clicks + std::string(clickOk), [&] {
+      program.settings.backgroundColor = 8;
+      changed = runSettingsDialog();
+    });
+    EXPECT_EQ(result.status, -1) << c.clicks;
+    EXPECT_EQ(program.settings.backgroundColor, c.after) << c.clicks;
+    EXPECT_EQ(changed, c.changed) << c.clicks;
+    EXPECT_TRUE(program.cursorShown) << c.clicks;
+    EXPECT_EQ(getcolor(), 0) << c.clicks;
+    EXPECT_EQ(getpixel(185, 200), 8) << c.clicks << ": the panel keeps the colour it opened with";
+    EXPECT_TRUE(outlinedIn({275, 342, 375, 372}, 0)) << c.clicks << ": the dialog stays on the screen";
+  }
 }
 
 TEST(SettingsDialog, OnlyAClickStrictlyInsideOkClosesIt) {
