@@ -39,7 +39,7 @@ void startHeadlessRoute();
 void registerRouteCases();
 // The views of the field: each worked out again, in lanes and plain, and a frame with them.
 void registerViewCases();
-// The window host: a poll, a presented frame, a run in the window.
+// The window backend: a poll, a presented frame, a run in the window.
 void registerHostCases();
 // The grader: a class's sessions of a lesson graded.
 void registerGradeCases();

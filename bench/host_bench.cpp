@@ -1,4 +1,4 @@
-// The window host's costs, measured in a real window (under Xvfb when there is no display):
+// The window backend's costs, measured in a real window (under Xvfb when there is no display):
 // the poll on the tracers' hot path, the CPU that presenting one frame takes, and a whole
 // field-line run in the window against the same run without one.
 #include <chrono>
@@ -8,7 +8,7 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
-#include "hosts/sdl_host.h"
+#include "backends/window.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -45,7 +45,7 @@ bool openWindow(benchmark::State& state) {
     windowTried = true;
     WindowOptions options;
     options.scale = 1;
-    if (startWindowHost(options, windowError)) windowHost = installedHost();
+    if (startWindowBackend(options, windowError)) windowHost = installedHost();
   }
   if (!windowError.empty()) state.SkipWithError(windowError.c_str());
   return windowError.empty();
@@ -107,7 +107,7 @@ void runPresentFrame(benchmark::State& state) {
 }
 
 // The whole run in the window, on the clock on the wall: how often it repaints, and the
-// share of the run's time that goes to the window host (against the same run on the input
+// share of the run's time that goes to the window backend (against the same run on the input
 // route without a window).
 void runInWindow(benchmark::State& state) {
   if (!openWindow(state)) return;

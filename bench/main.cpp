@@ -1,4 +1,4 @@
-// The benchmarks of the tracers and the window host. Besides Google Benchmark's own
+// The benchmarks of the tracers and the window backend. Besides Google Benchmark's own
 // flags:
 //   --save=FILE      write the time per step of every case to FILE;
 //   --baseline=FILE  read such a file (from the straightforward build) and set its times

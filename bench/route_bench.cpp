@@ -15,7 +15,7 @@
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "session/script.h"
@@ -108,7 +108,7 @@ void runWithKernel(benchmark::State& state, ChargeTable charges, int limit, cons
 
 void startHeadlessRoute() {
   static const Script script = quietScript();
-  startHeadlessHost(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
+  startHeadlessBackend(script, ignoreEnd, HeadlessOptions{0, nullptr, ignoreStuck});
 }
 
 void registerRouteCases() {

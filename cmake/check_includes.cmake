@@ -1,6 +1,6 @@
 # Fails when an include of the program's sources breaks a house rule: a quoted include
 # names its folder ("ui/screen.h") and never climbs with "..", so that the compiler finds
-# it only through the include folder the layer is given; only src/hosts/ includes SDL or
+# it only through the include folder the layer is given; only src/backends/ includes SDL or
 # emscripten, and only src/lanes/ the compiler's vector intrinsics (the kernels are written
 # in its vector types). Run as: cmake -DSOURCE_DIR=src -P check_includes.cmake
 file(GLOB_RECURSE sources ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.h)
@@ -14,8 +14,8 @@ foreach(source ${sources})
       if(NOT path MATCHES "^[a-z_]+/[^/]+$" OR path MATCHES "\\.\\.")
         list(APPEND problems "${shown}: ${line}: name the folder, as in \"ui/screen.h\"")
       endif()
-    elseif(line MATCHES "<(SDL|emscripten)" AND NOT shown MATCHES "^hosts/")
-      list(APPEND problems "${shown}: ${line}: only src/hosts/ may include SDL or emscripten")
+    elseif(line MATCHES "<(SDL|emscripten)" AND NOT shown MATCHES "^backends/")
+      list(APPEND problems "${shown}: ${line}: only src/backends/ may include SDL or emscripten")
     elseif(line MATCHES "<[a-z0-9_]*(intrin|simd|neon)[a-z0-9_]*\\.h>" AND NOT shown MATCHES "^lanes/")
       list(APPEND problems "${shown}: ${line}: only src/lanes/ may include vector intrinsics")
     endif()

@@ -17,8 +17,8 @@
 #include "app/svgpicture.h"
 #include "icon/window_icon.h"
 #include "version/commit.h"
-#include "hosts/headless_host.h"
-#include "hosts/sdl_host.h"
+#include "backends/headless.h"
+#include "backends/window.h"
 #include "lesson/desk.h"
 #include "lesson/grade.h"
 #include "model/languages.h"
@@ -330,21 +330,22 @@ int main(int argc, char** argv) {
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
   program.language = options.language;
-  const TaskPanel panel = openTaskDesk(script);
+  // The panels beside the screen, in their order.
+  static const Panel panels[] = {probePanel, openTaskDesk(script)};
   if (options.headless) {
     HeadlessOptions headless;
     headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
     headless.svg = drawSvgPicture;
-    startHeadlessHost(script, endHeadless, headless);
+    startHeadlessBackend(script, endHeadless, headless);
   } else {
     // The pictures' folder as a whole path, so that "saved <path>" says where they are.
     std::error_code ignored;
     const std::string shots = options.shots ? std::filesystem::absolute(options.shots, ignored).string() : "";
     // Without a window there is nothing to watch: a headless run ignores the pace.
     WindowOptions window{int(options.scale), options.fullscreen, options.script ? &script : nullptr, shots,
-                         double(options.pace), describePoint, drawSvgPicture, windowIcons, panel,
-                         options.pointerKeys, pointerStep};
-    if (!startWindowHost(window, error)) {
+                         double(options.pace), panels, drawSvgPicture, windowIcons, options.pointerKeys,
+                         pointerStep};
+    if (!startWindowBackend(window, error)) {
       closeRecording();
       std::fprintf(stderr, "efield: %s\n", error.c_str());
       return 1;

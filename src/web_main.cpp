@@ -1,4 +1,4 @@
-// The program as a web page: the web host with the page's start script, then the program in
+// The program as a web page: the page backend with the page's start script, then the program in
 // the page's language, recorded from its start when the page asks for it.
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include "app/mainloop.h"
 #include "app/probe.h"
 #include "app/svgpicture.h"
-#include "hosts/web_host.h"
+#include "backends/page.h"
 #include "lesson/desk.h"
 #include "model/state.h"
 #include "model/texts.h"
@@ -46,10 +46,12 @@ void tellWhatWasDone(WatchedCommand command, int typedPotential) {
 
 int main() {
   observeCommands(CommandObserver{noteCharges, tellWhatWasDone});
-  startWebHost(describePoint, drawSvgPicture, pointerStep);
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
-  if (const Script* lesson = scriptPlayback().script) offerTaskPanel(openTaskDesk(*lesson));
+  const Script* lesson = loadPageScript();
+  // The panels beside the screen, in their order.
+  static const Panel panels[] = {probePanel, lesson ? openTaskDesk(*lesson) : Panel{}};
+  startPageBackend(panels, drawSvgPicture, pointerStep, lesson);
   const std::string recording = pageRecordingPath();
   std::string error;
   if (!recording.empty() && !openRecording(recording, true, error)) std::fprintf(stderr, "efield: %s\n", error.c_str());

@@ -2,8 +2,8 @@
 // changes (#said, polite), telling what the program did in the page's language (the charge
 // placed with its value and position, the lines drawn, the dialog that opened with its
 // buttons, the probe's reading where the keyboard's pointer stands), and the "Pointer keys"
-// switch: while it is on, the web host takes the arrows, Enter and Space as the mouse
-// (src/hosts/pointerkeys.cpp) and tells the page where the pointer went.
+// switch: while it is on, the page backend takes the arrows, Enter and Space as the mouse
+// (src/backends/pointerkeys.cpp) and tells the page where the pointer went.
 'use strict';
 
 (function () {

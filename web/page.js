@@ -1,6 +1,6 @@
 // The page around the program: the canvas, the pointer, the queue of input events that the
-// program drains, the picture downloads, and the program's start. The web host
-// (src/hosts/web_host.cpp) calls the functions of efieldPage; the page's own controls
+// program drains, the picture downloads, and the program's start. The page backend
+// (src/backends/page.cpp) calls the functions of efieldPage; the page's own controls
 // (touch.js, keypad.js) give their input through efieldInput and follow the program through
 // the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
 // pointer), "efield:awaits" (what its key reads wait for), "efield:ended" (the program has
@@ -53,11 +53,12 @@
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
-  const taskRequests = [];  // what the task panel asks of the program: { kind, name, answered }
+  const panelRequests = [];  // what the panels ask of the program: { panel, request, name, answered }
   const held = [0, 0, 0];   // driver buttons pressed on the canvas and not yet released
   let wake = null;          // ends the program's wait for input early
   let startScript = null;   // the start script { name, text }, or null
   let loading = true;       // the status line still says that the program loads
+  let panelLines = null;    // the last line of a panel the page has no part of its own for
 
   const page = {
     programRunning: false,  // the program has started and not stopped: its exports can be called
@@ -190,24 +191,42 @@
         `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}.${extension}`;
     },
 
-    // Ask the program for a Check of the task ('check') or the session to hand in
-    // ('handIn', with the student's name): a promise of its answer, kept once the program
-    // has had its next turn.
-    askTask(what, name = '') {
+    // The panels beside the screen (src/platform/panels.h) by their names, each a function
+    // that shows its text: the probe's line (watch.js), a lesson's task (tasks.js).
+    panels: {},
+
+    // Show what the program's panel called name shows now, a line each. A panel the page has
+    // no part of its own for shows in a line of its own under the probe's.
+    showPanel(name, text) {
+      if (!page.panels[name]) {
+        const line = document.createElement('p');
+        line.className = 'panel';
+        line.style.whiteSpace = 'pre-line';
+        (panelLines || document.getElementById('probe')).after(line);
+        panelLines = line;
+        page.panels[name] = (shown) => { line.textContent = shown; };
+      }
+      page.panels[name](text);
+    },
+
+    // Ask the program's panel called panel for its request called request (the task's
+    // 'check', or 'handIn' with the student's name): a promise of its answer, kept once the
+    // program has had its next turn.
+    askPanel(panel, request, name = '') {
       return new Promise((answered) => {
-        taskRequests.push({ kind: what === 'check' ? 1 : 2, name, answered });
+        panelRequests.push({ panel, request, name, answered });
         if (wake) wake();
       });
     },
 
-    // The oldest request of the task panel, or null; the program answers it at once.
-    takeTaskRequest() {
-      return taskRequests.length > 0 ? taskRequests[0] : null;
+    // The oldest request of the panels, or null; the program answers it at once.
+    takePanelRequest() {
+      return panelRequests.length > 0 ? panelRequests[0] : null;
     },
 
-    // The program's answer to the oldest request of the task panel.
-    answerTask(kind, text) {
-      taskRequests.shift().answered(text);
+    // The program's answer to the oldest request of the panels.
+    answerPanel(text) {
+      panelRequests.shift().answered(text);
     },
 
     // The start script { name, text }, or null; lessons.js finds it.

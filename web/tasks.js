@@ -21,7 +21,7 @@
 
   // The program opens a lesson with a task: show its text. Its lines are those of the
   // window's strip; here they flow as paragraphs, which an empty line separates.
-  page.showTask = (text) => {
+  page.panels.task = (text) => {
     taskText.replaceChildren();
     for (const paragraph of text.split(/\n\s*\n/)) {
       const words = paragraph.split('\n').filter((line) => line !== '').join(' ');
@@ -51,7 +51,7 @@
 
   checkButton.addEventListener('click', async () => {
     page.focusScreen();
-    showResults(await page.askTask('check'));
+    showResults(await page.askPanel('task', 'check'));
   });
 
   // A name as a part of a file's name: letters and digits, the rest as "-".
@@ -61,7 +61,7 @@
 
   // Save the session handed in by name.
   async function handIn(name) {
-    const text = await page.askTask('handIn', name);
+    const text = await page.askPanel('task', 'handIn', name);
     const file = `${fileNamePart(name)}-${page.stampedName('txt')}`;
     page.offer(new Blob([text], { type: 'text/plain' }), file);
     page.say(texts.handedIn(file));

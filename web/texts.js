@@ -1,6 +1,6 @@
 // The page's own texts in each language of the program, and the language the page speaks:
 // the one its address names (?lang=ru or ?lang=en), else Russian, as the program without
-// --lang. The program on the canvas speaks the same language (the web host asks for
+// --lang. The program on the canvas speaks the same language (the page backend asks for
 // efieldTexts.language). Elements with a data-text attribute get the text of that name,
 // those with data-label it as their name for screen readers;
 // the switch in #languages reloads the page in another language, keeping the rest of its

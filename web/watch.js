@@ -45,7 +45,7 @@
   page.pace = () => Number(paceChoice.value);
 
   // The probe's text for the pixel under the pointer ('' where there is nothing to show).
-  page.showProbe = (text) => {
+  page.panels.probe = (text) => {
     const shown = pointerOver ? text : '';
     if (probeLine.textContent !== shown) probeLine.textContent = shown;
   };

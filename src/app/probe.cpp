@@ -117,3 +117,5 @@ std::string describePoint(int x, int y) {
 }
 
 int pointerStep() { return gridSpacing(program.settings); }
+
+const Panel probePanel{"probe", PanelPlace::pointer, describePoint};

@@ -1,8 +1,10 @@
 #pragma once
-// The probe: what the program knows about a pixel of the work area, for a host to show
-// beside the screen (never on it) while the pointer moves over it; and the step by which a
-// host's keyboard pointer moves with Shift.
+// The probe: what the program knows about a pixel of the work area, a panel that a backend
+// shows beside the screen (never on it) while the pointer moves over it; and the step by
+// which a backend's keyboard pointer moves with Shift.
 #include <string>
+
+#include "platform/panels.h"
 
 // What the probe reads at a pixel, in the units the user types, from the charges that act
 // now (as describePoint shows them).
@@ -24,5 +26,7 @@ PointReading readPoint(int x, int y);
 // points are shown, that point's position and potential. Empty outside the work area and on
 // the text screen.
 std::string describePoint(int x, int y);
+// The probe's panel beside the screen: describePoint for the pixel under the pointer.
+extern const Panel probePanel;
 // The pixels of a Shift step of the keyboard's pointer: the grid's spacing.
 int pointerStep();

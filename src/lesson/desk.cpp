@@ -35,8 +35,8 @@ void takeLessonCharges() {
   desk.lessonCharges = program.charges;
 }
 
-// The task's text in the program's language, one line each.
-std::string describeTask() {
+// The task's text in the program's language, one line each (wherever the pointer is).
+std::string describeTask(int, int) {
   std::string text;
   for (const std::string& line : taskTextIn(desk.lesson->task, languageName(program.language)))
     text += line + "\n";
@@ -44,8 +44,9 @@ std::string describeTask() {
 }
 
 // Check the state now: a summary line, then "+ why" or "- why" for each check. The
-// recording notes the Check between its events; the program is not touched.
-std::string checkTaskNow() {
+// recording notes the Check between its events; the program is not touched. (A Check
+// takes no name.)
+std::string checkTaskNow(const std::string&) {
   const std::vector<CheckResult> results = evaluateTask(desk.lesson->task, lessonCharges());
   const int passed = countPassed(results);
   char summary[160];
@@ -57,6 +58,11 @@ std::string checkTaskNow() {
 }
 
 std::string handIn(const std::string& name) { return writeSubmission(recordedText(), name); }
+
+// The task's requests: F8 checks it, Shift+F8 hands the session in with the student's name.
+constexpr int f8ScanCode = 0x42;
+constexpr PanelRequest taskRequests[] = {{"check", f8ScanCode, false, false, checkTaskNow},
+                                         {"handIn", f8ScanCode, true, true, handIn}};
 
 }  // namespace
 
@@ -72,13 +78,13 @@ void watchLessonEnd(const Script& lesson) {
 
 const ChargeTable& lessonCharges() { return desk.lessonCharges; }
 
-TaskPanel openTaskDesk(const Script& lesson) {
-  if (lesson.task.checks.empty() && lesson.task.text.empty()) return TaskPanel{};
+Panel openTaskDesk(const Script& lesson) {
+  if (lesson.task.checks.empty() && lesson.task.text.empty()) return Panel{};
   desk.lesson = &lesson;
   watchLessonEnd(lesson);
   const TaskTexts& words = texts().task;
-  return TaskPanel{describeTask, checkTaskNow, handIn, int(lesson.task.checks.size()), words.windowKeys, words.askName,
-                   words.handedIn};
+  return Panel{"task", PanelPlace::strip, describeTask, taskRequests, int(lesson.task.checks.size()),
+               words.windowKeys, words.askName, words.handedIn};
 }
 
 bool taskDeskOpen() { return desk.lesson != nullptr; }

@@ -1,11 +1,11 @@
 #pragma once
 // The student's side of a lesson with a task: the task's text beside the screen, the Check
-// of the state the student has made, and the session handed in. The hosts offer these
-// through a TaskPanel (platform/host.h) that the program's main passes them.
+// of the state the student has made, and the session handed in: a panel beside the screen
+// (platform/panels.h) that the program's main passes the backend.
 #include <string>
 
 #include "model/charges.h"
-#include "platform/host.h"
+#include "platform/panels.h"
 #include "session/script.h"
 
 // Follow the session that plays lesson first: its charges are taken as the lesson's once
@@ -14,10 +14,11 @@ void watchLessonEnd(const Script& lesson);
 // The charges the lesson had placed when it had played (none before that).
 const ChargeTable& lessonCharges();
 
-// Open the desk for lesson, the start script: its functions for a host, all null when the
-// lesson sets no task (lesson stays in use while the program runs). The program's
-// language is chosen before.
-TaskPanel openTaskDesk(const Script& lesson);
+// Open the desk for lesson, the start script: the task's panel, a strip with the task's
+// text whose requests are the Check (F8) and the hand-in (Shift+F8); a panel without text
+// (which shows nothing) when the lesson sets no task. Lesson stays in use while the program
+// runs; the program's language is chosen before.
+Panel openTaskDesk(const Script& lesson);
 // Whether the desk is open: a lesson with a task is played.
 bool taskDeskOpen();
 // Write the lesson's task at the start of the recording just started (with its text kept

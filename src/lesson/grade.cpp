@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "app/mainloop.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "lesson/check.h"
 #include "lesson/desk.h"
 #include "model/state.h"
@@ -97,7 +97,7 @@ void reportEnd(int status, const char* message) {
   HeadlessOptions timing;
   timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
   timing.stuck = [](const char*) {};
-  startHeadlessHost(submission, reportEnd, timing);
+  startHeadlessBackend(submission, reportEnd, timing);
   runProgram();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the monitor shows: the graphics surface or the text screen, as one picture of
-// palette indices that the hosts present and write to PNG files.
+// palette indices that the backends present and write to PNG files.
 #include <cstdint>
 #include <string>
 

@@ -1,29 +1,14 @@
 #pragma once
-// The seam to the outside world. The program calls these operations; a host (the
-// window, or the headless script player) provides them.
+// The host: the seam to the outside world. The program calls these operations and the host
+// it runs on provides them. In the program that host is always the input route
+// (session/route.h), and behind the route a backend (backends/: headless, the window, the
+// page) takes the outside world's events; tests and benchmarks install hosts of their own.
 //
 // Polls a host may let pass: between two events the answers of the program's polls stay
 // the same, so a busy program that knows it will not look at anything else may count its
 // polls instead of making them. The host says how many polls from now hand it nothing
 // (quiet); the program then makes that many or fewer at once with passPolls, which gives
 // the host one turn for them all, about every millisecond of its work.
-#include <string>
-
-// The probe's line for a pixel of the screen, "" where there is nothing to show: a host
-// shows it beside the screen while the pointer moves.
-using DescribePoint = std::string (*)(int x, int y);
-
-// A lesson's task as a host shows and offers it beside the screen: its text, the Check of
-// the state now and the session handed in. Null functions: no task.
-struct TaskPanel {
-  std::string (*text)() = nullptr;                         // the task's text, a line each
-  std::string (*check)() = nullptr;                        // a summary line, then "+ why" or "- why" per check
-  std::string (*handIn)(const std::string& name) = nullptr;  // the session as a file to hand in
-  int checks = 0;                                          // how many checks the task has
-  const char* keys = "";      // what the keys of Check and Hand in are, in the program's language
-  const char* askName = "";   // the question for the student's name
-  const char* handedIn = "";  // a format with %s for where the session handed in went
-};
 
 // One host's implementation of the seam.
 struct Host {

@@ -12,7 +12,7 @@ struct Keystroke {
 
 constexpr int keyboardCapacity = 15;
 
-// What the program's key reads are waiting for, said for hosts that can offer keys on their
+// What the program's key reads are waiting for, said for backends that can offer keys on their
 // screen (the page's keypad on a touch screen). The program never looks at it itself.
 enum class KeyWait : uint8_t {
   none,    // nothing in particular: keys may still stop a run or wait for the next prompt

@@ -1,6 +1,6 @@
 #pragma once
-// The one route of input from a host to the program. The route is the host the program's
-// polls and waits reach; behind it a backend (the window, the page, or none when headless)
+// The one route of input from a backend to the program. The route is the host the program's
+// polls and waits reach; behind it a backend (headless, the window or the page)
 // takes the outside world's events and queues them here. The program gets one event per
 // input poll or wait: the start script's events first, at the times the script gives,
 // then the user's, in their order; the user's first key or click ends the script. Every
@@ -18,7 +18,7 @@
 #include "session/input.h"
 #include "session/script.h"
 
-// What a host supplies behind the route.
+// What a backend supplies behind the route.
 struct Backend {
   void (*poll)(long polls);       // polls polls made (1, or more counted at once); cheap: now and then take
                                   // the outside's events, present a frame that is due

@@ -93,7 +93,7 @@ expect j-huge.txt "Huge class/j-huge.txt 1 of 3 - - +"
   fail "the missing file's row reads \"$(row k-missing.txt)\""
 [[ "$(grep -c '  class/' table.txt)" == 11 ]] || fail "not one row for each of the 11 sessions: $(cat table.txt)"
 
-# The last screen of a graded session beside it: the one the headless host shows.
+# The last screen of a graded session beside it: the one the headless backend shows.
 { cat class/a-anna.txt; echo "snap anna-played.png"; } >anna-played.txt
 "$efield" --headless --lang en --script anna-played.txt 2>/dev/null
 [[ "$(compare -metric AE class/a-anna.png anna-played.png null: 2>&1)" == 0 ]] ||

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The pace in a real window on a virtual X display. A field-line run of 1000 steps, stopped
 # by a key its script gives after 2000 polls, takes at least a second at --pace 1000 and
-# ends on the picture it ends on without a pace, and on the headless host, which ignores
+# ends on the picture it ends on without a pace, and on the headless backend, which ignores
 # the pace. At --pace 2 a click on "Стоп" ends a run at once: the button reads "Выход"
 # again a moment later. While the pointer moves over the work area, the title shows the
 # probe's line for the pixel under it. (window_close.sh closes the window in a slow run.)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A lesson's task in a real window on a virtual X display: the task shows in a strip under
-# the screen, which stays the headless host's picture; F8 checks, Shift+F8 asks the name
+# the screen, which stays the headless backend's picture; F8 checks, Shift+F8 asks the name
 # once and saves the session beside the pictures, and neither key nor the name reaches the
 # program; a click on the strip is no click of the program's. The session saved is graded
 # by --grade as the strip showed it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program in a real window on a virtual X display: it starts from a script, takes a
-# click and typed keys from the X server, shows the same picture as the headless host
+# click and typed keys from the X server, shows the same picture as the headless backend
 # for the same input, saves a screenshot on PrintScreen into the folder of --shots, and
 # ends with status 0 when its window is closed.
 #

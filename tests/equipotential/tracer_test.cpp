@@ -1,4 +1,4 @@
-// The tracer on small fixtures, under the headless host so that its polls are counted.
+// The tracer on small fixtures, under the headless backend so that its polls are counted.
 #include "equipotential/tracer.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "equipotential/potentialfield.h"
 #include "fixture.h"
 #include "folder.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "folder.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"

@@ -1,4 +1,4 @@
-// Playing a fuzzed session: the headless host plays the script, and the fuzzer, listening
+// Playing a fuzzed session: the headless backend plays the script, and the fuzzer, listening
 // to the input, checks the shared state after every event delivered.
 //
 // Three commands of the main loop are watched through its observer: the placement, during
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "session/playtime.h"
 #include "session/recorder.h"
 #include "session/route.h"
@@ -22,7 +22,7 @@
 namespace {
 
 // The playback's clock goes by the session's polls, so that a session ends the same way
-// every time. At this pace the headless host finds the playback stuck after 2 million
+// every time. At this pace the headless backend finds the playback stuck after 2 million
 // polls without the program taking the event it holds (or with none left); an event
 // behind a wait comes far sooner, so only a run that nothing stops gets there, and the
 // fuzzer then ends the session with status 4, as --timeout would. A session that runs to
@@ -202,7 +202,7 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   for (const ScriptLine& line : session.script.lines)
     if (!line.snap) session.eventLines.push_back(line.line);
   resetProgram();
-  startHeadlessHost(session.script, endSession, HeadlessOptions{longestSessionNs, sessionClock, endStuckSession});
+  startHeadlessBackend(session.script, endSession, HeadlessOptions{longestSessionNs, sessionClock, endStuckSession});
   addInputListener(sessionListener);
   observeCommands(CommandObserver{noteCommandStart, noteCommandEnd});
   if (recordPath && !openRecording(recordPath, true, error)) {

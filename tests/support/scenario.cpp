@@ -5,7 +5,7 @@
 
 #include "app/mainloop.h"
 #include "app/views.h"
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
@@ -26,7 +26,7 @@ Script playedScript;
 
 [[noreturn]] void throwEnd(int status, const char* message) { throw ScenarioEnd{status, message ? message : ""}; }
 
-// Reset the program, let it speak spoken, install the headless host playing script and
+// Reset the program, let it speak spoken, install the headless backend playing script and
 // the view drawing (as the program does at its start) and run body until it returns or the
 // program ends.
 ScenarioResult runUnderScript(const std::string& script, Language spoken, bool startGraphics,
@@ -41,7 +41,7 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
   installViewDrawing(drawViews);
   program.language = spoken;
   if (startGraphics) initgraph();
-  startHeadlessHost(playedScript, throwEnd);
+  startHeadlessBackend(playedScript, throwEnd);
   try {
     body();
   } catch (const ScenarioEnd& end) {

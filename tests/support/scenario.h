@@ -1,5 +1,5 @@
 #pragma once
-// Test harness: runs the whole program, or a part of it, on the headless host in-process,
+// Test harness: runs the whole program, or a part of it, on the headless backend in-process,
 // driven by a script in the program's script format.
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-// The web page in a real browser. Plays scenario.txt twice: on the headless host
+// The web page in a real browser. Plays scenario.txt twice: on the headless backend
 // (efield --headless --script, with a snap at the end) and in Debian's chromium through
 // playwright-core, with real clicks and key presses on the page; then reads the canvas
 // back and compares it pixel for pixel with the snapshot. Around the picture it checks

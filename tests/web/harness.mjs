@@ -172,7 +172,7 @@ export function checkPaletteColours(picture, what) {
 
 // --- The native program --------------------------------------------------------------
 
-// Play script text on the headless host with a snap at its end, with the program's further
+// Play script text on the headless backend with a snap at its end, with the program's further
 // arguments; the snapshot and the time.
 export function runHeadless(options, name, text, args = []) {
   fs.mkdirSync(options.work, { recursive: true });

@@ -1,6 +1,6 @@
 // Lessons in the page, in Debian's chromium: a session recorded in the page with real
 // clicks and keys (a run stopped in the middle among them) is saved and played on the
-// headless host to the canvas's picture, and its link, opened in a fresh page, plays to the
+// headless backend to the canvas's picture, and its link, opened in a fresh page, plays to the
 // same picture; once opened, the page reloads and works with its server gone; broken links
 // say so in one line and leave the title screen as it is; files and links that are no
 // session leave the work on the page as it is and say so in one line; the probe's numbers

@@ -1,7 +1,7 @@
 // The page on touch screens, in Debian's chromium with touch emulation, at the viewports of
 // a phone and a tablet, each held upright and sideways. At each one it plays
 // touch_scenario.txt with taps and a drag on the canvas and taps on the page's keypad only,
-// and compares the canvas pixel for pixel with the headless host's picture of the same
+// and compares the canvas pixel for pixel with the headless backend's picture of the same
 // script and with that of the session the page recorded. Along the way it checks that the
 // keypad comes up exactly while the program waits for a key or a number and offers the
 // keys for it, that the canvas is whole in the viewport with its 4:3 shape, as large as the

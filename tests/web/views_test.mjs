@@ -1,5 +1,5 @@
 // The views in the page, in Debian's chromium: F5, F6 and F7 and the page's switches show
-// the arrows, the map and the zero points over the canvas as the headless host shows them;
+// the arrows, the map and the zero points over the canvas as the headless backend shows them;
 // the switches follow the keys; taken away, the canvas is the program's picture again; the
 // saved session holds each toggle as a `view` line and plays headless to the canvas; the
 // "SVG" link downloads the screen as an SVG picture, in both languages.

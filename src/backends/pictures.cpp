@@ -1,4 +1,4 @@
-#include "hosts/pictures.h"
+#include "backends/pictures.h"
 
 #include <cstdlib>
 #include <filesystem>

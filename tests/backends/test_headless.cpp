@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"

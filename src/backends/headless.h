@@ -1,16 +1,18 @@
 #pragma once
-// The headless host: no window; plays a script deterministically. Its only clock watches
+// The headless backend: no window; plays a script deterministically. Its only clock watches
 // the playback: it says so when a run holds the script's next event for long (or runs on
-// after the script), and ends the program at a time limit.
+// after the script), and ends the program at a time limit. The smallest backend, and the
+// template a new one starts from: its state in one record, a Backend of its own functions,
+// and the input route started over it (a backend that shows the screen adds backends/kit.h).
 #include <cstdint>
 
 #include "platform/display.h"
 #include "session/script.h"
 
-// How the headless host ends the program: with its status and a message ("script ended").
+// How the headless backend ends the program: with its status and a message ("script ended").
 using HeadlessEnd = void (*)(int status, const char* message);
 
-// How the headless host keeps time.
+// How the headless backend keeps time.
 struct HeadlessOptions {
   int64_t timeLimit = 0;                         // end the playback after this many ns with status 4; 0: never
   int64_t (*clock)() = nullptr;                  // the playback's clock in ns; null: the system's steady clock
@@ -18,5 +20,5 @@ struct HeadlessOptions {
   DrawVectorPicture svg = nullptr;               // how snaps to .svg files are drawn; null: they fail
 };
 
-// Install the headless host playing script; end is called when the program ends.
-void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});
+// Start the input route over the headless backend, playing script; end is called when the program ends.
+void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});

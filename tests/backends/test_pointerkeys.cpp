@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hosts/pointerkeys.h"
+#include "backends/pointerkeys.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"

@@ -1,4 +1,4 @@
-#include "hosts/fullscreen.h"
+#include "backends/fullscreen.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

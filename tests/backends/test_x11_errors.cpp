@@ -1,7 +1,7 @@
-// The X errors the window host bears: the BadWindow answer to a message sent to a window
+// The X errors the window backend bears: the BadWindow answer to a message sent to a window
 // that is gone is dropped; every other error reaches the handler that was there before,
 // which by default ends the program.
-#include "hosts/x11_errors.h"
+#include "backends/x11_errors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the window host does about errors of the X server that it can bear.
+// What the window backend does about errors of the X server that it can bear.
 
 // From now on an X server's BadWindow answer to a message sent to a window that is gone
 // is ignored; every other X error goes on to the handler there was before (the X

@@ -1,6 +1,6 @@
-// The web host: the screen on the page's canvas, keys and mouse from the page.
+// The page backend: the screen on the page's canvas, keys and mouse from the page.
 //
-// The program's loops never return to the browser on their own, so the host gives the page
+// The program's loops never return to the browser on their own, so the backend gives the page
 // its turn from inside them (the build suspends the program's stack while the page runs).
 // A poll reads the clock every few hundred calls: a clock read is a call out to the page's
 // script, and one on every poll makes a tracer run three times slower. Once a frame period
@@ -8,37 +8,39 @@
 // through a message rather than a timer, which Chromium delays by 4 ms a time. A wait for
 // input presents and sleeps until the page hands over an event or a frame is due; the
 // retrace wait sleeps until the browser's next animation frame. Input arrives only while
-// the program yields: the page queues its events, and when the program resumes the host
+// the program yields: the page queues its events, and when the program resumes the backend
 // moves them onto the input route, which hands the program one per poll or wait, as in
 // the window.
 //
 // With a pace chosen on the page, a poll holds the program until its step's time has come,
-// sleeping in the wait for input, which input for the program ends at once. A pointer
-// moving over the canvas shows the probe's line for its pixel under the canvas.
+// sleeping in the wait for input, which input for the program ends at once.
+//
+// The panels beside the screen (platform/panels.h) show under the canvas: a pointer's
+// panel (the probe's line) for the pixel the pointer moved to, a strip panel (a lesson's
+// task) from the start, and the page's buttons (Check, Hand in) ask for their requests.
 //
 // The page's side of every call below is in web/page.js (the object efieldPage), with
-// lessons.js (sessions, links) and watch.js (pace, probe), and the page's language in
+// lessons.js (sessions, links), watch.js (pace, probe) and tasks.js (a lesson's task), and the page's language in
 // web/texts.js (efieldTexts).
-#include "hosts/web_host.h"
+#include "backends/page.h"
 
 #include <emscripten.h>
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "hosts/pointerkeys.h"
+#include "backends/kit.h"
+#include "backends/pointerkeys.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "platform/panels.h"
 #include "platform/views.h"
 #include "session/input.h"
 #include "session/recorder.h"
@@ -75,23 +77,23 @@ EM_JS(void, reportScriptError, (const char* message), { efieldPage.scriptFailed(
 EM_ASYNC_JS(void, sleepForever, (), { await new Promise(() => {}); });
 // The pace chosen on the page: tracer steps a second, 0 for as fast as the machine goes.
 EM_JS(double, pagePace, (), { return efieldPage.pace ? efieldPage.pace() : 0; });
-// Show the probe's line under the canvas.
-EM_JS(void, showProbeLine, (const char* text), { if (efieldPage.showProbe) efieldPage.showProbe(UTF8ToString(text)); });
-// Show the lesson's task under the canvas: its text, a line each.
-EM_JS(void, showTaskText, (const char* text), { if (efieldPage.showTask) efieldPage.showTask(UTF8ToString(text)); });
-// Take what the page's task panel asks for: 0 nothing, 1 a Check, 2 a hand-in (with the
-// student's name, malloc'ed into *name for the caller to free).
-EM_JS(int, takeTaskRequest, (char** name), {
-  const request = efieldPage.takeTaskRequest ? efieldPage.takeTaskRequest() : null;
-  if (!request) return 0;
-  const size = lengthBytesUTF8(request.name) + 1;
-  const copy = _malloc(size);
-  stringToUTF8(request.name, copy, size);
-  HEAP32[name >> 2] = copy;
-  return request.kind;
+// Show what the panel called name shows now under the canvas, a line each.
+EM_JS(void, showPanelText, (const char* name, const char* text), {
+  efieldPage.showPanel(UTF8ToString(name), UTF8ToString(text));
 });
-// Give the page the answer to its request of that kind.
-EM_JS(void, answerTaskRequest, (int kind, const char* text), { efieldPage.answerTask(kind, UTF8ToString(text)); });
+// Take the oldest request of the page's panels: its panel's name, the request's and the
+// user's name, a line each, malloc'ed for the caller to free; null when none waits.
+EM_JS(char*, takePanelRequest, (), {
+  const request = efieldPage.takePanelRequest();
+  if (!request) return 0;
+  const text = request.panel + '\n' + request.request + '\n' + request.name;
+  const size = lengthBytesUTF8(text) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(text, copy, size);
+  return copy;
+});
+// Give the page the answer to its oldest request.
+EM_JS(void, answerPanelRequest, (const char* text), { efieldPage.answerPanel(UTF8ToString(text)); });
 // A text of the page (malloc'ed, for the caller to free) with its length in bytes, NUL
 // bytes and all, or null: which is a PageText.
 EM_JS(char*, copyPageText, (int which, int* length), {
@@ -142,11 +144,9 @@ enum PageInput {
   viewInput = 5,     // View, 1 shown or 0 taken away
 };
 
-// The page's picture and the host's pacing and playback.
-struct WebHost {
-  Frame frames[2];                         // the two frame buffers behind latest and onScreen
-  Frame* latest = &frames[0];              // the frame rendered last
-  Frame* onScreen = &frames[1];            // the frame the canvas shows
+// The page's picture and the backend's pacing and playback.
+struct PageBackend {
+  FramePair frames;                        // the frame rendered last and the one the canvas shows
   uint32_t rgba[screenHeight * screenWidth];  // a frame in the canvas's RGBA bytes
   bool pointerShown = true;                // the page's pointer shows over the canvas
   KeyWait keyWaitShown = KeyWait::none;    // what the page was last told the key reads wait for
@@ -155,20 +155,13 @@ struct WebHost {
   long polls = 0;                          // polls since the last clock read
   double lastYield = 0;                    // clock time the program last gave way, ms
   Pace pace;                               // the pace chosen on the page
-  DescribePoint describe = nullptr;        // the probe's line for a pixel, or none
+  Panels panels;                           // the panels beside the screen
   DrawVectorPicture svg = nullptr;         // the screen as SVG, or none
   int viewsTold = 0;                       // the views the page was last told are shown, bit by View
   PointerStep pointerStep = nullptr;       // the pixels of a Shift step of the keyboard's pointer, or none
   int pointerX = -1, pointerY = -1;        // the pixel the pointer last moved to; -1: none yet
-  TaskPanel task;                          // the lesson's task, or none
 };
-WebHost host;
-
-// Whether two frames show the same picture.
-bool sameFrame(const Frame& a, const Frame& b) {
-  return a.width == b.width && a.height == b.height &&
-         std::memcmp(a.pixels, b.pixels, sizeof a.pixels[0] * a.height) == 0;
-}
+PageBackend host;
 
 // Turn frame into RGBA bytes in host.rgba, row by row.
 void fillRgba(const Frame& frame) {
@@ -185,10 +178,7 @@ void fillRgba(const Frame& frame) {
 
 // Show the page's pointer exactly while the program's cursor is visible.
 void updatePointer() {
-  const bool wanted = videoMode == VideoMode::graphics && mouseCursorVisible();
-  if (wanted == host.pointerShown) return;
-  showPointer(wanted);
-  host.pointerShown = wanted;
+  if (followCursor(host.pointerShown)) showPointer(host.pointerShown);
 }
 
 // Tell the page when what the program's key reads wait for has changed (its keypad follows).
@@ -221,16 +211,20 @@ void present() {
   updateKeyWait();
   updateViews();
   updateClickTargets();
-  renderFrame(*host.latest);
-  if (sameFrame(*host.latest, *host.onScreen)) return;
-  fillRgba(*host.latest);
-  showPicture(host.rgba, host.latest->width, host.latest->height);
-  std::swap(host.latest, host.onScreen);
+  if (!renderChangedRows(host.frames)) return;
+  const Frame& latest = *host.frames.latest;
+  fillRgba(latest);
+  showPicture(host.rgba, latest.width, latest.height);
+  swapFrames(host.frames);
 }
 
-// Show the probe's line for the pixel the pointer last moved to.
-void showProbe() {
-  if (host.describe && host.pointerX >= 0) showProbeLine(host.describe(host.pointerX, host.pointerY).c_str());
+// Show the pointer's panels (the probe's line) for the pixel the pointer last moved to.
+void showPointerPanels() {
+  if (host.pointerX < 0) return;
+  for (const Panel& panel : host.panels) {
+    if (panel.place == PanelPlace::pointer && panel.text)
+      showPanelText(panel.name, panel.text(host.pointerX, host.pointerY).c_str());
+  }
 }
 
 // The start script has handed over to the user: tell the page (its pace goes back to the user's).
@@ -250,32 +244,20 @@ void takePageInput(int kind, const int fields[3]) {
     if (used == PointerKey::moved) {
       host.pointerX = mouseDriver.x;
       host.pointerY = mouseDriver.y;
-      showKeyPointer(host.pointerX, host.pointerY, host.describe ? host.describe(host.pointerX, host.pointerY).c_str() : "");
+      showKeyPointer(host.pointerX, host.pointerY,
+                     panelText(host.panels, PanelPlace::pointer, host.pointerX, host.pointerY, "   ").c_str());
     }
     if (used == PointerKey::none && biosKeystroke(key, fields[2], input.key)) queueInput(input);
     return;
   }
-  if (kind == viewInput) {
-    input.kind = InputKind::view;
-    input.view = View(fields[0] % viewCount);
-    input.shown = fields[1] != 0;
-    queueInput(input);
-    return;
-  }
+  if (kind == viewInput) return queueViewToggle(View(fields[0] % viewCount), fields[1] != 0);
   const int x = kind == moveInput ? fields[0] : fields[1];
   const int y = kind == moveInput ? fields[1] : fields[2];
   moveMouse(x, y);
   host.pointerX = x;
   host.pointerY = y;
-  if (kind == moveInput) {
-    showProbe();
-    return;
-  }
-  input.kind = kind == pressInput ? InputKind::press : InputKind::release;
-  input.x = x;
-  input.y = y;
-  input.button = fields[0];
-  queueInput(input);
+  if (kind == moveInput) return showPointerPanels();
+  queueButton(kind == pressInput ? InputKind::press : InputKind::release, x, y, fields[0]);
 }
 
 // Take everything the page has queued. The user's own input ends the start script's
@@ -286,16 +268,26 @@ void pumpInput() {
   if (host.scriptPlaying && inputWaiting()) endScriptOnPage();
 }
 
-// Answer what the page's task panel asks for: a Check or a hand-in. They touch nothing of
-// the program's, so they are answered wherever the program has given the page its turn.
-void answerTaskPanel() {
-  char* name = nullptr;
-  for (int kind; (kind = takeTaskRequest(&name)) != 0; name = nullptr) {
-    std::string answer;
-    if (kind == 1 && host.task.check) answer = host.task.check();
-    if (kind == 2 && host.task.handIn) answer = host.task.handIn(name);
-    std::free(name);
-    answerTaskRequest(kind, answer.c_str());
+// The answer of the request called request of the panel called panel, for the user name.
+std::string answerOf(std::string_view panel, std::string_view request, const std::string& name) {
+  for (const Panel& shown : host.panels) {
+    if (shown.name != panel || !shown.text) continue;
+    for (const PanelRequest& asked : shown.requests)
+      if (asked.name == request) return asked.answer(name);
+  }
+  return "";
+}
+
+// Answer what the page's panels ask for (a Check, a hand-in). They touch nothing of the
+// program's, so they are answered wherever the program has given the page its turn.
+void answerPanels() {
+  for (char* asked; (asked = takePanelRequest()) != nullptr;) {
+    const std::string_view request(asked);
+    const size_t first = request.find('\n'), second = request.find('\n', first + 1);
+    const std::string answer = answerOf(request.substr(0, first), request.substr(first + 1, second - first - 1),
+                                        std::string(request.substr(second + 1)));
+    std::free(asked);
+    answerPanelRequest(answer.c_str());
   }
 }
 
@@ -305,23 +297,19 @@ void resumeFromPage() {
   const double pace = pagePace();
   if (pace != host.pace.stepsPerSecond) setPace(host.pace, pace);
   pumpInput();
-  answerTaskPanel();
+  answerPanels();
 }
 
-// Hold the program until the time of its step has come, presenting and giving the page its
-// turn meanwhile; input for the program ends the hold.
-void holdForPace() {
-  double now = emscripten_get_now();
-  const double due = countPacedPoll(host.pace, now);
-  for (; now < due && !inputWaiting(); now = emscripten_get_now()) {
-    present();
-    holdForInput(due - now);
-    resumeFromPage();
-  }
+// While the pace holds the program: present and give the page its turn until the step's
+// time; input for the program ends the hold.
+void waitAtPace(double nowMs, double dueMs) {
+  present();
+  holdForInput(dueMs - nowMs);
+  resumeFromPage();
 }
 
 void pollWeb(long polls) {
-  if (host.pace.stepsPerSecond > 0) holdForPace();
+  if (host.pace.stepsPerSecond > 0) holdAtPace(host.pace, emscripten_get_now, waitAtPace);
   host.polls += polls;
   if (host.polls < pollsPerClockRead) return;
   host.polls = 0;
@@ -331,12 +319,9 @@ void pollWeb(long polls) {
   resumeFromPage();
 }
 
-// Polls counted at once: none while a pace holds the program at every poll, else any number.
-long pollsUnheld() { return host.pace.stepsPerSecond > 0 ? 0 : LONG_MAX; }
-
 void idleWeb(bool sleep) {
   present();
-  showProbe();  // the charges may have changed under a pointer that stands still
+  showPointerPanels();  // the charges may have changed under a pointer that stands still
   if (sleep) {
     waitForInput(framePeriodMs);
     resumeFromPage();
@@ -365,30 +350,33 @@ bool skipPicture(const std::string&, const Frame&, std::string&) { return true; 
 
 }  // namespace
 
-void startWebHost(DescribePoint describe, DrawVectorPicture svg, PointerStep pointerStep) {
+const Script* loadPageScript() {
   static Script script;
   int length = 0;
   char* text = copyPageText(startScriptText, &length);
-  bool scripted = text != nullptr;
-  if (scripted) {
-    std::string error;
-    scripted = parseScript(std::string_view(text, size_t(length)), script, error);
-    std::free(text);
-    if (!scripted) reportScriptError(error.c_str());
-    if (scripted && !script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
+  if (!text) return nullptr;
+  std::string error;
+  const bool parsed = parseScript(std::string_view(text, size_t(length)), script, error);
+  std::free(text);
+  if (!parsed) {
+    reportScriptError(error.c_str());
+    return nullptr;
   }
-  host.onScreen->height = 0;  // no picture yet: the first frame always differs
+  if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
+  return &script;
+}
+
+void startPageBackend(Panels panels, DrawVectorPicture svg, PointerStep pointerStep, const Script* script) {
   host.lastYield = emscripten_get_now();
-  setPace(host.pace, pagePace());
-  host.describe = describe;
+  startPace(host.pace, pagePace());
+  host.panels = panels;
+  for (const Panel& panel : panels) {
+    if (panel.place == PanelPlace::strip && panel.text) showPanelText(panel.name, panel.text(-1, -1).c_str());
+  }
   host.svg = svg;
   host.pointerStep = pointerStep;
-  // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
-    if (event.kind != InputKind::press) releasePace(host.pace);
-  }});
-  host.scriptPlaying = scripted;
-  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, endScriptOnPage, pollsUnheld}, scripted ? &script : nullptr);
+  host.scriptPlaying = script != nullptr;
+  startInputRoute(Backend{pollWeb, idleWeb, waitFrameWeb, endWeb, skipPicture, endScriptOnPage, pollsUnheld}, script);
 }
 
 std::string pageRecordingPath() {
@@ -400,21 +388,16 @@ std::string pageRecordingPath() {
   return copy;
 }
 
-void offerTaskPanel(const TaskPanel& panel) {
-  host.task = panel;
-  if (panel.text) showTaskText(panel.text().c_str());
-}
-
 // The page's "SVG" link: the screen as it is now, offered as an SVG download named by the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void saveSvgPicture() {
-  renderFrame(*host.latest);
-  downloadSvg(host.svg(*host.latest).c_str(), "");
+  renderFrame(*host.frames.latest);
+  downloadSvg(host.svg(*host.frames.latest).c_str(), "");
 }
 
-// The page switched recording off: the recording ends here, unless a lesson's task keeps
-// it for handing in.
+// The page switched recording off: the recording ends here, unless a panel (a lesson's
+// task) keeps it for handing in.
 extern "C" EMSCRIPTEN_KEEPALIVE void stopRecording() {
-  if (!host.task.handIn) closeRecording();
+  if (!panelsHandIn(host.panels)) closeRecording();
 }
 
 // The page checks a file or a link before it starts afresh with it, so that what is no

@@ -1,7 +1,8 @@
-#include "hosts/pointerkeys.h"
+#include "backends/pointerkeys.h"
 
 #include <algorithm>
 
+#include "backends/kit.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "platform/screen.h"
@@ -13,16 +14,6 @@ namespace {
 // Scan codes (set 1) of the keys that work the pointer; the keypad's arrows have the same.
 constexpr uint8_t upCode = 0x48, downCode = 0x50, leftCode = 0x4B, rightCode = 0x4D;
 constexpr uint8_t enterCode = 0x1C, spaceCode = 0x39;
-
-// Queue one event of the left button at the pointer.
-void queueButton(InputKind kind) {
-  InputEvent input;
-  input.kind = kind;
-  input.x = mouseDriver.x;
-  input.y = mouseDriver.y;
-  input.button = 0;
-  queueInput(input);
-}
 
 }  // namespace
 
@@ -40,8 +31,8 @@ PointerKey usePointerKey(PcKey key, int modifiers, int step) {
       // Typed while the program reads keys, or ahead of input it has not taken yet (the
       // digits after the click that opens a prompt), they are keys.
       if (keyboard.awaited != KeyWait::none || inputWaiting()) return PointerKey::none;
-      queueButton(InputKind::press);
-      queueButton(InputKind::release);
+      queueButton(InputKind::press, mouseDriver.x, mouseDriver.y, 0);
+      queueButton(InputKind::release, mouseDriver.x, mouseDriver.y, 0);
       return PointerKey::clicked;
     default: return PointerKey::none;
   }

@@ -1,4 +1,4 @@
-#include "hosts/window_icon.h"
+#include "backends/window_icon.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

@@ -1,4 +1,4 @@
-#include "hosts/x11_errors.h"
+#include "backends/x11_errors.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>

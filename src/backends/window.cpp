@@ -1,4 +1,4 @@
-// The window host: the screen in a resizable SDL window, keys and mouse from it.
+// The window backend: the screen in a resizable SDL window, keys and mouse from it.
 //
 // The program polls the host millions of times a second while it traces, so a poll is a
 // counter increment and, every few hundred polls, one clock read; events are pumped about
@@ -9,18 +9,19 @@
 //
 // With a pace (--pace), a poll holds the program until its step's time has come, sleeping
 // in the event wait so that the window, Stop and the keys stay as quick as ever; input that
-// arrives ends the hold at once. While the pointer moves over the work area, the title bar
-// shows the probe's line for the pixel under it.
+// arrives ends the hold at once.
 //
-// A lesson with a task shows it in a strip under the screen (hosts/taskstrip.h); F8 checks
-// it and Shift+F8 hands the session in, asking the student's name the first time in the
-// strip. Neither key, nor the name's keys, reach the program, and a click on the strip is
-// no click of the program's.
+// The panels beside the screen (platform/panels.h): while the pointer moves over the
+// picture, the title bar shows the pointer's panels for the pixel under it (the probe's
+// line); each strip panel that has text (a lesson's task) shows in a strip under the screen
+// (backends/panelstrip.h), and its requests are keys: the task's F8 checks it and Shift+F8
+// hands the session in, asking the student's name the first time in the strip. Neither key,
+// nor the name's keys, reach the program, and a click on a strip is no click of the program's.
 //
 // Developer switch: with EFIELD_FRAME_STATS set in the environment, every due frame is
 // presented even when nothing changed, and at the end the program prints on stderr how
 // many frames it presented and the CPU time each took (tools/measure-cpu.sh uses this).
-#include "hosts/sdl_host.h"
+#include "backends/window.h"
 
 #include <SDL.h>
 
@@ -41,11 +42,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "hosts/fullscreen.h"
-#include "hosts/pictures.h"
-#include "hosts/taskstrip.h"
-#include "hosts/window_icon.h"
-#include "hosts/x11_errors.h"
+#include "backends/fullscreen.h"
+#include "backends/pictures.h"
+#include "backends/kit.h"
+#include "backends/panelstrip.h"
+#include "backends/window_icon.h"
+#include "backends/x11_errors.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
@@ -53,6 +55,7 @@
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
+#include "platform/panels.h"
 #include "platform/views.h"
 #include "session/input.h"
 #include "session/outputfile.h"
@@ -73,8 +76,16 @@ constexpr double wholeStepLoss = 1.0 / 8;              // the most of its size a
 // so that docks and task bars know the window as the program's and show its icon.
 constexpr const char* windowClass = "org.efield.efield";
 
+// A strip under the screen and the panel it shows.
+struct WindowStrip {
+  const Panel* panel = nullptr;
+  PanelStrip lines;                 // its lines and their picture
+  SDL_Texture* texture = nullptr;   // the picture, at its own size
+  bool changed = true;              // the picture has to be drawn again
+};
+
 // The window and the state of its presentation and playback.
-struct WindowHost {
+struct WindowBackend {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;  // the picture in XRGB, at the window's scale
@@ -82,11 +93,7 @@ struct WindowHost {
   bool wholeStep = true;           // the picture is shown at a whole scale (else brought down to fit)
   bool textureCurrent = false;     // the texture holds the picture of onScreen
   bool keepsPicture = false;       // the renderer keeps its picture between presents (software)
-  Frame frames[2];                 // the two frame buffers behind latest and onScreen
-  Frame* latest = &frames[0];      // the frame rendered last
-  Frame* onScreen = &frames[1];    // the frame the window shows
-  int changedTop = 0;              // first row of latest that differs from onScreen
-  int changedBottom = -1;          // last such row; below changedTop when none differs
+  FramePair frames;                // the frame rendered last and the one the window shows
   bool repaint = true;             // the window needs its picture again (new, exposed, resized)
   bool cursorShown = true;         // the system cursor is shown over the window
   long polls = 0;                  // polls since the last clock read
@@ -99,23 +106,21 @@ struct WindowHost {
   int64_t titleUntil = 0;          // clock time at which the title shows the name again; 0: it does
   std::string title;               // the window's title now
   Pace pace;                       // the pace of a busy program (--pace)
-  DescribePoint describe = nullptr;  // the probe's line for a pixel, or none
+  Panels panels;                     // the panels beside the screen
   DrawVectorPicture svg = nullptr;   // the screen as SVG, or none
   bool viewsAsked[viewCount] = {};   // each view as the user's last toggle asked for it
   int pointerX = -1, pointerY = -1;  // the pixel under the pointer; -1 when it is outside
-  bool probeStale = false;         // the probe's line may have changed since the title showed it
-  TaskPanel task;                  // the lesson's task, or none
-  TaskStrip strip;                 // the strip that shows it; height 0 without a task
-  SDL_Texture* stripTexture = nullptr;  // the strip's picture, at its own size
-  bool stripChanged = true;        // the strip's picture has to be drawn again
-  bool askingName = false;         // the strip takes the keys as the student's name
+  bool probeStale = false;         // the pointer's panels may have changed since the title showed them
+  std::vector<WindowStrip> strips;  // the strips under the screen, top to bottom
+  WindowStrip* asking = nullptr;   // the strip that takes the keys as the student's name, or none
+  const PanelRequest* askedFor = nullptr;  // the request the name is asked for
   std::string typedName;           // the name typed so far
   std::string studentName;         // the name given, asked once in a session
   bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
   bool pointerKeys = false;        // the arrow keys, Enter and Space work the pointer (F9 switches)
   PointerStep pointerStep = nullptr;  // the pixels of a Shift step of that pointer, or none
 };
-WindowHost host;
+WindowBackend host;
 
 // A key of the keyboard as SDL names it, and the PC key it is.
 struct KeyOfScancode {
@@ -171,28 +176,38 @@ constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_KP_ENTER, {0x1C, true}},
 };
 
+// The PC key of an SDL scancode; false for keys a PC keyboard of the program lacks.
+bool pcKeyOf(SDL_Scancode scancode, PcKey& key) {
+  for (const KeyOfScancode& entry : pcKeys) {
+    if (entry.scancode == scancode) {
+      key = entry.key;
+      return true;
+    }
+  }
+  return false;
+}
+
 // The clock that paces frames and pumping, in nanoseconds.
 int64_t clockNow() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
 
-// Find the rows in which frame a differs from frame b: top to bottom, or bottom above top
-// when they show the same picture. Frames of different sizes differ in every row.
-void findChangedRows(const Frame& a, const Frame& b, int& top, int& bottom) {
-  top = 0;
-  bottom = a.height - 1;
-  if (a.width != b.width || a.height != b.height) return;
-  const auto same = [&](int row) { return std::memcmp(a.pixels[row], b.pixels[row], sizeof a.pixels[row]) == 0; };
-  while (top <= bottom && same(top)) ++top;
-  while (bottom >= top && same(bottom)) --bottom;
+// The clock in milliseconds, as a pace counts.
+double clockMs() { return double(clockNow()) / 1e6; }
+
+// The height of the strips under the screen.
+int stripsHeight() {
+  int height = 0;
+  for (const WindowStrip& strip : host.strips) height += strip.lines.height;
+  return height;
 }
 
-// The height of the window's picture: the screen, and the task's strip under it.
-int windowHeight() { return screenHeight + host.strip.height; }
+// The height of the window's picture: the screen, and the strips under it.
+int windowHeight() { return screenHeight + stripsHeight(); }
 
 // The scale of the texture that shows the 640 × 480 picture in the window now. The picture
-// (with the task's strip under it) fills the largest box of its shape that fits: where a
+// (with the strips under it) fills the largest box of its shape that fits: where a
 // whole multiple of it costs at most an eighth of that box, at that whole scale (every
 // pixel of the picture the same square of the window's pixels); otherwise the texture is made at the next whole scale up and SDL brings
 // it down to the box with linear filtering, so that every pixel of the picture is the same
@@ -212,22 +227,21 @@ int outputScale() {
   return wholeStep ? whole : whole + 1;
 }
 
-// Bring the strip's texture up to date with its lines.
-void updateStripTexture() {
-  if (host.strip.height == 0 || !host.stripChanged) return;
-  host.stripChanged = false;
-  if (!host.stripTexture)
-    host.stripTexture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                          screenWidth, host.strip.height);
+// Bring a strip's texture up to date with its lines.
+void updateStripTexture(WindowStrip& strip) {
+  strip.changed = false;
+  if (!strip.texture)
+    strip.texture = SDL_CreateTexture(host.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                      screenWidth, strip.lines.height);
   void* pixels = nullptr;
   int pitch = 0;
-  if (!host.stripTexture || SDL_LockTexture(host.stripTexture, nullptr, &pixels, &pitch) != 0) return;
-  drawTaskStrip(host.strip);
-  for (int y = 0; y < host.strip.height; ++y) {
+  if (!strip.texture || SDL_LockTexture(strip.texture, nullptr, &pixels, &pitch) != 0) return;
+  drawPanelStrip(strip.lines);
+  for (int y = 0; y < strip.lines.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < screenWidth; ++x) row[x] = paletteRgb[host.strip.pixels[y][x]];
+    for (int x = 0; x < screenWidth; ++x) row[x] = paletteRgb[strip.lines.pixels[y][x]];
   }
-  SDL_UnlockTexture(host.stripTexture);
+  SDL_UnlockTexture(strip.texture);
 }
 
 // A texture for the picture at scale; false if none can be made.
@@ -307,9 +321,11 @@ void showFrame(const Frame& frame, int top, int bottom) {
   }
   const SDL_Rect screen{0, 0, screenWidth, screenHeight};
   SDL_RenderCopy(host.renderer, host.texture, nullptr, &screen);
-  if (host.stripTexture) {
-    const SDL_Rect strip{0, screenHeight, screenWidth, host.strip.height};
-    SDL_RenderCopy(host.renderer, host.stripTexture, nullptr, &strip);
+  int stripTop = screenHeight;
+  for (const WindowStrip& strip : host.strips) {
+    const SDL_Rect place{0, stripTop, screenWidth, strip.lines.height};
+    if (strip.texture) SDL_RenderCopy(host.renderer, strip.texture, nullptr, &place);
+    stripTop += strip.lines.height;
   }
   SDL_RenderPresent(host.renderer);
 }
@@ -317,20 +333,20 @@ void showFrame(const Frame& frame, int top, int bottom) {
 // Render the screen into latest; whether the window has to show it (it differs from the
 // window's picture, or the window needs repainting).
 bool renderChangedFrame() {
-  if (host.stripChanged && host.strip.height > 0) {
-    updateStripTexture();
+  for (WindowStrip& strip : host.strips) {
+    if (!strip.changed) continue;
+    updateStripTexture(strip);
     host.repaint = true;
   }
-  renderFrame(*host.latest);
-  findChangedRows(*host.latest, *host.onScreen, host.changedTop, host.changedBottom);
-  return host.repaint || host.frameStats || host.changedTop <= host.changedBottom;
+  const bool changed = renderChangedRows(host.frames);
+  return host.repaint || host.frameStats || changed;
 }
 
 // Show the frame rendered last and make it the window's picture.
 void showLatestFrame() {
   const std::clock_t start = std::clock();
-  showFrame(*host.latest, host.changedTop, host.changedBottom);
-  std::swap(host.latest, host.onScreen);
+  showFrame(*host.frames.latest, host.frames.changedTop, host.frames.changedBottom);
+  swapFrames(host.frames);
   host.repaint = false;
   host.presentCpu += std::clock() - start;
   ++host.framesPresented;
@@ -348,10 +364,7 @@ void scheduleNextFrame(int64_t now) {
 
 // Show the system arrow over the window exactly while the program's cursor is visible.
 void updateCursor() {
-  const bool wanted = videoMode == VideoMode::graphics && mouseCursorVisible();
-  if (wanted == host.cursorShown) return;
-  SDL_ShowCursor(wanted ? SDL_ENABLE : SDL_DISABLE);
-  host.cursorShown = wanted;
+  if (followCursor(host.cursorShown)) SDL_ShowCursor(host.cursorShown ? SDL_ENABLE : SDL_DISABLE);
 }
 
 // Switch between the window and desktop full screen.
@@ -374,7 +387,7 @@ void showInTitle(const std::string& text) {
 }
 
 // Once a message has been shown long enough, the title shows the program's name again,
-// with the probe's line for the pixel under the pointer.
+// with the pointer's panels for the pixel under the pointer (the probe's line).
 void updateTitle() {
   if (host.titleUntil != 0) {
     if (clockNow() < host.titleUntil) return;
@@ -383,7 +396,8 @@ void updateTitle() {
   }
   if (!host.probeStale) return;
   host.probeStale = false;
-  const std::string probe = host.describe && host.pointerX >= 0 ? host.describe(host.pointerX, host.pointerY) : "";
+  const std::string probe =
+      host.pointerX >= 0 ? panelText(host.panels, PanelPlace::pointer, host.pointerX, host.pointerY, "   ") : "";
   setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
 }
 
@@ -410,9 +424,9 @@ std::function<std::string(int)> newNamesIn(const std::string& folder, const std:
 // terminal and in the window's title, escaped as messages are: a folder's name never
 // reaches a terminal as its commands.
 void saveScreenshot(const char* extension) {
-  renderFrame(*host.latest);
+  renderFrame(*host.frames.latest);
   std::string path, error;
-  if (writeNewPicture(newNamesIn(picturesFolder(), extension), *host.latest, host.svg, path, error)) {
+  if (writeNewPicture(newNamesIn(picturesFolder(), extension), *host.frames.latest, host.svg, path, error)) {
     const std::string shownPath = escapeForMessage(path);
     tellSaved(shownPath);
     showInTitle("saved " + shownPath);
@@ -422,61 +436,64 @@ void saveScreenshot(const char* extension) {
   }
 }
 
-// Show status in the strip's status line.
-void showInStrip(const std::string& status) {
-  host.strip.status = status;
-  host.stripChanged = true;
+// Show status in a strip's status line.
+void showInStrip(WindowStrip& strip, const std::string& status) {
+  strip.lines.status = status;
+  strip.changed = true;
 }
 
-// F8: check the task on the program's state now and show each check in the strip.
-void checkTask() {
-  host.strip.results = splitLines(host.task.check());
-  host.stripChanged = true;
-}
-
-// Save the session handed in by the student named in a new file beside the pictures, and
-// say where in the strip, the title and the terminal.
-void handInTask() {
-  const std::string text = host.task.handIn(host.studentName);
+// Save the answer of a named request (the session handed in by the student named) in a new
+// file beside the pictures, and say where in the strip, the title and the terminal.
+void saveAnswer(WindowStrip& strip, const PanelRequest& request) {
+  const std::string text = request.answer(host.studentName);
   const std::string folder = picturesFolder();
   std::string path, reason;
   if (!writeNewFileWhole(newNamesIn(folder, "txt"), fillWithText(text), path, reason)) {
     std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(folder).c_str(), reason.c_str());
     showInTitle("not saved: " + reason);
-    showInStrip("not saved: " + reason);
+    showInStrip(strip, "not saved: " + reason);
     return;
   }
   const std::string shownPath = escapeForMessage(path);
   tellSaved(shownPath);
   showInTitle("saved " + shownPath);
   char said[600];
-  std::snprintf(said, sizeof said, host.task.handedIn, shownPath.c_str());
-  showInStrip(said);
+  std::snprintf(said, sizeof said, strip.panel->savedTo, shownPath.c_str());
+  showInStrip(strip, said);
 }
 
 // Show the name asked for, as typed so far.
-void showTypedName() { showInStrip(host.task.askName + host.typedName + "_"); }
+void showTypedName() { showInStrip(*host.asking, host.asking->panel->askName + host.typedName + "_"); }
 
-// Shift+F8: hand the session in, asking the student's name the first time.
-void startHandIn() {
-  if (!host.studentName.empty()) return handInTask();
-  host.askingName = true;
+// A strip's request by its key: an answer shown in the strip (F8, the task's Check), or
+// one saved as a file (Shift+F8, the session handed in), asking the student's name the
+// first time.
+void askStrip(WindowStrip& strip, const PanelRequest& request) {
+  if (!request.named) {
+    strip.lines.answer = splitLines(request.answer(""));
+    strip.changed = true;
+    return;
+  }
+  if (!host.studentName.empty()) return saveAnswer(strip, request);
+  host.asking = &strip;
+  host.askedFor = &request;
   host.typedName.clear();
   SDL_StartTextInput();
   showTypedName();
 }
 
-// A key while the name is asked: Enter hands in, Esc gives up, Backspace takes back the
-// last character; the characters come as text input. No key reaches the program meanwhile.
+// A key while the name is asked: Enter saves, Esc gives up, Backspace takes back the last
+// character; the characters come as text input. No key reaches the program meanwhile.
 void takeNameKey(SDL_Scancode code) {
+  WindowStrip& strip = *host.asking;
   if (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER || code == SDL_SCANCODE_ESCAPE) {
-    host.askingName = false;
+    host.asking = nullptr;
     SDL_StopTextInput();
     if (code != SDL_SCANCODE_ESCAPE && !host.typedName.empty()) {
       host.studentName = host.typedName;
-      return handInTask();
+      return saveAnswer(strip, *host.askedFor);
     }
-    return showInStrip(host.task.keys);
+    return showInStrip(strip, strip.panel->keys);
   }
   if (code == SDL_SCANCODE_BACKSPACE) {
     while (!host.typedName.empty() && (static_cast<unsigned char>(host.typedName.back()) & 0xC0) == 0x80)
@@ -488,27 +505,28 @@ void takeNameKey(SDL_Scancode code) {
 
 // Characters typed into the name (at most 60 bytes of it).
 void takeNameText(const char* text) {
-  if (!host.askingName || host.typedName.size() + std::strlen(text) > 60) return;
+  if (!host.asking || host.typedName.size() + std::strlen(text) > 60) return;
   host.typedName += text;
   showTypedName();
 }
 
-// The keys of a lesson's task: F8 checks, Shift+F8 hands in, and every key while the name
-// is asked; false for the other keys.
-bool handleTaskKey(const SDL_KeyboardEvent& key) {
-  if (!host.task.check) return false;
-  if (host.askingName) {
+// The keys of the strips' requests, and every key while a name is asked; false for the others.
+bool handleStripKey(const SDL_KeyboardEvent& key) {
+  if (host.asking) {
     if (!key.repeat) takeNameKey(key.keysym.scancode);
     return true;
   }
-  if (key.keysym.scancode != SDL_SCANCODE_F8) return false;
-  if (key.repeat) return true;
-  if (key.keysym.mod & KMOD_SHIFT) {
-    startHandIn();
-  } else {
-    checkTask();
+  PcKey pressed{};
+  if (!pcKeyOf(key.keysym.scancode, pressed) || pressed.keypad) return false;
+  const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+  for (WindowStrip& strip : host.strips) {
+    for (const PanelRequest& request : strip.panel->requests) {
+      if (request.scanCode != pressed.scanCode || request.shift != shift) continue;
+      if (!key.repeat) askStrip(strip, request);
+      return true;
+    }
   }
-  return true;
+  return false;
 }
 
 // The keys that turn the views on and off, by View.
@@ -520,11 +538,7 @@ bool toggleViewOfKey(SDL_Scancode code) {
   for (int v = 0; v < viewCount; ++v) {
     if (code != viewKeys[v]) continue;
     host.viewsAsked[v] = !host.viewsAsked[v];
-    InputEvent toggle;
-    toggle.kind = InputKind::view;
-    toggle.view = View(v);
-    toggle.shown = host.viewsAsked[v];
-    queueInput(toggle);
+    queueViewToggle(View(v), host.viewsAsked[v]);
     return true;
   }
   return false;
@@ -540,7 +554,7 @@ bool savePicture(const std::string& path, const Frame& frame, std::string& error
 // Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, F5, F6 and F7 the
 // arrows, the map and the zero points, F9 switches the keyboard's pointer on and off.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
-  if (handleTaskKey(key)) return true;
+  if (handleStripKey(key)) return true;
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
@@ -558,17 +572,6 @@ bool handleWindowKey(const SDL_KeyboardEvent& key) {
     toggleFullscreen();
   }
   return true;
-}
-
-// The PC key of an SDL scancode; false for keys a PC keyboard of the program lacks.
-bool pcKeyOf(SDL_Scancode scancode, PcKey& key) {
-  for (const KeyOfScancode& entry : pcKeys) {
-    if (entry.scancode == scancode) {
-      key = entry.key;
-      return true;
-    }
-  }
-  return false;
 }
 
 // The program's modifier bits of a key event.
@@ -627,8 +630,8 @@ void takeInput(const SDL_Event& event) {
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
-  // The task's strip under the screen is no part of the program's screen.
-  if (!motion && event.button.y >= screenHeight && host.strip.height > 0) return;
+  // The strips under the screen are no part of the program's screen.
+  if (!motion && event.button.y >= screenHeight && !host.strips.empty()) return;
   const int x = std::clamp(motion ? event.motion.x : event.button.x, 0, screenWidth - 1);
   const int y = std::clamp(motion ? event.motion.y : event.button.y, 0, screenHeight - 1);
   if (motion) {
@@ -636,11 +639,8 @@ void takeInput(const SDL_Event& event) {
     notePointer(x, y);
     return;
   }
-  input.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release;
-  input.x = x;
-  input.y = y;
-  input.button = driverButton(event.button.button);
-  if (input.button >= 0) queueInput(input);
+  const int button = driverButton(event.button.button);
+  if (button >= 0) queueButton(event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release, x, y, button);
 }
 
 // React to one event: close, repaint, the window's own keys, the program's input.
@@ -711,28 +711,22 @@ void waitForEvent(int64_t deadline) {
   }
 }
 
-// Hold the program until the time of its step has come: events are handled and frames
-// presented meanwhile, and input for the program ends the hold.
-void holdForPace() {
-  int64_t now = clockNow();
-  const auto due = static_cast<int64_t>(countPacedPoll(host.pace, double(now) / 1e6) * 1e6);
-  for (; now < due && !inputWaiting(); now = clockNow()) {
-    if (now >= host.nextFrame) {
-      presentFrame();
-      scheduleNextFrame(now);
-    }
-    waitForEvent(std::min(due, host.nextFrame));
+// While the pace holds the program: events are handled and frames presented, and input
+// for the program ends the hold.
+void waitAtPace(double nowMs, double dueMs) {
+  const auto now = static_cast<int64_t>(nowMs * 1e6);
+  if (now >= host.nextFrame) {
+    presentFrame();
+    scheduleNextFrame(now);
   }
+  waitForEvent(std::min(static_cast<int64_t>(dueMs * 1e6), host.nextFrame));
 }
 
 void pollWindow(long polls) {
-  if (host.pace.stepsPerSecond > 0) holdForPace();
+  if (host.pace.stepsPerSecond > 0) holdAtPace(host.pace, clockMs, waitAtPace);
   host.polls += polls;
   if (host.polls >= pollsPerClockRead) pollClock();
 }
-
-// Polls counted at once: none while a pace holds the program at every poll, else any number.
-long pollsUnheld() { return host.pace.stepsPerSecond > 0 ? 0 : LONG_MAX; }
 
 // The program waits for input, so the screen cannot change while it sleeps: a changed
 // picture is shown as soon as its frame is due, and then the sleep lasts until input
@@ -775,7 +769,7 @@ void endWindow(int status) {
   }
   std::fflush(stdout);
   SDL_DestroyTexture(host.texture);
-  SDL_DestroyTexture(host.stripTexture);
+  for (const WindowStrip& strip : host.strips) SDL_DestroyTexture(strip.texture);
   SDL_DestroyRenderer(host.renderer);
   SDL_DestroyWindow(host.window);
   SDL_Quit();
@@ -834,7 +828,7 @@ bool startVideoQuietly() {
 
 long presentedFrames() { return host.framesPresented; }
 
-bool startWindowHost(const WindowOptions& options, std::string& error) {
+bool startWindowBackend(const WindowOptions& options, std::string& error) {
   // Before SDL starts: SDL's X driver puts the handler it finds back when it shuts down.
   tolerateMessagesToClosedWindows();
   // SDL names the window's class when its video starts, after these.
@@ -847,10 +841,14 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  host.task = options.task;
-  if (host.task.text) {
-    startTaskStrip(host.strip, host.task.text(), host.task.checks);
-    host.strip.status = host.task.keys;
+  host.panels = options.panels;
+  for (const Panel& panel : host.panels) {
+    const std::string text = panel.place == PanelPlace::strip && panel.text ? panel.text(-1, -1) : "";
+    if (text.empty()) continue;
+    WindowStrip& strip = host.strips.emplace_back();
+    strip.panel = &panel;
+    startPanelStrip(strip.lines, text, panel.answerLines);
+    strip.lines.status = panel.keys;
   }
   const int scale = windowScale(options.scale);
   host.window = SDL_CreateWindow(windowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, screenWidth * scale,
@@ -869,16 +867,11 @@ bool startWindowHost(const WindowOptions& options, std::string& error) {
   host.frameStats = std::getenv("EFIELD_FRAME_STATS") != nullptr;
   host.shots = options.shots;
   host.title = windowTitle;
-  setPace(host.pace, options.pace);
-  host.describe = options.describe;
+  startPace(host.pace, options.pace);
   host.svg = options.svg;
   for (int v = 0; v < viewCount; ++v) host.viewsAsked[v] = viewShown(View(v));
   host.pointerKeys = options.pointerKeys;
   host.pointerStep = options.pointerStep;
-  // The key or the click that ends a run is answered at once, whatever the pace.
-  addInputListener(InputListener{nullptr, nullptr, [](const InputEvent& event) {
-    if (event.kind != InputKind::press) releasePace(host.pace);
-  }});
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);
   return true;
 }

@@ -1,4 +1,4 @@
-#include "hosts/headless_host.h"
+#include "backends/headless.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,14 +13,14 @@ namespace {
 
 constexpr long pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
 
-// The headless host's state.
-struct HeadlessHost {
+// The headless backend's state.
+struct HeadlessBackend {
   HeadlessEnd endHandler = nullptr;  // told how the program ends
   HeadlessOptions options;           // its clock, time limit and who hears of a stuck playback
   PlayTime playTime;                 // the clock of the playback
   long pollsToClock = 0;             // polls since the clock was last read
 };
-HeadlessHost host;
+HeadlessBackend host;
 
 // End the program through the handler; should the handler return, the process ends here.
 [[noreturn]] void finish(int status, const char* message) {
@@ -86,8 +86,8 @@ void endWithScript() { finish(3, "script ended"); }
 
 }  // namespace
 
-void startHeadlessHost(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
-  host = HeadlessHost{};
+void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options) {
+  host = HeadlessBackend{};
   host.endHandler = end;
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;

@@ -1,6 +1,6 @@
 // Where the window saves its pictures: the folder found from a fake home and its
 // user-dirs.dirs, and names that never replace a file.
-#include "hosts/pictures.h"
+#include "backends/pictures.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "hosts/taskstrip.h"
+#include "backends/panelstrip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +25,7 @@ std::string toStripText(std::string text) {
 }
 
 // Draw text from pixel column 4 on strip line row, in color.
-void drawLine(TaskStrip& strip, int row, const std::string& text, uint8_t color) {
+void drawLine(PanelStrip& strip, int row, const std::string& text, uint8_t color) {
   const std::string shown = toStripText(text);
   const int top = 2 + row * stripLineHeight + 1;
   for (size_t i = 0; i < shown.size() && 4 + 8 * int(i) + 8 <= screenWidth; ++i) {
@@ -38,22 +38,22 @@ void drawLine(TaskStrip& strip, int row, const std::string& text, uint8_t color)
 
 }  // namespace
 
-void startTaskStrip(TaskStrip& strip, const std::string& text, int checks) {
+void startPanelStrip(PanelStrip& strip, const std::string& text, int answerLines) {
   strip.text = splitLines(text);
-  // The results take one line each, under the status line and the summary.
+  // The answer takes one line each, under the status line and the summary.
   const int room = mostStripLines - 2;
-  strip.checks = std::min(checks, room / 2);
-  if (int(strip.text.size()) > room - strip.checks) strip.text.resize(size_t(room - strip.checks));
-  strip.height = 4 + stripLineHeight * (int(strip.text.size()) + 2 + strip.checks);
+  strip.answerLines = std::min(answerLines, room / 2);
+  if (int(strip.text.size()) > room - strip.answerLines) strip.text.resize(size_t(room - strip.answerLines));
+  strip.height = 4 + stripLineHeight * (int(strip.text.size()) + 2 + strip.answerLines);
 }
 
-void drawTaskStrip(TaskStrip& strip) {
+void drawPanelStrip(PanelStrip& strip) {
   std::memset(strip.pixels, stripBackground, sizeof strip.pixels);
   int row = 0;
   for (const std::string& line : strip.text) drawLine(strip, row++, line, textColor);
   drawLine(strip, row++, strip.status, statusColor);
-  for (size_t i = 0; i < strip.results.size() && i <= size_t(strip.checks); ++i) {
-    const std::string& line = strip.results[i];
+  for (size_t i = 0; i < strip.answer.size() && i <= size_t(strip.answerLines); ++i) {
+    const std::string& line = strip.answer[i];
     const bool mark = i > 0 && line.size() > 1;
     const uint8_t color = !mark ? statusColor : line[0] == '+' ? passedColor : failedColor;
     drawLine(strip, row++, mark ? (line[0] == '+' ? "✓ " : "✗ ") + line.substr(2) : line, color);
