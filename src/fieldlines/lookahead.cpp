@@ -29,7 +29,6 @@ namespace {
 constexpr int callerSteps = 256;            // steps the program's own thread traces at a time, at most
 constexpr int stepsPerPiece = 64;           // steps between a tracer's looks at its lanes and the line being drawn
 constexpr size_t runsPerBlock = 1024;       // runs of a block (48 kB)
-constexpr size_t runsAheadLimit = 1 << 18;  // runs kept ahead, at most (12 MB)
 constexpr int looksBeforeSleep = 64;        // looks at a line being let go before the caller sleeps
 
 // Room for the runs of a line, taken from and given back to a pool.
@@ -101,6 +100,7 @@ struct LinesAhead::Tracing {
   const FieldKernel* kernel;           // what steps the lanes
   LaneCharges charges;                 // the charges, laid out for the lanes
   int32_t boundPx;                     // the bound the lines are traced to
+  size_t runsLimit;                    // runs kept ahead, at most
 
   std::mutex mutex;                    // guards everything below
   std::condition_variable workWaits;   // a worker may find a line to trace
@@ -143,7 +143,7 @@ struct LinesAhead::Tracing {
     for (size_t i = forCaller ? current : current + 1; i < lines.size(); ++i) {
       TracedLine& line = lines[i];
       if (i > current) kept += line.traced;
-      if (kept >= runsAheadLimit && i > current) break;
+      if (kept >= runsLimit && i > current) break;
       if (line.ended || line.taken) continue;
       while (k < kernel->width && lanes.lane[k].line >= 0) ++k;
       if (k == kernel->width) break;
@@ -246,12 +246,13 @@ struct LinesAhead::Tracing {
 };
 
 LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts,
-                       const FieldKernel& kernel, int workers)
+                       const FieldKernel& kernel, int workers, size_t runsLimit)
     : tracing_(std::make_unique<Tracing>()) {
   Tracing& t = *tracing_;
   t.kernel = &kernel;
   layOutCharges(charges, t.charges);
   t.boundPx = boundPx;
+  t.runsLimit = runsLimit;
   t.lines.resize(starts.size());
   t.openLines = starts.size();
   for (size_t i = 0; i < starts.size(); ++i) {
@@ -279,6 +280,14 @@ LinesAhead::~LinesAhead() {
 }
 
 int LinesAhead::workers() const { return static_cast<int>(tracing_->workers.size()); }
+
+size_t LinesAhead::runsKept() const {
+  Tracing& t = *tracing_;
+  std::lock_guard<std::mutex> lock(t.mutex);
+  size_t kept = 0;
+  for (size_t i = t.current; i < t.lines.size(); ++i) kept += t.lines[i].traced;
+  return kept - t.taken;
+}
 
 // Kept out of nextRun, which it would slow down: a block whose runs are all handed out
 // goes back to the pool, and when the current line has no runs ready the caller traces

@@ -23,13 +23,17 @@ struct StepRun {
   long count;            // steps of the run, 1 or more
 };
 
+// The limit on the runs kept ahead (12 MB of them): a line is taken ahead only while it and
+// the lines before it keep fewer.
+constexpr size_t runsAheadLimit = 1 << 18;
+
 // The lines of one run traced ahead, handed out run by run in the order of the run.
 class LinesAhead {
  public:
   // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx
-  // with kernel, on workers threads besides the caller's.
+  // with kernel, on workers threads besides the caller's, within runsLimit runs kept ahead.
   LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts, const FieldKernel& kernel,
-             int workers);
+             int workers, size_t runsLimit = runsAheadLimit);
   // Stops the workers, throws their work away and waits for them to end.
   ~LinesAhead();
   LinesAhead(const LinesAhead&) = delete;
@@ -45,6 +49,8 @@ class LinesAhead {
   }
   // The worker threads tracing ahead.
   int workers() const;
+  // The runs traced and not handed out yet.
+  size_t runsKept() const;
 
  private:
   struct Tracing;

@@ -198,4 +198,84 @@ TEST_F(QuietPolls, NoneWhereAnEventMayWait) {
   EXPECT_EQ(deliveries[1].key, 'b');
 }
 
+// The user's input taken by the backend during a wait, as a window takes it from the
+// outside world in its idle: it reaches the program at that very wait, once and in the
+// order it came, and during the start script it takes over from the script there.
+struct WaitCase {
+  const char* what;
+  const char* script;             // the start script; null: none
+  std::vector<std::string> keys;  // the user's keys the backend takes during each wait
+  const char* handed;             // the key each wait hands the program, '-' none
+  int dropped;                    // the script's line from which the user's input drops the rest; 0 none
+  int scriptEnds;                 // times the backend hears that the script is used up
+};
+
+std::vector<std::string> keysDuringWaits;  // the keys the backend takes at each wait, in turn
+size_t waitsMade = 0;
+std::string sleeps;                        // per wait: s asked to sleep, - asked not to
+int scriptEnds = 0;
+
+// The user's key of character.
+InputEvent keyOf(char character) {
+  InputEvent event;
+  event.key = Keystroke{static_cast<uint8_t>(character), 0x1E};
+  return event;
+}
+
+// A backend that takes the user's keys from the outside world during a wait, as the window does.
+const Backend takingBackend{[](long) {},
+                            [](bool sleep) {
+                              sleeps += sleep ? 's' : '-';
+                              if (waitsMade < keysDuringWaits.size())
+                                for (char key : keysDuringWaits[waitsMade]) queueInput(keyOf(key));
+                              ++waitsMade;
+                            },
+                            [] {}, [](int) {}, nullptr, [] { ++scriptEnds; }};
+
+const WaitCase waitCases[] = {
+    {"no script: each wait hands the oldest key", nullptr, {"ab", "", ""}, "ab-", 0, 0},
+    {"the user's key takes over from the script's next one", "type s\ntype t\n", {"", "u", ""}, "su-", 2, 0},
+    {"before the script's first event, two keys in their order", "type s\n", {"uv", "", ""}, "uv-", 1, 0},
+    {"while the script waits for a poll", "wait 1000\ntype t\n", {"u", ""}, "u-", 2, 0},
+    {"after the script is used up", "type s\n", {"", "", "u", ""}, "s-u-", 0, 1},
+};
+
+TEST(HandOverAtAWait, TheUsersKeyTakenDuringAWaitIsHandedThere) {
+  for (const WaitCase& c : waitCases) {
+    SCOPED_TRACE(c.what);
+    keyboard = KeyboardBuffer{};
+    keysDuringWaits = c.keys;
+    waitsMade = 0;
+    sleeps.clear();
+    scriptEnds = 0;
+    Script script;
+    std::string error;
+    if (c.script) {
+      ASSERT_TRUE(parseScript(c.script, script, error)) << error;
+    }
+    deliveries.clear();
+    addInputListener(countingListener);
+    ::testing::internal::CaptureStderr();
+    startInputRoute(takingBackend, c.script ? &script : nullptr);
+    std::string handed;
+    for (size_t wait = 0; wait < c.keys.size(); ++wait) {
+      const size_t before = deliveries.size();
+      idleHost();
+      EXPECT_LE(deliveries.size(), before + 1) << "one event per wait";
+      handed += deliveries.size() > before ? deliveries.back().key : '-';
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    removeInputListener(countingListener);
+    EXPECT_EQ(handed, c.handed);
+    EXPECT_EQ(waitingKeystrokes(), static_cast<int>(deliveries.size())) << "each key reaches the buffer once";
+    const std::string dropped = "efield: the user's input ends the script before its line " +
+                                std::to_string(c.dropped) + "; the rest of it is not played\n";
+    EXPECT_EQ(said, c.dropped ? dropped : "");
+    EXPECT_EQ(scriptEnds, c.scriptEnds);
+    if (!c.script) {
+      EXPECT_EQ(sleeps, "s-s") << "no sleep at a wait while a key of the user's is queued";
+    }
+  }
+}
+
 }  // namespace

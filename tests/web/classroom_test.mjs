@@ -297,6 +297,20 @@ const focused = (page) => page.evaluate(() => {
   return element === document.getElementById('screen') ? 'canvas' : element.id || element.textContent.trim() || element.tagName;
 });
 
+// Press key (Tab or Shift+Tab) until the focus is on name (as focused names it): a round of
+// the page at most, so that a focus that never gets there fails, saying where it went,
+// instead of pressing on for ever.
+async function pressUntilFocused(page, key, name) {
+  const seen = [];
+  for (let i = 0; i < 30; ++i) {
+    const now = await focused(page);
+    if (now === name) return;
+    seen.push(now);
+    await page.keyboard.press(key);
+  }
+  check(false, `${key} never brings the focus to ${name}: ${seen.join(', ')}`);
+}
+
 async function testKeyboard(options, browser, url) {
   const errors = [];
   const { page, context } = await open(browser, url, desktop, errors);
@@ -319,7 +333,7 @@ async function testKeyboard(options, browser, url) {
   check(await focused(page) === 'canvas', `Shift+Tab from ${order[0]} goes to ${await focused(page)}, not the canvas`);
   await page.keyboard.press('Shift+Tab');
   check(await focused(page) !== 'canvas', 'Shift+Tab does not leave the canvas');
-  while (await focused(page) !== 'canvas') await page.keyboard.press('Tab');
+  await pressUntilFocused(page, 'Tab', 'canvas');
 
   // Keys on a control are the page's: Enter and Space work it; the program gets none of them.
   await page.focus('#keypad-toggle');
@@ -335,16 +349,16 @@ async function testKeyboard(options, browser, url) {
   check(/\.png$/.test(download.suggestedFilename()), `"Save picture" by Enter offers ${download.suggestedFilename()}`);
   await page.keyboard.press('a');
   check((await canvasState(page)).pixelsHigh === 400, 'a key typed on "Save picture" reached the program');
-  while (await focused(page) !== 'canvas') await page.keyboard.press('Shift+Tab');
+  await pressUntilFocused(page, 'Shift+Tab', 'canvas');
   await page.keyboard.press('Space');
   await waitForProgram(page, 'after Space on the canvas');
   check((await canvasState(page)).pixelsHigh === 480, 'after "Save picture" the canvas does not give the program its keys');
 
   // Pointer keys: on from the keyboard; the arrows (Shift: a grid step of 40) and Enter place a charge.
-  while (await focused(page) !== 'pointer-keys') await page.keyboard.press('Tab');
+  await pressUntilFocused(page, 'Tab', 'pointer-keys');
   await page.keyboard.press('Space');
   check(await page.isChecked('#pointer-keys'), 'Space does not switch "Pointer keys" on');
-  while (await focused(page) !== 'canvas') await page.keyboard.press('Shift+Tab');
+  await pressUntilFocused(page, 'Shift+Tab', 'canvas');
   for (const key of ['ArrowRight', 'ArrowRight', 'ArrowRight', 'Shift+ArrowDown', 'Shift+ArrowLeft', 'ArrowUp']) {
     await page.keyboard.press(key);
   }

@@ -168,7 +168,11 @@ function viewState(page) {
 
 // A drag upwards that starts on the canvas scrolls nothing; the same drag on a bare spot
 // of the page (made long enough to scroll) does. The drag on the canvas is the scenario's
-// press and release, played by playDrag.
+// press and release, played by playDrag. The drag on the page flings it on after the
+// finger lifts, and where the page is taller than the window (a tablet held upright, its
+// keypad up) the fling goes on past the scroll back to the top; a tap while the page still
+// moves only stops it and makes no click (the next key of the keypad would be lost), so
+// the page is left alone until it has come to rest.
 async function checkDragDoesNotScroll(page, cdp, playDrag) {
   await page.evaluate(() => {
     const spacer = document.createElement('div');
@@ -181,15 +185,24 @@ async function checkDragDoesNotScroll(page, cdp, playDrag) {
   check(after.scrollY === 0 && after.scale === 1, `a drag on the canvas scrolled the page to ${after.scrollY} or zoomed it to ${after.scale}`);
   const spot = await bareSpot(page);
   check(spot, 'no bare spot of the page to drag on');
+  await page.evaluate(() => {
+    window.testScrollEnded = false;
+    addEventListener('scrollend', () => { window.testScrollEnded = true; }, { once: true });
+  });
   await touch(cdp, 'touchStart', [spot]);
   await drawFingerAndLift(cdp, spot, { x: spot.x, y: spot.y - 150 });
   await page.waitForFunction(() => scrollY > 0, null, { timeout: 5000 }).catch(() => {});
   const control = await viewState(page);
   check(control.scrollY > 0, `a drag on a bare spot of the page at (${spot.x}, ${spot.y}) does not scroll it either: the check above proves nothing`);
+  await page.waitForFunction(() => window.testScrollEnded, null, { timeout: waitMs }).catch(() => {
+    throw new TestFailure(`the page flung by a drag at (${spot.x}, ${spot.y}) did not come to rest within ${waitMs / 1000} s`);
+  });
   await page.evaluate(() => {
     document.getElementById('test-spacer').remove();
     scrollTo(0, 0);
   });
+  const back = await viewState(page);
+  check(back.scrollY === 0, `the page scrolled back to its top stays at ${back.scrollY}`);
 }
 
 // Two fingers that land 10 px to either side of a window point and spread to 90 px.
