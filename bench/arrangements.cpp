@@ -2,6 +2,8 @@
 
 #include <random>
 
+namespace efield {
+
 ChargeTable makeBrowserCharges() {
   ChargeTable table;
   for (int i = 0; i < maxCharges; ++i) {
@@ -36,3 +38,5 @@ ChargeTable makeWorstCharges() {
   for (int i = 1; i <= table.chargeCount; ++i) table.slots[i].q = 9.9;
   return table;
 }
+
+}  // namespace efield

@@ -3,6 +3,8 @@
 // benchmarks measures the same work.
 #include "model/charges.h"
 
+namespace efield {
+
 // The seed of every arrangement. Its 20 charges sum to +35.8: most lines of a field-line
 // run leave the screen and run out to the bound, the case that makes a user wait.
 constexpr unsigned chargeSeed = 2021;
@@ -21,3 +23,5 @@ ChargeTable makeWorstCharges();
 ChargeTable makeBrowserCharges();
 // That limit, in thousands of pixels.
 constexpr int browserLimit = 60;
+
+}  // namespace efield

@@ -11,6 +11,8 @@
 
 #include "platform/host.h"
 
+namespace efield {
+
 // The limit of a term with one square root and one division (a potential term).
 inline constexpr const char* limitOneDivision = "sqrt+div";
 // The limit of a term with one square root and three divisions (a field term).
@@ -43,3 +45,5 @@ void registerViewCases();
 void registerHostCases();
 // The grader: a class's sessions of a lesson graded.
 void registerGradeCases();
+
+}  // namespace efield

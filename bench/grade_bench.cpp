@@ -13,6 +13,8 @@
 #include "cases.h"
 #include "lesson/grade.h"
 
+namespace efield {
+
 namespace {
 
 // A folder of the benchmark's own, removed when the program ends.
@@ -68,3 +70,5 @@ void registerGradeCases() {
     runGrade(state, options);
   })->UseRealTime()->Unit(benchmark::kMillisecond)->Repetitions(3);
 }
+
+}  // namespace efield

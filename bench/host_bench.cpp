@@ -14,6 +14,8 @@
 #include "platform/host.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // The run of the host cases: 20 charges, the largest limit.
@@ -144,3 +146,5 @@ void registerHostCases() {
       ->UseManualTime()
       ->Repetitions(3);
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int heads = 256;  // independent heads per pass
@@ -142,3 +144,5 @@ void registerKernelCases() {
   }
   benchmark::RegisterBenchmark("tracer candidates in lanes/20 charges", runCandidates)->Repetitions(3);
 }
+
+}  // namespace efield

@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The batch the machine's limit is measured on, and the limit's two kernels in W lanes
 // (limit_lanes.cpp, compiled for every instruction set as the program's kernels are).
 
@@ -27,3 +29,5 @@ EFIELD_DECLARE_LIMIT_SET(lanes_base)
 EFIELD_DECLARE_LIMIT_SET(lanes_avx2)
 EFIELD_DECLARE_LIMIT_SET(lanes_avx512)
 #endif
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "cases.h"
 #include "limit.h"
 
+namespace efield {
+
 namespace {
 
 std::unique_ptr<LimitBatch> makeBatch() {
@@ -61,3 +63,5 @@ void registerLimitCases() {
 #endif
   registerWidth(2, lanes_base::oneDivision<2>, lanes_base::threeDivisions<2>);
 }
+
+}  // namespace efield

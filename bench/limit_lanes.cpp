@@ -3,6 +3,8 @@
 #include "lanes/lanes.h"
 #include "limit.h"
 
+namespace efield {
+
 namespace EFIELD_LANE_SET {
 
 template <int W>
@@ -28,3 +30,5 @@ template void threeDivisions<4>(LimitBatch&);
 template void threeDivisions<8>(LimitBatch&);
 
 }  // namespace EFIELD_LANE_SET
+
+}  // namespace efield

@@ -17,6 +17,8 @@
 #include "model/state.h"
 #include "ui/screen.h"
 
+using namespace efield;
+
 namespace {
 
 // The value of flag --NAME=VALUE taken out of the arguments, or "" when it is not there.

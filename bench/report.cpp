@@ -10,6 +10,8 @@
 
 #include "cases.h"
 
+namespace efield {
+
 void countWork(benchmark::State& state, double stepsPerIteration, double termsPerIteration, const std::string& limit) {
   using Counter = benchmark::Counter;
   state.counters["per_step"] = Counter(stepsPerIteration, Counter::kIsIterationInvariantRate | Counter::kInvert);
@@ -167,3 +169,5 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
     out << line.str();
   }
 }
+
+}  // namespace efield

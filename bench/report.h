@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+namespace efield {
+
 // What the summary keeps of one case: the best of its repetitions.
 struct CaseFigures {
   std::string limit;                     // the limit its terms compare with, or ""
@@ -36,3 +38,5 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 // Print the summary of the cases (in order) and write the per-step times to save; baseline holds the times to compare with.
 void printSummary(const std::vector<std::string>& order, const std::map<std::string, CaseFigures>& figures,
                   const std::string& save, const std::string& baseline);
+
+}  // namespace efield

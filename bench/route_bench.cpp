@@ -21,6 +21,8 @@
 #include "session/script.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // The clock on the wall, and the CPU time of the whole process (every thread), in seconds.
@@ -154,3 +156,5 @@ void registerRouteCases() {
     }
   }
 }
+
+}  // namespace efield

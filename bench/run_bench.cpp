@@ -9,6 +9,8 @@
 #include "platform/host.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // Polls made by the program; the tracer polls twice in every step.
@@ -41,3 +43,5 @@ void registerRunCases() {
       ->Unit(benchmark::kMillisecond)
       ->Repetitions(3);
 }
+
+}  // namespace efield

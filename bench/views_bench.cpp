@@ -8,6 +8,8 @@
 #include "platform/display.h"
 #include "platform/views.h"
 
+namespace efield {
+
 namespace {
 
 // One view worked out anew by compute, with the kernels (lanes) or without.
@@ -58,3 +60,5 @@ void registerViewCases() {
   }
   benchmark::RegisterBenchmark("views: all three added to a frame/20 charges", runFrame)->Repetitions(3);
 }
+
+}  // namespace efield

@@ -28,6 +28,8 @@
 #include "session/recorder.h"
 #include "session/script.h"
 
+using namespace efield;
+
 namespace {
 
 // The help, in pieces between the parts that derive from the tables of the languages and

@@ -14,6 +14,8 @@
 #include "session/recorder.h"
 #include "session/route.h"
 
+using namespace efield;
+
 namespace {
 
 int chargesBefore = 0;  // the charges counted before the command the observer watches

@@ -18,6 +18,8 @@
 #include "ui/screen.h"
 #include "ui/settingsdialog.h"
 
+namespace efield {
+
 namespace {
 
 // Where the loop goes on after a step.
@@ -165,3 +167,5 @@ void runMainLoop() {
     }
   }
 }
+
+}  // namespace efield

@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The main program and its one event loop.
 
 // The program from its start: title stage, graphics mode, default settings, main loop;
@@ -22,3 +24,5 @@ struct CommandObserver {
 };
 // Make observer the one told of the watched commands; an empty one stops the telling.
 void observeCommands(const CommandObserver& observer);
+
+}  // namespace efield

@@ -11,6 +11,8 @@
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int glyphSize = 8;  // the 8 × 8 font of the graphics screen
@@ -71,3 +73,5 @@ void placeCharge(int x, int y) {
   }
   showMouse();
 }
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 #include "platform/display.h"
 #include "platform/screen.h"
 
+namespace efield {
+
 namespace {
 
 // Every number is shown to this many significant digits.
@@ -119,3 +121,5 @@ std::string describePoint(int x, int y) {
 int pointerStep() { return gridSpacing(program.settings); }
 
 const Panel probePanel{"probe", PanelPlace::pointer, describePoint};
+
+}  // namespace efield

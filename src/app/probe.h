@@ -6,6 +6,8 @@
 
 #include "platform/panels.h"
 
+namespace efield {
+
 // What the probe reads at a pixel, in the units the user types, from the charges that act
 // now (as describePoint shows them).
 struct PointReading {
@@ -30,3 +32,5 @@ std::string describePoint(int x, int y);
 extern const Panel probePanel;
 // The pixels of a Shift step of the keyboard's pointer: the grid's spacing.
 int pointerStep();
+
+}  // namespace efield

@@ -13,6 +13,8 @@
 #include "platform/views.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int glyphWidth = 8;  // px of a character of the screen's font
@@ -327,3 +329,5 @@ std::string drawSvgPicture(const Frame& frame) {
   }
   return out + "</svg>\n";
 }
+
+}  // namespace efield

@@ -7,5 +7,9 @@
 
 #include "platform/display.h"
 
+namespace efield {
+
 // The SVG text of frame, as renderFrame made it from the screen now.
 std::string drawSvgPicture(const Frame& frame);
+
+}  // namespace efield

@@ -12,6 +12,8 @@
 #include "platform/keyboard.h"
 #include "platform/textscreen.h"
 
+namespace efield {
+
 namespace {
 
 // Code page 866 block and shade characters of the box.
@@ -126,3 +128,5 @@ void runTitleStage() {
   keyboard.awaited = KeyWait::none;
   playShine(boxLeft, boxTop, boxRight, boxBottom, 15);
 }
+
+}  // namespace efield

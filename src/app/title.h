@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The text-mode title stage: the title box, one key, and a gleam across the box.
 
 // Draw the title box.
@@ -7,3 +9,5 @@ void showTitleScreen();
 void playShine(int left, int top, int right, int bottom, int color);
 // The whole stage: title screen, one key taken, the gleam.
 void runTitleStage();
+
+}  // namespace efield

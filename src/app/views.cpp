@@ -8,6 +8,8 @@
 #include "model/state.h"
 #include "platform/views.h"
 
+namespace efield {
+
 namespace {
 
 // The arrows' strengths: from the weakest shown long, in the units typed, over decades.
@@ -195,3 +197,5 @@ const FieldZero* zeroNear(int x, int y) {
     if (std::fabs(zero.x - x) <= zeroReach && std::fabs(zero.y - y) <= zeroReach) return &zero;
   return nullptr;
 }
+
+}  // namespace efield

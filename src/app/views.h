@@ -16,6 +16,8 @@
 #include "model/settings.h"
 #include "platform/display.h"
 
+namespace efield {
+
 // A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
 // and fields are shown × 500, in the units of what is typed.
 constexpr double typedPerPotential = 1000.0 / 2;
@@ -71,3 +73,5 @@ const ViewLayers& currentViewLayers();
 void drawViews(Frame& frame);
 // The zero point within reach of the pointer at (x, y) while the zero points are shown; null if none.
 const FieldZero* zeroNear(int x, int y);
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace efield {
+
 namespace {
 
 // The window's place before it covered a display without a window manager.
@@ -59,3 +61,5 @@ void toggleWindowFullscreen(SDL_Window* window) {
   const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
+
+}  // namespace efield

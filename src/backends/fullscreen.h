@@ -3,5 +3,9 @@
 // carries out a request for full screen and the window covers the display itself.
 #include <SDL.h>
 
+namespace efield {
+
 // Switch window between full screen and the window it was before.
 void toggleWindowFullscreen(SDL_Window* window);
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "session/picturefile.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 constexpr long pollsPerClockRead = 4096;  // a clock read costs about as much as a run's step
@@ -94,3 +96,5 @@ void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessO
   startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript, pollsBeforeClock}, &script);
   startPlayTime(host.playTime, options.timeLimit, host.options.clock());
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "platform/display.h"
 #include "session/script.h"
 
+namespace efield {
+
 // How the headless backend ends the program: with its status and a message ("script ended").
 using HeadlessEnd = void (*)(int status, const char* message);
 
@@ -22,3 +24,5 @@ struct HeadlessOptions {
 
 // Start the input route over the headless backend, playing script; end is called when the program ends.
 void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessOptions& options = {});
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "platform/textscreen.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 // The pace of the backend that runs: the events handed to the program release it.
@@ -95,3 +97,5 @@ bool panelsHandIn(Panels panels) {
   }
   return false;
 }
+
+}  // namespace efield

@@ -11,6 +11,8 @@
 #include "platform/views.h"
 #include "session/input.h"
 
+namespace efield {
+
 // The two frames of a backend's picture: the one rendered last and the one on screen, and
 // the rows in which they differ. Nothing is on screen at first, so the first frame differs.
 struct FramePair {
@@ -57,3 +59,5 @@ std::string panelText(Panels panels, PanelPlace place, int x, int y, const char*
 // Whether a panel that shows something hands the session in (a named request): then the
 // recording is kept for it.
 bool panelsHandIn(Panels panels);
+
+}  // namespace efield

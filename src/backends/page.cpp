@@ -47,6 +47,8 @@
 #include "session/route.h"
 #include "session/script.h"
 
+namespace efield {
+
 // Put a picture of width × height RGBA pixels on the canvas.
 EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
   efieldPage.show(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
@@ -425,3 +427,5 @@ std::string pageLanguage() {
 }
 
 void tellOnPage(const char* what, int a, int b, int c) { tellPage(what, a, b, c); }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "platform/panels.h"
 #include "session/script.h"
 
+namespace efield {
+
 // The start script the page found (a lesson, a session from a link), or null: none, or
 // one with a bad line, which is left out and the page told.
 const Script* loadPageScript();
@@ -24,3 +26,5 @@ std::string pageLanguage();
 // Tell the page what the program did, for it to say to a screen reader: what names the
 // event ("charge", "removed", "fieldLines", "equipotential"), a to c are its numbers.
 void tellOnPage(const char* what, int a, int b, int c);
+
+}  // namespace efield

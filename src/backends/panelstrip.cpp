@@ -6,6 +6,8 @@
 #include "platform/fonts.h"
 #include "session/task.h"
 
+namespace efield {
+
 namespace {
 
 constexpr uint8_t stripBackground = 0;  // black, as the bars beside the picture
@@ -59,3 +61,5 @@ void drawPanelStrip(PanelStrip& strip) {
     drawLine(strip, row++, mark ? (line[0] == '+' ? "✓ " : "✗ ") + line.substr(2) : line, color);
   }
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 
 #include "platform/screen.h"
 
+namespace efield {
+
 // The most lines a strip holds, and the height of one in pixels (8 × 8 glyphs).
 constexpr int mostStripLines = 24;
 constexpr int stripLineHeight = 10;
@@ -27,3 +29,5 @@ struct PanelStrip {
 void startPanelStrip(PanelStrip& strip, const std::string& text, int answerLines);
 // Draw the strip's lines into its pixels.
 void drawPanelStrip(PanelStrip& strip);
+
+}  // namespace efield

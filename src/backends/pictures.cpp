@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string_view>
 
+namespace efield {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ std::string picturePath(const std::string& folder, std::time_t time, int number,
   const std::string base = (fs::path(folder) / stamp).string();
   return (number == 1 ? base : base + "-" + std::to_string(number)) + "." + extension;
 }
+
+}  // namespace efield

@@ -3,6 +3,8 @@
 #include <ctime>
 #include <string>
 
+namespace efield {
+
 // The user's folder for pictures: the XDG pictures folder named in user-dirs.dirs (in
 // $XDG_CONFIG_HOME, else ~/.config), else ~/Pictures, else the current folder. The
 // first two are made when they are missing; one that cannot be made is passed over.
@@ -11,3 +13,5 @@ std::string findPicturesFolder();
 // in local time (extension "png" or "svg"), then -2.EXTENSION, -3.EXTENSION …, for when the
 // names before are taken.
 std::string picturePath(const std::string& folder, std::time_t time, int number, const std::string& extension);
+
+}  // namespace efield

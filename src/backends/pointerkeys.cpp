@@ -9,6 +9,8 @@
 #include "session/input.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 // Scan codes (set 1) of the keys that work the pointer; the keypad's arrows have the same.
@@ -39,3 +41,5 @@ PointerKey usePointerKey(PcKey key, int modifiers, int step) {
   moveMouse(std::clamp(mouseDriver.x + dx, 0, screenWidth - 1), std::clamp(mouseDriver.y + dy, 0, screenHeight - 1));
   return PointerKey::moved;
 }
+
+}  // namespace efield

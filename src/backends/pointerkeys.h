@@ -7,6 +7,8 @@
 // it); every other key stays a key.
 #include "platform/keymap.h"
 
+namespace efield {
+
 // The pixels of a Shift step: the grid's spacing (the main passes it in).
 using PointerStep = int (*)();
 
@@ -19,3 +21,5 @@ enum class PointerKey {
 
 // Work the pointer with key (and modifiers); step is the pixels of a step with Shift.
 PointerKey usePointerKey(PcKey key, int modifiers, int step);
+
+}  // namespace efield

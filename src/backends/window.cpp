@@ -64,6 +64,8 @@
 #include "session/script.h"
 #include "session/task.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int64_t framePeriodNs = 1'000'000'000 / 60;  // about 60 frames a second
@@ -875,3 +877,5 @@ bool startWindowBackend(const WindowOptions& options, std::string& error) {
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);
   return true;
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "platform/panels.h"
 #include "session/script.h"
 
+namespace efield {
+
 // How the window opens.
 struct WindowOptions {
   int scale = 0;                  // 1–8; 0: the largest that fits the display
@@ -28,3 +30,5 @@ struct WindowOptions {
 long presentedFrames();
 // Open the window and start the input route over it; false with a one-line error (no display).
 bool startWindowBackend(const WindowOptions& options, std::string& error);
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace efield {
+
 namespace {
 
 // One icon's pixels, 8-bit red, green, blue and alpha from the top left.
@@ -66,3 +68,5 @@ void setWindowIcons(SDL_Window* window, std::span<const std::span<const unsigned
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
 }
+
+}  // namespace efield

@@ -5,6 +5,10 @@
 
 #include <span>
 
+namespace efield {
+
 // Give window the icons, PNG files' bytes, smallest first: on X all of them (_NET_WM_ICON),
 // elsewhere the largest through SDL. An icon libpng cannot read is left out.
 void setWindowIcons(SDL_Window* window, std::span<const std::span<const unsigned char>> icons);
+
+}  // namespace efield

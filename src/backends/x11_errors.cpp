@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+namespace efield {
+
 namespace {
 
 // The error handler that was in place before ours (the X library's own at the least).
@@ -19,3 +21,5 @@ void tolerateMessagesToClosedWindows() {
   if (previousHandler) return;
   previousHandler = XSetErrorHandler(handleXError);
 }
+
+}  // namespace efield

@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // What the window backend does about errors of the X server that it can bear.
 
 // From now on an X server's BadWindow answer to a message sent to a window that is gone
@@ -13,3 +15,5 @@
 // SDL shuts the second connection, and by default ends the program with status 1 instead
 // of the status it was ending with. On a busy machine that happened to one close in ten.
 void tolerateMessagesToClosedWindows();
+
+}  // namespace efield

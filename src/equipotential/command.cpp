@@ -11,6 +11,8 @@
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 int askPotential() {
   hideMouse();
   setfillstyle(1, program.settings.backgroundColor);
@@ -48,3 +50,5 @@ void runEquipotential(int typedPotential) {
   findColumnStartPoints(state, charges, v);
   traceEquipotentials(state, charges, v);
 }
+
+}  // namespace efield

@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The Equipotential command: the potential prompt and the two-pass run.
 
 // Ask for the potential and return the number typed, U; 0 gives the accuracy error box
@@ -6,3 +8,5 @@
 int askPotential();
 // Draw the line of typed potential U (U × 2 / 1000) in two passes under the Stop button.
 void runEquipotential(int typedPotential);
+
+}  // namespace efield

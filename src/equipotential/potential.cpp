@@ -8,6 +8,8 @@
 #include "equipotential/potentialfield.h"
 #include "platform/screen.h"
 
+namespace efield {
+
 // The start-point passes measure distances with this offset; the tracer uses its own.
 constexpr double startPointEpsilon = 0.0000001;
 // The potential every closeness scan starts from: worse than any value sought.
@@ -152,3 +154,5 @@ void findSegmentStartPoints(EquipotentialState& state, const ChargeTable& charge
 void findColumnStartPoints(EquipotentialState& state, const ChargeTable& charges, double v) {
   fillEntries(state, charges, v, fillColumnEntry);
 }
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 #include "model/charges.h"
 #include "model/equipotentialstate.h"
 
+namespace efield {
+
 // The offset with which the tracer measures its distances, ten times the start-point passes' one.
 constexpr double tracerEpsilon = 0.000001;
 
@@ -18,3 +20,5 @@ bool oppositeToPotential(const Charge& charge, double v);
 void findSegmentStartPoints(EquipotentialState& state, const ChargeTable& charges, double v);
 // Start pixels, added to the list of state, on the pixel column through each charge on V's side.
 void findColumnStartPoints(EquipotentialState& state, const ChargeTable& charges, double v);
+
+}  // namespace efield

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace efield {
+
 double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
   double sum = 0;
   for (int k = 1; k <= charges.chargeCount; ++k) {
@@ -47,3 +49,4 @@ std::vector<const PotentialKernel*> runnablePotentialKernels() { return runnable
 
 const PotentialKernel* fastestPotentialKernel() { return fastestKernel(setKernels); }
 
+}  // namespace efield

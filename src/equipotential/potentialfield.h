@@ -8,6 +8,8 @@
 
 #include "lanes/lanecharges.h"
 
+namespace efield {
+
 // A potential kernel: the potentials of many pixels, width at a time, built for one instruction set.
 struct PotentialKernel {
   LaneSet set;  // the instruction set it is built for
@@ -40,3 +42,5 @@ class PotentialField {
 
 // potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.
 void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]);
+
+}  // namespace efield

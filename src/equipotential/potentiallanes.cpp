@@ -5,6 +5,8 @@
 #include "equipotential/potentialfield.h"
 #include "lanes/lanes.h"
 
+namespace efield {
+
 namespace {
 
 // The potentials at W pixels (x, y), the offset added in each axis. The difference of two
@@ -58,3 +60,5 @@ template void potentials<4>(const LaneCharges&, const int[], const int[], int, d
 template void potentials<8>(const LaneCharges&, const int[], const int[], int, double, double[]);
 
 }  // namespace EFIELD_LANE_SET
+
+}  // namespace efield

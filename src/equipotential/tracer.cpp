@@ -14,6 +14,8 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 // Slots 3 to 30 of the history form the ring; historyPos 2 means "nothing written yet".
 constexpr int16_t historyStart = 2;
 constexpr int16_t historyEnd = 30;
@@ -230,3 +232,5 @@ void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, 
     }
   }
 }
+
+}  // namespace efield

@@ -3,6 +3,10 @@
 #include "model/charges.h"
 #include "model/equipotentialstate.h"
 
+namespace efield {
+
 // Trace the line of potential v of charges from every start point of state that no earlier
 // trace covered.
 void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v);
+
+}  // namespace efield

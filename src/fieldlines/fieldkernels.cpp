@@ -3,6 +3,8 @@
 // (fieldlanes.cpp) lives in its own namespace.
 #include "fieldlines/fieldkernels.h"
 
+namespace efield {
+
 EFIELD_DECLARE_IN_LANE_SETS(template <int W> void stepHeads(const LaneCharges& charges, double headX[], double headY[],
                                                             int32_t boundPx, int steps, LineStep* out[]))
 EFIELD_DECLARE_IN_LANE_SETS(template <int W> void pulls(const LaneCharges& charges, const double x[], const double y[],
@@ -37,3 +39,5 @@ void pullsAt(const ChargeTable& charges, const PullKernel* kernel, const double 
     sumY[i] = field.stepY * field.strength;
   }
 }
+
+}  // namespace efield

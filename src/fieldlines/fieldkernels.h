@@ -10,6 +10,8 @@
 #include "fieldlines/stepping.h"
 #include "lanes/lanecharges.h"
 
+namespace efield {
+
 // The most heads a kernel steps at once.
 constexpr int widestKernel = 8;
 
@@ -41,3 +43,5 @@ const PullKernel* fastestPullKernel();
 // (null: point by point with sampleField's sums).
 void pullsAt(const ChargeTable& charges, const PullKernel* kernel, const double x[], const double y[], int count,
              double sumX[], double sumY[]);
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "lanes/lanes.h"
 #include "model/layout.h"
 
+namespace efield {
+
 namespace {
 
 // The field's pull on W heads, and whether a charge is near or captures them.
@@ -110,3 +112,5 @@ template void stepHeads<4>(const LaneCharges&, double[], double[], int32_t, int,
 template void stepHeads<8>(const LaneCharges&, double[], double[], int32_t, int, LineStep*[]);
 
 }  // namespace EFIELD_LANE_SET
+
+}  // namespace efield

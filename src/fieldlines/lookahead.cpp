@@ -24,6 +24,8 @@
 #include <thread>
 #include <utility>
 
+namespace efield {
+
 namespace {
 
 constexpr int callerSteps = 256;            // steps the program's own thread traces at a time, at most
@@ -341,3 +343,5 @@ void LinesAhead::moveToNextLine() {
   next_ = end_ = nullptr;
   if (wake) t.workWaits.notify_one();
 }
+
+}  // namespace efield

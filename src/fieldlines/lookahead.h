@@ -15,6 +15,8 @@
 #include "fieldlines/fieldkernels.h"
 #include "fieldlines/stepping.h"
 
+namespace efield {
+
 // Steps of a line taken together: count - 1 steps that neither draw nor end the line,
 // then the step last (which may do either, or neither where a tracing stopped).
 struct StepRun {
@@ -63,3 +65,5 @@ class LinesAhead {
   const StepRun* next_ = nullptr;     // the current line's next run to hand out
   const StepRun* end_ = nullptr;      // the end of its runs traced so far in the same block
 };
+
+}  // namespace efield

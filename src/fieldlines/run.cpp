@@ -14,6 +14,8 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // Whether every placed charge is negative.
@@ -77,3 +79,5 @@ void runFieldLinesWith(const Stepping& stepping) {
     }
   }
 }
+
+}  // namespace efield

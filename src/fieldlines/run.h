@@ -3,8 +3,12 @@
 
 #include "fieldlines/tracing.h"
 
+namespace efield {
+
 // Draw the field lines of the placed charges under the Stop button until done, a key or
 // Stop, the lines stepped as this machine steps fastest on the threads the program may use.
 void runFieldLines();
 // The same, the lines stepped as given: the picture and the polls are the same either way.
 void runFieldLinesWith(const Stepping& stepping);
+
+}  // namespace efield

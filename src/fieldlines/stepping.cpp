@@ -7,6 +7,8 @@
 
 #include "model/layout.h"
 
+namespace efield {
+
 // Opposite directions follow each other, so that every prefix a charge uses (4, 8, 10, 12
 // or 16 entries) is symmetric about the charge.
 const StartOffset StartOffsetTable[17] = {
@@ -127,3 +129,5 @@ bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundP
   endsLine(state.watch, step);
   return takeStep(state, charges, step, segment);
 }
+
+}  // namespace efield

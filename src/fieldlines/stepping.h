@@ -7,6 +7,8 @@
 
 #include "model/charges.h"
 
+namespace efield {
+
 // Offset of a line's start from its charge.
 struct StartOffset {
   int dx, dy;
@@ -94,3 +96,5 @@ std::vector<FieldLineState> lineStarts(const ChargeTable& charges);
 bool takeStep(FieldLineState& state, const ChargeTable& charges, const LineStep& step, Segment& segment);
 // One step of the current line made on its own; true when segment is to be drawn.
 bool traceStep(FieldLineState& state, const ChargeTable& charges, int32_t boundPx, Segment& segment);
+
+}  // namespace efield

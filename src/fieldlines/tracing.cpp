@@ -7,6 +7,8 @@
 #include "fieldlines/lookahead.h"
 #include "fieldlines/fieldkernels.h"
 
+namespace efield {
+
 FieldLineRun::FieldLineRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping)
     : charges_(charges), boundPx_(boundPx), state_(firstLine(charges)) {
   if (!stepping.kernel) return;
@@ -93,3 +95,5 @@ Stepping fastestStepping(int threads) {
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping) {
   return FieldLineRun(charges, boundPx, stepping);
 }
+
+}  // namespace efield

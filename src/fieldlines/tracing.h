@@ -11,6 +11,8 @@
 #include "fieldlines/stepping.h"
 #include "model/charges.h"
 
+namespace efield {
+
 struct FieldKernel;
 
 // How a run makes its steps.
@@ -62,3 +64,5 @@ class FieldLineRun {
 Stepping fastestStepping(int threads = 0);
 // Start a run over the charges (chargeCount ≥ 1) with lines out to boundPx, stepped as given.
 FieldLineRun startRun(const ChargeTable& charges, int32_t boundPx, Stepping stepping = fastestStepping());
+
+}  // namespace efield

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace efield {
+
 namespace {
 
 constexpr int newtonSteps = 80;         // more than Newton's method needs from any seed that leads to a zero
@@ -93,3 +95,5 @@ std::vector<FieldZero> findFieldZeros(const ChargeTable& charges, const Rect& ar
   std::sort(zeros.begin(), zeros.end(), [](const FieldZero& a, const FieldZero& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   return zeros;
 }
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "model/charges.h"
 #include "model/layout.h"
 
+namespace efield {
+
 // A point where the field vanishes.
 struct FieldZero {
   double x, y;  // screen position, in pixels
@@ -28,3 +30,5 @@ PullSlope slopeOfPull(const ChargeTable& charges, double x, double y);
 // Newton's method on the pull from every lowest point of its strength on the coarse grid,
 // which kernel samples (null: point by point).
 std::vector<FieldZero> findFieldZeros(const ChargeTable& charges, const Rect& area, const PullKernel* kernel);
+
+}  // namespace efield

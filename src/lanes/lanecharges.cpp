@@ -1,5 +1,7 @@
 #include "lanes/lanecharges.h"
 
+namespace efield {
+
 void layOutCharges(const ChargeTable& charges, LaneCharges& lanes) {
   lanes.count = charges.chargeCount;
   for (int i = 0; i < charges.chargeCount; ++i) {
@@ -59,3 +61,5 @@ const char* nameOf(LaneSet set) {
 }
 
 std::string nameOf(LaneSet set, int width) { return std::string(nameOf(set)) + " x" + std::to_string(width); }
+
+}  // namespace efield

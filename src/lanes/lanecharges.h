@@ -7,6 +7,8 @@
 
 #include "model/charges.h"
 
+namespace efield {
+
 // The most charges, rounded up to whole vectors of the widest lanes.
 constexpr int laneChargeRoom = (maxCharges + 7) / 8 * 8;
 
@@ -81,3 +83,5 @@ const Kernel* fastestKernel(const SetKernels<Kernel> (&sets)[N]) {
     if (kernel->width == registerWidth(kernel->set)) fastest = kernel;
   return fastest;
 }
+
+}  // namespace efield

@@ -17,6 +17,8 @@
 #include <wasm_simd128.h>
 #endif
 
+namespace efield {
+
 namespace {
 
 // The vector types of W lanes (declared in a class: the compilers take a vector size that
@@ -103,3 +105,5 @@ inline Reals<W> roundToWhole(Reals<W> v) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "app/probe.h"
 #include "model/state.h"
 
+namespace efield {
+
 namespace {
 
 // The text of format with its values.
@@ -151,3 +153,5 @@ std::vector<CheckResult> evaluateTask(const Task& task, const ChargeTable& lesso
 int countPassed(const std::vector<CheckResult>& results) {
   return int(std::count_if(results.begin(), results.end(), [](const CheckResult& r) { return r.passed; }));
 }
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "model/charges.h"
 #include "session/task.h"
 
+namespace efield {
+
 // How one check went, with one line of why in the program's language.
 struct CheckResult {
   bool passed = false;
@@ -18,3 +20,5 @@ struct CheckResult {
 std::vector<CheckResult> evaluateTask(const Task& task, const ChargeTable& lessonCharges);
 // How many of results passed.
 int countPassed(const std::vector<CheckResult>& results);
+
+}  // namespace efield

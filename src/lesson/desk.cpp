@@ -7,6 +7,8 @@
 #include "session/recorder.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 // The desk of the lesson played.
@@ -104,3 +106,5 @@ std::string writeSubmission(const std::string& recording, const std::string& nam
   if (header == std::string::npos) return recording + "\nstudent " + shown + "\n";
   return recording.substr(0, header + 1) + "student " + shown + "\n" + recording.substr(header + 1);
 }
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "platform/panels.h"
 #include "session/script.h"
 
+namespace efield {
+
 // Follow the session that plays lesson first: its charges are taken as the lesson's once
 // the program waits after the lesson's last event. The grader follows a submission so too.
 void watchLessonEnd(const Script& lesson);
@@ -26,3 +28,5 @@ bool taskDeskOpen();
 void recordLessonTask();
 // The submission of a session: the recording so far with a `student` line after its header.
 std::string writeSubmission(const std::string& recording, const std::string& name);
+
+}  // namespace efield

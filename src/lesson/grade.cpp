@@ -23,6 +23,8 @@
 #include "session/script.h"
 #include "session/task.h"
 
+namespace efield {
+
 namespace {
 
 // A process that plays a session gets this long past its time limit to say how it went.
@@ -369,3 +371,5 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
   }
   return true;
 }
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 
 #include "model/texts.h"
 
+namespace efield {
+
 // What --grade is asked to do.
 struct GradeOptions {
   std::string lesson;                    // the teacher's lesson: its task is the one checked
@@ -20,3 +22,5 @@ struct GradeOptions {
 // Grade every submission and print the rows to out; false with a one-line error when the
 // lesson cannot be read or sets no checks (a bad submission is only a row of its own).
 bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& error);
+
+}  // namespace efield

@@ -2,6 +2,8 @@
 // The placed charges.
 #include <cstdint>
 
+namespace efield {
+
 constexpr int maxCharges = 20;
 
 // One fixed point charge.
@@ -16,3 +18,5 @@ struct ChargeTable {
   Charge slots[maxCharges + 1];  // slot 0 is never used
   int16_t chargeCount = 0;       // slots in use, 0 to 20
 };
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 
 #include "model/layout.h"
 
+namespace efield {
+
 struct EquipotentialState {
   Point16 StartPointList[50];  // entries 1 to 49: start pixels found by the passes
   int16_t startCount = 0;      // entries in use
@@ -15,3 +17,5 @@ struct EquipotentialState {
   int16_t stepPhase = 0;       // 0 after a reset, then 1, 2, 1, 2, …
   int16_t horizontalRun = 0;   // consecutive level steps of the tracer
 };
+
+}  // namespace efield

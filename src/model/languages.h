@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace efield {
+
 // A language, as the program's record and the tests name it.
 enum class Language { russian, english };
 
@@ -48,3 +50,5 @@ inline std::string joinLanguageNames(std::string_view between, std::string_view 
     names += std::string(i == 0 ? "" : i + 1 == languageCount ? beforeLast : between) + std::string(languages[i].name);
   return names;
 }
+
+}  // namespace efield

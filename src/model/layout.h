@@ -6,6 +6,8 @@
 
 #include "platform/screen.h"
 
+namespace efield {
+
 // A screen position.
 struct Point16 {
   int16_t x = 0;
@@ -78,3 +80,5 @@ constexpr SettingsSpinners settingsSpinners{
 constexpr Rect choiceButtons[] = {{210, 250, 310, 280}, {330, 250, 430, 280}};
 constexpr Rect messageOkButton[] = {{290, 250, 350, 280}};
 constexpr Rect pageOkButton[] = {{290, 350, 350, 380}};
+
+}  // namespace efield

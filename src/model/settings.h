@@ -2,6 +2,8 @@
 // The user settings.
 #include <cstdint>
 
+namespace efield {
+
 // The two values of hideChargeValue: the charges' values are not drawn beside their
 // markers, or they are.
 constexpr int16_t chargeValuesHidden = 10;
@@ -23,3 +25,5 @@ struct Settings {
 int gridSpacing(const Settings& settings);
 // How far beyond the screen the field lines of settings run: fieldLineLimit × 1000 px.
 int32_t fieldLineLimitPx(const Settings& settings);
+
+}  // namespace efield

@@ -1,5 +1,7 @@
 #include "model/state.h"
 
+namespace efield {
+
 ProgramState program;
 
 const TextTable& texts() { return textsOf(program.language); }
@@ -27,3 +29,5 @@ void noteLinesDrawn(int typedPotential) {
 }
 
 void forgetLinesDrawn() { program.shown = LinesShown{}; }
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "model/settings.h"
 #include "model/texts.h"
 
+namespace efield {
+
 // The lines the runs have drawn on the work area since it was last drawn afresh, and the
 // charges they were drawn for (a lesson's task asks whether they are on the screen).
 struct LinesShown {
@@ -47,3 +49,5 @@ void forgetLinesDrawn();
 
 // The texts of the language the program speaks now.
 const TextTable& texts();
+
+}  // namespace efield

@@ -13,6 +13,8 @@
 // (an array) are counted by the test that measures every text of every language.
 #pragma GCC diagnostic error "-Wmissing-field-initializers"
 
+namespace efield {
+
 namespace {
 
 const TextTable russianTexts{
@@ -274,3 +276,5 @@ bool parseLanguage(std::string_view name, Language& chosen) {
   }
   return false;
 }
+
+}  // namespace efield

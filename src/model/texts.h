@@ -7,6 +7,8 @@
 
 #include "model/languages.h"
 
+namespace efield {
+
 // A text and where it is drawn: on the graphics screen its top-left pixel (x, y), on the
 // text screen its column x and row y, counted from 1. UTF-8; an empty text draws nothing.
 struct PlacedText {
@@ -132,3 +134,5 @@ const TextTable& textsOf(Language language);
 // The language called name on the command line and in the page (a name of `languages`);
 // false for any other name, leaving language as it was.
 bool parseLanguage(std::string_view name, Language& language);
+
+}  // namespace efield

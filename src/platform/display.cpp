@@ -8,6 +8,8 @@
 #include "platform/textscreen.h"
 #include "platform/views.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int glyphHeight = 16;  // rows of a text cell in the 8 × 16 font
@@ -40,3 +42,5 @@ void renderFrame(Frame& frame) {
   // The rows below the text picture are not part of it; keep them black.
   std::memset(frame.pixels[frame.height], 0, sizeof frame.pixels - sizeof frame.pixels[0] * frame.height);
 }
+
+}  // namespace efield

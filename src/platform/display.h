@@ -6,6 +6,8 @@
 
 #include "platform/screen.h"
 
+namespace efield {
+
 // A picture of palette indices: 640 × 480 for graphics, 640 × 400 (8 × 16 cells) for text.
 struct Frame {
   int width = screenWidth;
@@ -19,3 +21,5 @@ void renderFrame(Frame& frame);
 // The screen of frame as a vector picture, the text of an SVG file (the program draws it:
 // it knows which pixels are its grid, markers, texts and lines).
 using DrawVectorPicture = std::string (*)(const Frame& frame);
+
+}  // namespace efield

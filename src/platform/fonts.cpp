@@ -2,6 +2,8 @@
 // Unicode character of every code live in the generated fonttables.cpp.
 #include "platform/fonts.h"
 
+namespace efield {
+
 namespace {
 
 // The code page 866 code of a Unicode character, or '?' when it has none. ASCII stays
@@ -49,3 +51,5 @@ std::string toCp866(std::string_view utf8) {
 }
 
 std::string operator""_cp866(const char* utf8, std::size_t length) { return toCp866({utf8, length}); }
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace efield {
+
 // 8 × 8 glyphs of the graphics screen.
 extern const uint8_t font8x8[256][8];
 // 8 × 16 glyphs of the text screen.
@@ -17,3 +19,5 @@ extern const uint32_t cp866Unicode[256];
 std::string toCp866(std::string_view utf8);
 // A code page 866 string from a UTF-8 literal: "Выход"_cp866.
 std::string operator""_cp866(const char* utf8, std::size_t length);
+
+}  // namespace efield

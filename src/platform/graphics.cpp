@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "platform/fonts.h"
 
+namespace efield {
+
 Surface surface;
 
 const uint32_t paletteRgb[16] = {
@@ -247,3 +249,5 @@ void outtextxy(int x, int y, std::string_view text) {
     if (left + 7 >= 0) drawGlyph(left, y, static_cast<uint8_t>(text[i]), color);
   }
 }
+
+}  // namespace efield

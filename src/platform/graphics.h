@@ -7,6 +7,8 @@
 
 #include "platform/screen.h"
 
+namespace efield {
+
 // The graphics surface and its drawing state.
 struct Surface {
   uint8_t pixels[screenHeight][screenWidth] = {};  // colour index of every pixel, row by row
@@ -45,3 +47,5 @@ void outtextxy(int x, int y, std::string_view text);
 
 // The standard 16-colour VGA palette as 0xRRGGBB.
 extern const uint32_t paletteRgb[16];
+
+}  // namespace efield

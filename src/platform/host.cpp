@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace efield {
+
 namespace {
 void ignore() {}
 [[noreturn]] void exitWith(int status) { std::exit(status); }
@@ -22,3 +24,5 @@ void endProgram(int status) {
   activeHost.end(status);
   std::exit(status);  // a host's end never returns; this keeps the promise if one does
 }
+
+}  // namespace efield

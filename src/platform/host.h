@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The host: the seam to the outside world. The program calls these operations and the host
 // it runs on provides them. In the program that host is always the input route
 // (session/route.h), and behind the route a backend (backends/: headless, the window, the
@@ -36,3 +38,5 @@ void idleHost();
 void waitFrame();
 // End the program with the given exit status.
 [[noreturn]] void endProgram(int status);
+
+}  // namespace efield

@@ -3,6 +3,8 @@
 
 #include "platform/host.h"
 
+namespace efield {
+
 KeyboardBuffer keyboard;
 
 namespace {
@@ -40,3 +42,5 @@ uint8_t readKey() {
   if (key.character == 0) keyboard.pendingScanCode = key.scanCode;
   return key.character;
 }
+
+}  // namespace efield

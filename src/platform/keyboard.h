@@ -3,6 +3,8 @@
 // wait and a key read that does. Hosts put keystrokes in with their PC BIOS codes.
 #include <cstdint>
 
+namespace efield {
+
 // One keystroke as the BIOS keeps it: its character (0 for keys without one) and scan code.
 struct Keystroke {
   uint8_t character;
@@ -39,3 +41,5 @@ bool keyPressed();
 // Key read: wait (idling the host) for a key and take it; a key without a character
 // gives 0 and leaves its scan code for the next read.
 uint8_t readKey();
+
+}  // namespace efield

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace efield {
+
 namespace {
 
 // One key of the PC keyboard and what the BIOS keyboard read (function 0) hands out for
@@ -306,3 +308,5 @@ std::string nearestKeyName(std::string_view name) {
   Keystroke keystroke{};
   return nearest == name || keystrokeForName(nearest, keystroke) ? nearest : "";
 }
+
+}  // namespace efield

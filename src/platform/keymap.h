@@ -7,6 +7,8 @@
 
 #include "platform/keyboard.h"
 
+namespace efield {
+
 enum KeyModifiers { keyShift = 1, keyCtrl = 2, keyAlt = 4 };
 
 // A key of the PC keyboard: its scan code (set 1) and whether it is a keypad key.
@@ -27,3 +29,5 @@ std::string nearestKeyName(std::string_view name);
 bool keystrokeForCharacter(char c, Keystroke& out);
 // The script key name whose keystroke is exactly key ("a", "A", "Ctrl+a", "Shift+Tab", "F5", …); false if none.
 bool nameForKeystroke(Keystroke key, std::string& name);
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "platform/textscreen.h"
 #include "platform/views.h"
 
+namespace efield {
+
 void resetMachine() {
   // The surface and the text screen are large; their fresh copies are made once.
   static const Surface freshSurface;
@@ -19,3 +21,5 @@ void resetMachine() {
   clickTargets = ClickTargets{};
   for (int v = 0; v < viewCount; ++v) showView(View(v), false);
 }
+
+}  // namespace efield

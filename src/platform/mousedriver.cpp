@@ -6,6 +6,8 @@
 
 #include "platform/screen.h"
 
+namespace efield {
+
 MouseDriver mouseDriver;
 ClickTargets clickTargets;
 
@@ -99,3 +101,5 @@ void offerClickAreas(const ClickArea* areas, int count, std::string_view words) 
   clickTargets.words = words;
   ++clickTargets.changes;
 }
+
+}  // namespace efield

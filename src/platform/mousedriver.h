@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace efield {
+
 // Counters of one button.
 struct ButtonCounter {
   uint16_t presses = 0, releases = 0;  // counted since the last press or release query
@@ -65,3 +67,5 @@ void moveMouse(int x, int y);
 void pressMouseButton(int button, int x, int y);
 // Host side: a button went up at (x, y).
 void releaseMouseButton(int button, int x, int y);
+
+}  // namespace efield

@@ -1,5 +1,7 @@
 #include "platform/pace.h"
 
+namespace efield {
+
 void setPace(Pace& pace, double stepsPerSecond) {
   pace.stepsPerSecond = stepsPerSecond;
   notePaceWait(pace);
@@ -17,3 +19,5 @@ double countPacedPoll(Pace& pace, double nowMs) {
   if (pace.released) return 0;
   return pace.startMs + double(step) * 1000 / pace.stepsPerSecond;
 }
+
+}  // namespace efield

@@ -1,4 +1,6 @@
 #pragma once
+namespace efield {
+
 // The pace of a busy program, so that a line can be watched as it grows: a host holds the
 // program inside its poll until the time of the poll's step has come. A tracer asks the
 // mouse and the keyboard once each per step, so a step is two polls. The count starts
@@ -32,3 +34,5 @@ void releasePace(Pace& pace);
 // Count one poll made at nowMs; the clock time in ms before which it may not go on (0 when
 // it may go on at once).
 double countPacedPoll(Pace& pace, double nowMs);
+
+}  // namespace efield

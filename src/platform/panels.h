@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace efield {
+
 // Where a panel shows.
 enum class PanelPlace {
   pointer,  // a line for the pixel under the pointer: in the window's title bar, under the page's canvas
@@ -38,3 +40,5 @@ struct Panel {
 
 // The panels a backend shows, in order.
 using Panels = std::span<const Panel>;
+
+}  // namespace efield

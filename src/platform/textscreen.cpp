@@ -6,6 +6,8 @@
 #include "platform/screen.h"
 #include "platform/host.h"
 
+namespace efield {
+
 TextScreen textScreen;
 
 namespace {
@@ -107,3 +109,5 @@ void writeText(std::string_view text) {
 }
 
 void waitForRetrace() { waitFrame(); }
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace efield {
+
 constexpr int textColumns = 80;
 constexpr int textRows = 25;
 
@@ -48,3 +50,5 @@ void textbackground(int color);
 void writeText(std::string_view text);
 // Wait for the start of the next vertical retrace (about 60 times a second).
 void waitForRetrace();
+
+}  // namespace efield

@@ -1,5 +1,7 @@
 #include "platform/views.h"
 
+namespace efield {
+
 namespace {
 
 constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros"};
@@ -39,3 +41,5 @@ void installViewDrawing(DrawViews draw) { views.draw = draw; }
 void drawShownViews(Frame& frame) {
   if (views.draw && anyViewShown()) views.draw(frame);
 }
+
+}  // namespace efield

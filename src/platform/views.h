@@ -7,6 +7,8 @@
 
 #include "platform/display.h"
 
+namespace efield {
+
 // A view of the field.
 enum class View { arrows, map, zeros };
 constexpr int viewCount = 3;
@@ -28,3 +30,5 @@ bool parseViewName(std::string_view name, View& view);
 void installViewDrawing(DrawViews draw);
 // Add the shown views to frame, a copy of the graphics surface.
 void drawShownViews(Frame& frame);
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 #include "platform/keyboard.h"
 #include "platform/views.h"
 
+namespace efield {
+
 // What an input event does.
 enum class InputKind { key, click, press, release, view };
 
@@ -26,3 +28,5 @@ struct InputListener {
   void (*delivered)(const InputEvent& event) = nullptr;  // event has just been handed to the program
   bool operator==(const InputListener&) const = default;
 };
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace efield {
+
 namespace {
 
 // The links followed at most before a path counts as a loop, as the system counts them.
@@ -148,3 +150,5 @@ std::function<bool(std::FILE*, std::string&)> fillWithText(const std::string& te
     return false;
   };
 }
+
+}  // namespace efield

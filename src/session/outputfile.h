@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+namespace efield {
+
 // Where writing to path lands: path with its symbolic links followed, also when the file
 // does not exist yet. False with the reason (no path in it) for anything but a regular file.
 bool findWriteTarget(const std::string& path, std::string& target, std::string& reason);
@@ -25,3 +27,5 @@ bool writeNewFileWhole(const std::function<std::string(int)>& nameFor,
                        std::string& reason);
 // The filling of a file with text, for the two above; text must outlive the writing.
 std::function<bool(std::FILE*, std::string&)> fillWithText(const std::string& text);
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 #include "session/png.h"
 #include "session/script.h"
 
+namespace efield {
+
 bool namesSvg(const std::string& path) { return path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
 
 bool writePicture(const std::string& path, const Frame& frame, DrawVectorPicture svg, std::string& error) {
@@ -29,3 +31,5 @@ bool writeNewPicture(const std::function<std::string(int)>& nameFor, const Frame
   error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;
 }
+
+}  // namespace efield

@@ -5,6 +5,8 @@
 
 #include "platform/display.h"
 
+namespace efield {
+
 // Whether path names an SVG file.
 bool namesSvg(const std::string& path);
 // Write frame to path, as SVG drawn by svg when path ends in ".svg", else as PNG; false
@@ -15,3 +17,5 @@ bool writePicture(const std::string& path, const Frame& frame, DrawVectorPicture
 // taken goes to path. False with a one-line error.
 bool writeNewPicture(const std::function<std::string(int)>& nameFor, const Frame& frame, DrawVectorPicture svg,
                      std::string& path, std::string& error);
+
+}  // namespace efield

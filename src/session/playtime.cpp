@@ -1,5 +1,7 @@
 #include "session/playtime.h"
 
+namespace efield {
+
 namespace {
 
 // The whole seconds of a span in nanoseconds.
@@ -42,3 +44,5 @@ PlayTimeCheck checkPlayTime(PlayTime& time, const ScriptPlayer& player, int64_t 
   message = describeStuck(event);
   return PlayTimeCheck::stuck;
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 
 #include "session/script.h"
 
+namespace efield {
+
 // How long the program goes without taking the event it holds (or with none left) before
 // the player is told, in nanoseconds.
 constexpr int64_t stuckPlaybackNs = 10'000'000'000;
@@ -31,3 +33,5 @@ void startPlayTime(PlayTime& time, int64_t limit, int64_t now);
 // event (or run on with none left) for stuckPlaybackNs, again only after a delivery;
 // timedOut once the limit has passed. Both with the one line to say, naming the script line.
 PlayTimeCheck checkPlayTime(PlayTime& time, const ScriptPlayer& player, int64_t now, std::string& message);
+
+}  // namespace efield

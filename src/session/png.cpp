@@ -10,6 +10,8 @@
 #include "session/outputfile.h"
 #include "session/script.h"
 
+namespace efield {
+
 // libpng reports errors by a long jump back into the function that set it up. The
 // functions below keep every object with a destructor outside the jump's reach: they are
 // created before setjmp and only plain C state changes afterwards.
@@ -155,3 +157,5 @@ bool readPng(const std::string& path, Frame& frame, std::string& error) {
   error = "cannot read " + escapeForMessage(path) + ": " + pngMessage;
   return false;
 }
+
+}  // namespace efield

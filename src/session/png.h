@@ -5,6 +5,8 @@
 
 #include "platform/display.h"
 
+namespace efield {
+
 // Write frame to path; false with a one-line error on failure.
 bool writePng(const std::string& path, const Frame& frame, std::string& error);
 // Write frame to a new file, the first of nameFor(1), nameFor(2), … that no file has, even
@@ -14,3 +16,5 @@ bool writeNewPng(const std::function<std::string(int)>& nameFor, const Frame& fr
                  std::string& error);
 // Read a PNG written by writePng back into frame (for comparisons); false with an error.
 bool readPng(const std::string& path, Frame& frame, std::string& error);
+
+}  // namespace efield

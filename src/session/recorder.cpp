@@ -14,6 +14,8 @@
 #include "session/route.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 // The recording being written.
@@ -207,3 +209,5 @@ void recordEvent(const InputEvent& event) {
     recording.keep = false;
   }
 }
+
+}  // namespace efield

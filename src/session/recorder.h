@@ -8,6 +8,8 @@
 
 #include "session/input.h"
 
+namespace efield {
+
 // Open path for a recording (through a symbolic link to where it points), leaving what it
 // holds until the recording starts; an existing file only with overwrite, never anything
 // but a regular file, nor a file another program records to (the recording locks it).
@@ -32,3 +34,5 @@ void countRecordedPoll(long polls);
 void countRecordedWait();
 // Write an event that has just been handed to the program.
 void recordEvent(const InputEvent& event);
+
+}  // namespace efield

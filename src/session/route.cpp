@@ -9,6 +9,8 @@
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int mostListeners = 4;
@@ -169,3 +171,5 @@ void removeInputListener(const InputListener& listener) {
   std::copy(found + 1, end, found);
   --listeners.count;
 }
+
+}  // namespace efield

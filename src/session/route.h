@@ -18,6 +18,8 @@
 #include "session/input.h"
 #include "session/script.h"
 
+namespace efield {
+
 // What a backend supplies behind the route.
 struct Backend {
   void (*poll)(long polls);       // polls polls made (1, or more counted at once); cheap: now and then take
@@ -57,3 +59,5 @@ void deliverInput(const InputEvent& event);
 void addInputListener(const InputListener& listener);
 // Stop listener from hearing the input.
 void removeInputListener(const InputListener& listener);
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 #include "platform/keymap.h"
 #include "platform/screen.h"
 
+namespace efield {
+
 // A script line is a command word and its arguments, separated by blanks (spaces or
 // tabs). A line whose first word starts with '#' is a comment, and so is the rest of a
 // line from a word that starts with '#' — except the key of a `key` line (`key #` types
@@ -612,3 +614,5 @@ const ScriptLine* nextScriptEvent(const ScriptPlayer& player) {
   const size_t event = nextEvent(*player.script, player.next);
   return event < player.script->lines.size() ? &player.script->lines[event] : nullptr;
 }
+
+}  // namespace efield

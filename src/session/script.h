@@ -9,6 +9,8 @@
 #include "session/input.h"
 #include "session/task.h"
 
+namespace efield {
+
 // One line of a script that does something: an input event, or a snap of the screen (a
 // `type` line gives one key event per character).
 struct ScriptLine {
@@ -93,3 +95,5 @@ const InputEvent* playScriptAtWait(ScriptPlayer& player);
 bool scriptFinished(const ScriptPlayer& player);
 // The next event to deliver (the snaps before it are passed over); null when none is left.
 const ScriptLine* nextScriptEvent(const ScriptPlayer& player);
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "session/script.h"
 
+namespace efield {
+
 // The words of a check after `check`:
 //   charges N [M]                      N charges (or N to M)
 //   total V [± T]                      the typed values add up to V
@@ -252,3 +254,5 @@ std::vector<std::string> splitLines(std::string_view text) {
   }
   return lines;
 }
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace efield {
+
 // What a check looks at.
 enum class CheckKind {
   charges,            // the number of charges placed: least to most
@@ -59,3 +61,5 @@ std::string writeTaskLines(const Task& task);
 bool sameTask(const Task& a, const Task& b);
 // The lines of text, each without its line end; a last line end adds no empty line.
 std::vector<std::string> splitLines(std::string_view text);
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include "model/texts.h"
 #include "ui/panel.h"
 
+namespace efield {
+
 namespace {
 
 // The panels of the two pages, in the order of choiceButtons: the task page first, then
@@ -20,3 +22,5 @@ void runHelpDialog() {
   const int page = runDialog(DialogLayout{helpChoiceBox, t.choiceQuestion, choiceButtons, choiceLabels});
   runDialog(DialogLayout{pagePanels[page], page == 0 ? t.taskPage : t.helpPage, pageOkButton, {&t.ok, 1}});
 }
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include "ui/panel.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // The answer of each clear button, in the order of choiceButtons.
@@ -39,3 +41,5 @@ ClearScope askClearScope() {
   const PlacedText labels[] = {t.clearWholeScreen, t.clearLinesOnly};  // in the order of choiceButtons
   return clearAnswers[runDialog(DialogLayout{messageBox, t.clearQuestion, choiceButtons, labels})];
 }
+
+}  // namespace efield

@@ -2,6 +2,8 @@
 // The message boxes and the clear dialog.
 #include <cstdint>
 
+namespace efield {
+
 // Answer of the clear dialog.
 enum ClearScope : int16_t { clearWholeScreen = 10, clearConstructions = 20 };
 
@@ -11,3 +13,5 @@ void showAccuracyErrorBox();
 void showNoChargesBox();
 // Ask whether to clear the whole screen or the constructions only.
 ClearScope askClearScope();
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include "platform/host.h"
 #include "platform/mousedriver.h"
 
+namespace efield {
+
 namespace {
 
 // Driver function numbers.
@@ -73,3 +75,5 @@ void offerClicks(std::initializer_list<std::span<const Rect>> areas, std::string
   }
   offerClickAreas(offered, count, words);
 }
+
+}  // namespace efield

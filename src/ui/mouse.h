@@ -8,6 +8,8 @@
 
 #include "model/layout.h"
 
+namespace efield {
+
 // Count of presses (or releases) since the previous query of that kind, and the position
 // of the last one.
 struct ButtonReport {
@@ -30,3 +32,5 @@ void queryButtonRelease(int button, ButtonReport& report);
 // finger into a small one), on a screen that says words (a host may read them out); each
 // list of areas given to it, lists in turn.
 void offerClicks(std::initializer_list<std::span<const Rect>> areas, std::string_view words = "");
+
+}  // namespace efield

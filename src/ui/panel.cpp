@@ -7,6 +7,8 @@
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int panelFrameColor = 2;
@@ -73,3 +75,5 @@ int runDialog(const DialogLayout& layout) {
   return waitForButtonClick(layout.buttons.data(), static_cast<int>(layout.buttons.size()),
                             wordsOf(layout.lines, layout.labels));
 }
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "model/layout.h"
 #include "model/texts.h"
 
+namespace efield {
+
 // A dialog made of a panel, black message lines, black button frames and green labels.
 struct DialogLayout {
   Rect panel;                          // the panel with its two green frames
@@ -31,3 +33,5 @@ int waitForButtonHit(const Rect* buttons, int buttonCount, std::string_view word
 int waitForButtonClick(const Rect* buttons, int buttonCount, std::string_view words);
 // drawDialog, then waitForButtonClick on its buttons; returns the index of the button clicked.
 int runDialog(const DialogLayout& layout);
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
 
+namespace efield {
+
 namespace {
 
 constexpr uint8_t enterKey = 13;
@@ -75,3 +77,5 @@ int readSignedNumber(const NumberPrompt& prompt) {
 void erasePrompt(const NumberPrompt& prompt, int value) {
   drawPromptText(prompt, prompt.closingEraser, digitsOf(value), program.settings.backgroundColor);
 }
+
+}  // namespace efield

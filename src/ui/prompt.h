@@ -2,6 +2,8 @@
 // The numeric prompts on the prompt line of the menu strip.
 #include <string>
 
+namespace efield {
+
 // The texts and position of one numeric prompt, in code page 866.
 struct NumberPrompt {
   int x;                      // left edge of the prompt text
@@ -22,3 +24,5 @@ int readSignedNumber(const NumberPrompt& prompt);
 // Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and the digits
 // of value, the number it read.
 void erasePrompt(const NumberPrompt& prompt, int value);
+
+}  // namespace efield

@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "ui/mouse.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int solidFill = 1;
@@ -119,3 +121,5 @@ void showStopButton() {
 }
 
 void showExitButton() { repaintExitButton(buttonColor, texts().menu.stop, texts().menu.exit); }
+
+}  // namespace efield

@@ -5,6 +5,8 @@
 
 #include "model/texts.h"
 
+namespace efield {
+
 // The whole screen, drawn afresh (with an empty charge table).
 void drawMainScreen();
 // The same without hiding and showing the cursor (the caller does, or draws a picture of its own).
@@ -31,3 +33,5 @@ void drawText(const PlacedText& text);
 void showStopButton();
 // The Exit button in its normal state.
 void showExitButton();
+
+}  // namespace efield

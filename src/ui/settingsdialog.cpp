@@ -12,6 +12,8 @@
 #include "ui/panel.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int black = 0;
@@ -174,3 +176,5 @@ bool runSettingsDialog() {
   }
   return program.settings.backgroundColor != openingBackground;
 }
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "platform/keyboard.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 struct WaitCase {
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

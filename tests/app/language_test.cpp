@@ -12,6 +12,8 @@
 #include "platform/graphics.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 // Help, three charges typed with a sign and a Backspace, a whole field-line run, the clear
@@ -88,3 +90,5 @@ TEST(Languages, OneSessionEndsTheSameInEvery) {
 }
 
 }  // namespace
+
+}  // namespace efield

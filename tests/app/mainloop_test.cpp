@@ -14,6 +14,8 @@
 #include "model/texts.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 // What a click led to, told by the state and the screen the program waits with.
@@ -199,3 +201,5 @@ TEST(MainLoop, TellsTheObserverOfEveryWatchedCommand) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -17,6 +17,8 @@
 #include "scenario.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 struct ProbeCase {
@@ -165,3 +167,5 @@ TEST(ProbeOnTheTitle, ShowsNothing) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 #include "app/title.h"
 #include "model/state.h"
 
+namespace efield {
+
 namespace {
 
 using Cell = std::pair<int, int>;  // column, row
@@ -156,3 +158,5 @@ INSTANTIATE_TEST_SUITE_P(Keys, TitleKey,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

@@ -20,6 +20,8 @@
 #include "platform/views.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 // The script that places the charges (x, y, typed value) after the title screen.
@@ -268,3 +270,5 @@ TEST_F(ViewsTest, ADialogHidesTheViews) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -21,6 +21,8 @@
 #include "scenario.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -287,3 +289,5 @@ TEST_F(GoldenPictures, TheTextScreenIsAPictureOfAnotherSize) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -11,6 +11,8 @@
 #include "platform/machine.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 const Backend quietBackend{[](long) {}, [](bool) {}, [] {}, [](int) {}, nullptr, nullptr};
@@ -106,3 +108,5 @@ TEST(BackendKit, JoinsThePanelsOfAPlaceThatShowSomething) {
 }
 
 }  // namespace
+
+}  // namespace efield

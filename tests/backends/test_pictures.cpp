@@ -19,6 +19,8 @@
 #include "session/picturefile.h"
 #include "session/png.h"
 
+namespace efield {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(Pictures, ProgramsSavingAtOnceNeverReplaceEachOthersPictures) {
 }
 
 }  // namespace
+
+}  // namespace efield

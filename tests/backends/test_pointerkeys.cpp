@@ -10,6 +10,8 @@
 #include "platform/mousedriver.h"
 #include "session/route.h"
 
+namespace efield {
+
 namespace {
 
 // The route's deliveries, as "d x y" (press) and "u x y" (release), each followed by a blank.
@@ -85,3 +87,5 @@ TEST(PointerKeys, MoveThePointerOrClickOrStayKeys) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
 
+namespace efield {
+
 namespace {
 
 int errorsPassedOn = 0;
@@ -42,3 +44,5 @@ TEST(X11Errors, OnlyAMessageToAWindowThatIsGoneIsDropped) {
 }
 
 }  // namespace
+
+}  // namespace efield

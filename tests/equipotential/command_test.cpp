@@ -23,6 +23,8 @@
 #include "session/route.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 using PixelSet = std::set<std::pair<int, int>>;
@@ -322,3 +324,5 @@ TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
 }
 
 }  // namespace
+
+}  // namespace efield

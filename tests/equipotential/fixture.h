@@ -5,6 +5,8 @@
 #include "equipotential/potential.h"
 #include "model/state.h"
 
+namespace efield {
+
 // The potential the test's tracer seeks (v, typed U × 2 / 1000), set by setCharges.
 inline double soughtPotential = 0;
 
@@ -16,3 +18,5 @@ inline void setCharges(const std::vector<Charge>& charges, double potential) {
   soughtPotential = potential;
   program.equipotential = EquipotentialState{};
 }
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 
 #include "fixture.h"
 
+namespace efield {
+
 namespace {
 
 // Where the pixels of a group lie.
@@ -113,3 +115,5 @@ TEST(PotentialLanes, EmptyTableGivesZero) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -11,6 +11,8 @@
 #include "equipotential/potentialfield.h"
 #include "fixture.h"
 
+namespace efield {
+
 namespace {
 
 struct PotentialCase {
@@ -240,3 +242,5 @@ TEST(Resets, RunClearsAllButCurrentPoint) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -22,6 +22,8 @@
 #include "scenario.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr double tracerEpsilon = 0.000001;
@@ -339,3 +341,5 @@ TEST(TracerAccuracyError, LevelRunInMenuStripLeavesTheButtonsIntact) {
 }
 
 }  // namespace
+
+}  // namespace efield

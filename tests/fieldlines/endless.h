@@ -7,6 +7,8 @@
 
 #include "model/charges.h"
 
+namespace efield {
+
 struct EndlessArrangement {
   const char* name;
   std::vector<Charge> charges;  // in slots 1 onwards
@@ -34,3 +36,5 @@ inline const std::vector<EndlessArrangement>& endlessArrangements() {
   };
   return arrangements;
 }
+
+}  // namespace efield

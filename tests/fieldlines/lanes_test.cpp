@@ -18,6 +18,8 @@
 #include "fieldlines/stepping.h"
 #include "fieldlines/tracing.h"
 
+namespace efield {
+
 namespace {
 
 // The bits of a real, so that -0 and +0 count as different.
@@ -367,3 +369,5 @@ TEST(LaneStep, ZeroFieldStaysPut) {
 }
 
 }  // namespace
+
+}  // namespace efield

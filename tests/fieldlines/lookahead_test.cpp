@@ -12,6 +12,8 @@
 #include "fieldlines/stepping.h"
 #include "lanes/lanecharges.h"
 
+namespace efield {
+
 namespace {
 
 // What one lane adds to the kept runs each time its line is handed over, at most: the
@@ -66,3 +68,5 @@ TEST(LinesAhead, KeepNoMoreRunsThanTheLimitLets) {
 }
 
 }  // namespace
+
+}  // namespace efield

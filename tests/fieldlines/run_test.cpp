@@ -27,6 +27,8 @@
 #include "model/state.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;  // (x, y)
@@ -369,3 +371,5 @@ TEST(FieldLineRun, WorkerThreadsChangeNothingSeen) {
 }
 
 }  // namespace
+
+}  // namespace efield

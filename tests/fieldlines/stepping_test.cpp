@@ -13,6 +13,8 @@
 
 #include "endless.h"
 
+namespace efield {
+
 namespace {
 
 // A charge table holding the given charges in slots 1 onwards.
@@ -521,3 +523,5 @@ TEST(WholeRun, StartRunStartsAtTheFirstLine) {
 }
 
 }  // namespace
+
+}  // namespace efield

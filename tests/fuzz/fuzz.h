@@ -6,6 +6,8 @@
 
 #include "model/state.h"
 
+namespace efield {
+
 // A random session for seed, as the text of a script; the same seed gives the same text.
 std::string generateSession(uint64_t seed);
 
@@ -40,3 +42,5 @@ struct SessionResult {
 // Play script against the whole program from its start, checking after every delivered
 // event; with recordPath, the session is recorded into that file as the program would.
 SessionResult playSession(const std::string& script, const char* recordPath = nullptr);
+
+}  // namespace efield

@@ -19,6 +19,8 @@
 #include "fuzz.h"
 #include "platform/display.h"
 
+namespace efield {
+
 namespace {
 
 // Play the session of seed; on a failure write its script into the current folder, where
@@ -293,3 +295,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<InvariantCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

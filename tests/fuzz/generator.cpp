@@ -13,6 +13,8 @@
 #include "model/layout.h"
 #include "platform/keymap.h"
 
+namespace efield {
+
 namespace {
 
 // A rectangle of the screen.
@@ -260,3 +262,5 @@ std::string generateSession(uint64_t seed) {
   for (int i = 0; i < 3; ++i) w.script += "wait 20\nkey Esc\n";
   return w.script;
 }
+
+}  // namespace efield

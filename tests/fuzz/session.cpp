@@ -19,6 +19,8 @@
 #include "scenario.h"
 #include "app/mainloop.h"
 
+namespace efield {
+
 namespace {
 
 // The playback's clock goes by the session's polls, so that a session ends the same way
@@ -225,3 +227,5 @@ SessionResult playSession(const std::string& script, const char* recordPath) {
   }
   return session.result;
 }
+
+}  // namespace efield

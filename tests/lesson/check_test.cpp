@@ -15,6 +15,8 @@
 #include "scenario.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 // Three charges, placed after the title: +10 at (200, 280), -25 at (420, 200), +7 at (300, 400).
@@ -224,3 +226,5 @@ INSTANTIATE_TEST_SUITE_P(CheckDrawn, CheckDrawn, ::testing::ValuesIn(drawnCases)
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

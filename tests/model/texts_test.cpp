@@ -14,6 +14,8 @@
 #include "languages.h"
 #include "platform/fonts.h"
 
+namespace efield {
+
 namespace {
 
 // A closed rectangle of pixels (or of text cells).
@@ -258,3 +260,5 @@ TEST(TextTables, LanguagesByTheirNames) {
 }
 
 }  // namespace
+
+}  // namespace efield

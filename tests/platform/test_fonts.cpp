@@ -8,6 +8,8 @@
 
 #include "platform/fonts.h"
 
+namespace efield {
+
 namespace {
 
 // The rows of the glyph of code in the 8 × 8 or the 8 × 16 font.
@@ -145,3 +147,5 @@ TEST(Fonts, CyrillicLettersHaveGlyphsOfTheirOwn) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -13,6 +13,8 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 
+namespace efield {
+
 namespace {
 
 using Pixel = std::pair<int, int>;  // x, y
@@ -444,3 +446,5 @@ TEST_F(Graphics, PixelsOffTheScreenReadBlackAndIgnoreWrites) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 
+namespace efield {
+
 namespace {
 
 // A host that counts polls and idles and types a key on a chosen call of each.
@@ -109,3 +111,5 @@ TEST_F(Keyboard, KeyReadIdlesTheHostUntilAKeyArrives) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -4,6 +4,8 @@
 
 #include "platform/keymap.h"
 
+namespace efield {
+
 namespace {
 
 struct NamedKey {
@@ -220,3 +222,5 @@ TEST(BiosKeystroke, CtrlLettersAreControlCodes) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -5,6 +5,8 @@
 
 #include "platform/mousedriver.h"
 
+namespace efield {
+
 namespace {
 
 // Call the driver with AX and BX set; the other registers hold a mark.
@@ -141,3 +143,5 @@ TEST_F(MouseDriverTest, ADriverThatDoesNotAnswerTouchesNothing) {
 }
 
 }  // namespace
+
+}  // namespace efield

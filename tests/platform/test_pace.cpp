@@ -5,6 +5,8 @@
 
 #include "platform/pace.h"
 
+namespace efield {
+
 namespace {
 
 struct PaceCase {
@@ -81,3 +83,5 @@ TEST(Pace, ANewPaceCountsFromTheNextPoll) {
 }
 
 }  // namespace
+
+}  // namespace efield

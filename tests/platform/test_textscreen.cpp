@@ -9,6 +9,8 @@
 #include "platform/host.h"
 #include "platform/textscreen.h"
 
+namespace efield {
+
 namespace {
 
 // Character of screen cell (column, row).
@@ -235,3 +237,5 @@ TEST_F(TextScreenTest, RetraceWaitIsOneFrameOfTheHost) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 #include "model/languages.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 std::string readSourceFile(const std::string& name) {
@@ -108,3 +110,5 @@ TEST(Documentation, ThePagesNameEveryLanguage) {
 }
 
 }  // namespace
+
+}  // namespace efield

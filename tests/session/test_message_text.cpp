@@ -5,6 +5,8 @@
 
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 struct MessageTextCase {
@@ -56,3 +58,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<MessageTextCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

@@ -20,6 +20,8 @@
 #include "platform/graphics.h"
 #include "session/png.h"
 
+namespace efield {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -151,3 +153,5 @@ TEST_F(Pictures, AnythingButARegularFileIsRefusedAndKept) {
 }
 
 }  // namespace
+
+}  // namespace efield

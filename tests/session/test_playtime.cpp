@@ -6,6 +6,8 @@
 
 #include "session/playtime.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int64_t second = 1'000'000'000;
@@ -86,3 +88,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlayTimeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

@@ -21,6 +21,8 @@
 #include "fulldisk.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -528,3 +530,5 @@ TEST_F(Recorder, RefusesAFileItMayNotWrite) {
 }
 
 }  // namespace
+
+}  // namespace efield

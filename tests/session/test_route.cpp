@@ -13,6 +13,8 @@
 #include "session/route.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 class DeliverInput : public ::testing::Test {
@@ -279,3 +281,5 @@ TEST(HandOverAtAWait, TheUsersKeyTakenDuringAWaitIsHandedThere) {
 }
 
 }  // namespace
+
+}  // namespace efield

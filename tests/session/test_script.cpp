@@ -14,6 +14,8 @@
 #include "platform/mousedriver.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
@@ -326,3 +328,5 @@ TEST_F(ScriptFiles, HostileScriptsGetTheAnswerOfTheSharedTable) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -7,6 +7,8 @@
 #include "session/script.h"
 #include "session/task.h"
 
+namespace efield {
+
 namespace {
 
 struct GoodCheck {
@@ -117,3 +119,5 @@ TEST(TaskText, KeepsItsLanguagesAndReadsBackTheSame) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace efield {
+
 class InFreshFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,3 +51,5 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
   const std::string path;
 };
+
+}  // namespace efield

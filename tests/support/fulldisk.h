@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+namespace efield {
+
 class DiskFullAfter {
  public:
   explicit DiskFullAfter(rlim_t bytes) {
@@ -27,3 +29,5 @@ class DiskFullAfter {
   rlimit before{};
   void (*oldSignal)(int) = SIG_DFL;
 };
+
+}  // namespace efield

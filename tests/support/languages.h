@@ -12,6 +12,8 @@
 
 #include "model/languages.h"
 
+namespace efield {
+
 // Every language, in the order of the list.
 inline std::vector<Language> allLanguages() {
   std::vector<Language> all;
@@ -42,3 +44,5 @@ std::string nameInLanguage(const ::testing::TestParamInfo<std::tuple<Case, Langu
 inline std::string goldenIn(Language language, const std::string& name) {
   return language == defaultLanguage ? name : std::string(languageName(language)) + "/" + name;
 }
+
+}  // namespace efield

@@ -6,6 +6,8 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 
+namespace efield {
+
 // Whether the glyph pixel (bit, row) of character code is set.
 inline bool glyphBit(uint8_t code, int bit, int row) { return font8x8[code][row] & (0x80 >> bit); }
 
@@ -34,3 +36,5 @@ inline bool bandShowsExactly(int x, int y, int columns, const std::string& text,
       }
   return true;
 }
+
+}  // namespace efield

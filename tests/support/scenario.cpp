@@ -13,6 +13,8 @@
 #include "session/png.h"
 #include "session/script.h"
 
+namespace efield {
+
 namespace {
 
 // Thrown by the harness's end handler to get out of the program, which never returns.
@@ -101,3 +103,5 @@ ScenarioResult runScripted(const std::string& script, const std::function<void()
   }
   return result;
 }
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 
 #include "model/texts.h"
 
+namespace efield {
+
 // How a scripted run ended.
 struct ScenarioResult {
   int status = -1;      // exit status the program ended with; -1 when the body returned
@@ -23,3 +25,5 @@ ScenarioResult runScripted(const std::string& script, const std::function<void()
 // Compare the screen shown now with tests/golden/NAME.png; on a mismatch writes
 // NAME.actual.png beside it for review.
 ::testing::AssertionResult matchesGolden(const std::string& name);
+
+}  // namespace efield

@@ -8,6 +8,8 @@
 #include "platform/graphics.h"
 #include "ui/panel.h"
 
+namespace efield {
+
 // The pixels of r, both corners included, row by row.
 inline std::vector<uint8_t> pixelsOf(const Rect& r) {
   std::vector<uint8_t> pixels;
@@ -48,3 +50,5 @@ inline bool showsText(const Rect& field, int paper, int x, int y, const std::str
   surface = saved;
   return same;
 }
+
+}  // namespace efield

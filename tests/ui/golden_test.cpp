@@ -9,6 +9,8 @@
 #include "ui/messages.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 struct GoldenCase {
@@ -72,3 +74,5 @@ TEST(DialogPictures, DrawnOverTheMainScreen) {
 }
 
 }  // namespace
+
+}  // namespace efield

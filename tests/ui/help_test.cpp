@@ -10,6 +10,8 @@
 #include "scenario.h"
 #include "model/state.h"
 
+namespace efield {
+
 namespace {
 
 const char* const chooseTask = "click 260 265\n";
@@ -113,3 +115,5 @@ TEST(HelpDialog, TaskPageDrawsItsTwoRowsOfTenStarsInTheMiddle) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -12,6 +12,8 @@
 #include "scenario.h"
 #include "model/state.h"
 
+namespace efield {
+
 namespace {
 
 // Whether the body returned (the box closed) or the script ran out while it waited.
@@ -101,3 +103,5 @@ TEST(MessageBoxes, PanelHasTwoGreenFramesAndTheBackgroundColour) {
 }
 
 }  // namespace
+
+}  // namespace efield

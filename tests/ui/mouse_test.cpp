@@ -6,6 +6,8 @@
 #include "ui/mouse.h"
 #include "scenario.h"
 
+namespace efield {
+
 namespace {
 
 // Run body with fresh program state under script (events delivered by the layer's polls).
@@ -144,3 +146,5 @@ TEST(MouseLayer, PresenceIsAskedAfreshEachTime) {
 }
 
 }  // namespace
+
+}  // namespace efield

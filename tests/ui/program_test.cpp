@@ -15,6 +15,8 @@
 #include "model/state.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // Past the title, then one charge of value 5 at (300, 200).
@@ -175,3 +177,5 @@ TEST(SettingsInTheProgram, EveryChangedSettingShowsInTheDrawing) {
   EXPECT_EQ(workAreaPixelsOf(10), 0u);
 }
 }  // namespace
+
+}  // namespace efield

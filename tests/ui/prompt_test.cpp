@@ -18,6 +18,8 @@
 #include "ui/prompt.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 constexpr int chargeX = 300, chargeY = 210;  // where the placements of the key table go
@@ -256,3 +258,5 @@ INSTANTIATE_TEST_SUITE_P(Clicks, ClickDuringPrompt,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace efield

@@ -15,6 +15,8 @@
 #include "model/state.h"
 #include "ui/screen.h"
 
+namespace efield {
+
 namespace {
 
 // Run body on a fresh graphics screen with no script input.
@@ -204,3 +206,5 @@ TEST(MainScreen, DrawingLeavesTheCursorShown) {
 }
 
 }  // namespace
+
+}  // namespace efield

@@ -12,6 +12,8 @@
 #include "model/layout.h"
 #include "model/state.h"
 
+namespace efield {
+
 namespace {
 
 const char* const clickOk = "click 325 357\n";
@@ -214,3 +216,5 @@ TEST(SettingsDialog, OnlyAClickStrictlyInsideOkClosesIt) {
 }
 
 }  // namespace
+
+}  // namespace efield
