@@ -61,20 +61,11 @@ bool followCursor(bool& shown) {
 }
 
 void queueButton(InputKind kind, int x, int y, int button) {
-  InputEvent input;
-  input.kind = kind;
-  input.x = x;
-  input.y = y;
-  input.button = button;
-  queueInput(input);
+  queueInput(InputEvent{.kind = kind, .x = x, .y = y, .button = button});
 }
 
 void queueViewToggle(View view, bool shown) {
-  InputEvent toggle;
-  toggle.kind = InputKind::view;
-  toggle.view = view;
-  toggle.shown = shown;
-  queueInput(toggle);
+  queueInput(InputEvent{.kind = InputKind::view, .view = view, .shown = shown});
 }
 
 std::string panelText(Panels panels, PanelPlace place, int x, int y, const char* between) {

@@ -189,27 +189,12 @@ struct LineCase {
   const char* line;
 };
 
-InputEvent keyEvent(uint8_t character, uint8_t scanCode) {
-  InputEvent event;
-  event.key = Keystroke{character, scanCode};
-  return event;
-}
+InputEvent keyEvent(uint8_t character, uint8_t scanCode) { return InputEvent{.key = Keystroke{character, scanCode}}; }
 
-InputEvent viewEvent(View view, bool shown) {
-  InputEvent event;
-  event.kind = InputKind::view;
-  event.view = view;
-  event.shown = shown;
-  return event;
-}
+InputEvent viewEvent(View view, bool shown) { return InputEvent{.kind = InputKind::view, .view = view, .shown = shown}; }
 
 InputEvent mouseEvent(InputKind kind, int x, int y, int button) {
-  InputEvent event;
-  event.kind = kind;
-  event.x = x;
-  event.y = y;
-  event.button = button;
-  return event;
+  return InputEvent{.kind = kind, .x = x, .y = y, .button = button};
 }
 
 const LineCase lineCases[] = {
