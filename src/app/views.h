@@ -2,7 +2,7 @@
 // The views of the field over the program's picture: arrows of the field on a grid, the
 // potential as a map of colour bands, and the points where the field vanishes. They are
 // worked out from the charges and the settings, kept until either changes, and added to
-// the frames the hosts show and write (platform/views.h), never drawn into the surface:
+// the frames the backends show and write (platform/views.h), never drawn into the surface:
 // the program's screen, which its tracers read back, stays exactly as it draws it. The
 // map shows where the screen has its background colour, so it lies under the grid, the
 // markers and the lines; the arrows and the zero points lie over everything.
@@ -69,7 +69,7 @@ int arrowColor(int backgroundColor, bool mapShown);
 // The views of the program's charges and settings now, worked out for those shown.
 const ViewLayers& currentViewLayers();
 // Add the shown views to frame, a copy of the graphics surface; nothing while a dialog's
-// panel covers the work area. The hosts call it through renderFrame.
+// panel covers the work area. The backends call it through renderFrame.
 void drawViews(Frame& frame);
 // The zero point within reach of the pointer at (x, y) while the zero points are shown; null if none.
 const FieldZero* zeroNear(int x, int y);

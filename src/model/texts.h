@@ -92,7 +92,7 @@ struct ProbeTexts {
 };
 
 // A lesson's task beside the screen: what a Check says, each a format for snprintf with
-// the values in the order named. Shown by the hosts, never on the screen.
+// the values in the order named. Shown by the backends, never on the screen.
 struct TaskTexts {
   const char* summary;            // passed, all
   const char* chargesExactly;     // placed, wanted

@@ -1,6 +1,6 @@
 #pragma once
 // The views a user may turn on over the program's picture: field arrows, a potential map and
-// the zero points of the field. They are never drawn into the surface: the picture a host
+// the zero points of the field. They are never drawn into the surface: the picture a backend
 // shows or writes (renderFrame) gets them on its way out, so that the program's own screen,
 // which its tracers read back, stays exactly as it draws it.
 #include <string_view>

@@ -151,7 +151,9 @@ TEST_F(ViewsTest, ArrowsPointAlongTheFieldAndGrowWithIt) {
   for (const FieldArrow& a : arrows)
     for (const FieldArrow& b : arrows) {
       const double lengthA = std::hypot(a.tipX - a.tailX, a.tipY - a.tailY), lengthB = std::hypot(b.tipX - b.tailX, b.tipY - b.tailY);
-      if (a.strength > b.strength) EXPECT_GE(lengthA, lengthB - 1e-9);
+      if (a.strength > b.strength) {
+        EXPECT_GE(lengthA, lengthB - 1e-9);
+      }
       EXPECT_GE(lengthA, 32 * 0.25 - 1e-9);
       EXPECT_LE(lengthA, 32 + 1e-9);
     }
