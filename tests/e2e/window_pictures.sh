@@ -40,13 +40,16 @@ start_in shared first.out first.err
 first=$program first_window=$window
 start_in shared second.out second.err
 second=$program second_window=$window
-# Each window takes its next F12 once it has said where the last one went: keys sent to a
-# window that has not yet read the last ones would reach it as one held key, whose repeats
-# save nothing. The two windows still save side by side, in the same seconds.
+# Each window takes its next picture key once it has said where the last picture went, and
+# the keys take turns, F12 and PrintScreen. The keys sent to a window carry no time of their
+# own, so a release still unread when the same key's next press arrives reads as that key
+# held down, and a held key's repeats save nothing; a press of the other key never does.
+# The two windows still save side by side, in the same seconds.
 pressing=()
 for target in "$first_window:first.out" "$second_window:second.out"; do
   (for n in $(seq 10); do
-    xdotool key --window "${target%%:*}" F12
+    if ((n % 2)); then key=F12; else key=Print; fi
+    xdotool key --window "${target%%:*}" "$key"
     within 30 has_saved "${target#*:}" "$n"
   done) &
   pressing+=($!)
@@ -90,7 +93,8 @@ window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
 [[ -n "$window" ]] || fail "no window for the closed pipe"
 sleep 0.5  # the pipe's reader has ended by now
 for picture in 1 2 3; do
-  xdotool key --window "$window" F12
+  if ((picture % 2)); then key=F12; else key=Print; fi  # the keys take turns, as above
+  xdotool key --window "$window" "$key"
   within 30 pictures_in piped "$picture"
 done
 sleep 0.5
