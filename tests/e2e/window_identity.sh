@@ -6,15 +6,8 @@
 #   bash window_identity.sh /path/to/efield
 set -u
 
-if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
-  run_on_virtual_display 1024x768 60 "xdotool xprop convert python3" "$1"
-fi
-
-efield=$2
-work=$3
-tools=$4
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/xvfb.bash"
+enter_virtual_display 60 "xdotool xprop convert python3" "$@"
 source "$tools/../tests/lib/checks.bash"
 desktop=$tools/../packaging/org.efield.efield.desktop
 icons=$(dirname "$efield")/packaging/icons

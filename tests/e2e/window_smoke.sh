@@ -7,15 +7,8 @@
 #   bash window_smoke.sh /path/to/efield
 set -u
 
-if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
-  run_on_virtual_display 1024x768 120 "xdotool import compare" "$1"
-fi
-
-efield=$2
-work=$3
-tools=$4
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/xvfb.bash"
+enter_virtual_display 120 "xdotool import compare" "$@"
 # The click goes to a work-area point that is clear of the grid lines.
 click_x=300 click_y=200
 

@@ -3,17 +3,9 @@
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb.bash"
 
-# on_virtual_display SECONDS "$@": outside the display, run the script again inside one
-# (run_on_virtual_display) for at most SECONDS; inside, set efield and tools (the
-# repository's tools/) and enter the work folder.
-on_virtual_display() {
-  local seconds=$1
-  shift
-  [[ "${1:-}" != --inside ]] && run_on_virtual_display 1024x768 "$seconds" "xdotool import compare" "$1"
-  efield=$2
-  tools=$4
-  cd "$3" || exit 1
-}
+# on_virtual_display SECONDS "$@": enter_virtual_display with the tools every window
+# check needs.
+on_virtual_display() { enter_virtual_display "$1" "xdotool import compare" "${@:2}"; }
 
 # write_pair_run FILE: a script whose field-line run takes 34 668 steps: two charges of 50
 # on one row, whose axis lines run into the zero of the field midway and end there; at a

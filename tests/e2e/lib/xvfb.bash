@@ -37,3 +37,17 @@ run_on_virtual_display() {
   if [[ $status == 0 ]]; then rm -rf "$work"; else echo "pictures and output kept in $work"; fi
   exit $status
 }
+
+# enter_virtual_display SECONDS "TOOLS" "$@": outside the display, run the calling script
+# again inside one of 1024 × 768 (run_on_virtual_display) for at most SECONDS, needing
+# TOOLS; inside, set efield, work (the fresh folder) and tools (the repository's tools/),
+# and enter work.
+enter_virtual_display() {
+  local seconds=$1 needed=$2
+  shift 2
+  [[ "${1:-}" != --inside ]] && run_on_virtual_display 1024x768 "$seconds" "$needed" "$1"
+  efield=$2
+  work=$3
+  tools=$4
+  cd "$work" || exit 1
+}
