@@ -17,9 +17,8 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, canvasState, check, checkPaletteColours, checkPictureOnTop, comparePictures, decodePng, here, keepCanvas, launch,
-  openPage, parseOptions, parseScenario, playEvent, runHeadless, runTest, serve, twentyCharges,
-  waitForProgram, waitMs,
+  canvasPicture, canvasState, check, checkPaletteColours, checkPictureOnTop, comparePictures, decodePng, here,
+  keepCanvas, openPage, parseScenario, playEvent, runHeadless, runTest, twentyCharges, waitForProgram, waitMs,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };  // room for the picture at scale 2
@@ -186,18 +185,8 @@ async function measure(options, browser, url) {
   await page.close();
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    await testScenario(options, browser, url);
-    await testLanguages(options, browser, url);
-    if (options.measure) await measure(options, browser, url);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-runTest('browser test', main);
+runTest('browser test', async (options, browser, url) => {
+  await testScenario(options, browser, url);
+  await testLanguages(options, browser, url);
+  if (options.measure) await measure(options, browser, url);
+});

@@ -27,8 +27,8 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { AxeBuilder } from '@axe-core/playwright';
 import {
-  canvasPicture, canvasState, check, comparePictures, heldRunCharges, launch, parseOptions, runTest, serve,
-  showsStop, stopPixel, waitForProgram, waitMs, windowPoint,
+  canvasPicture, canvasState, check, comparePictures, heldRunCharges, runTest, showsStop, stopPixel, waitForProgram,
+  waitMs, windowPoint,
 } from './harness.mjs';
 
 const touchDevices = [
@@ -459,22 +459,12 @@ async function testSizes(options, browser, url) {
   console.log(`canvas size: ${sizes.join(', ')}`);
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
+runTest('classroom test', async (options, browser, url) => {
   fs.mkdirSync(options.work, { recursive: true });
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    await testSizes(options, browser, url);
-    await testKeyboard(options, browser, url);
-    await testAxe(options, browser, url);
-    await testLessonPace(browser, url);
-    await testReloadAfterExit(browser, url);
-    for (const [i, device] of touchDevices.entries()) await testTouch(options, browser, url, device, 22 + i);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-runTest('classroom test', main);
+  await testSizes(options, browser, url);
+  await testKeyboard(options, browser, url);
+  await testAxe(options, browser, url);
+  await testLessonPace(browser, url);
+  await testReloadAfterExit(browser, url);
+  for (const [i, device] of touchDevices.entries()) await testTouch(options, browser, url, device, 22 + i);
+});

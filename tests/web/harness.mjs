@@ -386,9 +386,22 @@ export function showsStop([x, y, shown = true]) {
   return red > blue === shown;
 }
 
-// Run a test's main and end the process with its verdict.
-export function runTest(name, main) {
-  main().then(() => console.log(`${name} passed`), (error) => {
+// Run a browser test: body(options, browser, url) with the command line's options, a
+// browser and the page served at url, both closed afterwards whatever happens; end the
+// process with its verdict.
+export function runTest(name, body) {
+  const run = async () => {
+    const options = parseOptions(process.argv.slice(2));
+    const { server, url } = await serve(options.page);
+    const browser = await launch(options);
+    try {
+      await body(options, browser, url);
+    } finally {
+      await browser.close();
+      server.close();
+    }
+  };
+  run().then(() => console.log(`${name} passed`), (error) => {
     console.error(error instanceof TestFailure ? `FAIL: ${error.message}` : error);
     process.exit(1);
   });

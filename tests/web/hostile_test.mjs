@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { check, here, launch, parseOptions, runTest, serve, waitForProgram, waitMs } from './harness.mjs';
+import { check, here, runTest, serve, waitForProgram, waitMs } from './harness.mjs';
 
 // The cases of the shared table: { name, answer, text } (its head says how they are written).
 function readHostileScripts() {
@@ -118,18 +118,8 @@ async function testAddressScripts(browser, folder) {
   console.log(`?script= refuses ${refused.length} addresses off the site, and a script of the site plays without downloads`);
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    await testSharedTable(browser, url);
-    await testBomb(browser, url, 1400);
-    await testAddressScripts(browser, options.page);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-runTest('hostile links test', main);
+runTest('hostile links test', async (options, browser, url) => {
+  await testSharedTable(browser, url);
+  await testBomb(browser, url, 1400);
+  await testAddressScripts(browser, options.page);
+});

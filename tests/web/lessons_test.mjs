@@ -19,9 +19,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  canvasPicture, canvasState, check, comparePictures, heldRunCharges, here, keepCanvas, launch, parseOptions,
-  parseScenario, playEvent, runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs,
-  windowPoint,
+  canvasPicture, canvasState, check, comparePictures, heldRunCharges, here, keepCanvas, parseScenario, playEvent,
+  runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };
@@ -538,29 +537,19 @@ async function measure(options, browser, url) {
   }
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    if (options.measure) {
-      await measure(options, browser, url);
-      return;
-    }
-    const mainScreen = runHeadless(options, 'main-screen', 'key Space').picture;
-    await testRecordSaveShare(options, browser, url);
-    await testStartAgain(browser, url);
-    await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
-    await testWrongFiles(options, browser, url);
-    await testProbe(options, browser, url);
-    await testFromDiskAndIcon(browser, options.page, url);
-    await testPace(options, browser, url);
-    await testOffline(options, browser, mainScreen);
-    await testThreads(options, browser, url);
-  } finally {
-    await browser.close();
-    server.close();
+runTest('lessons test', async (options, browser, url) => {
+  if (options.measure) {
+    await measure(options, browser, url);
+    return;
   }
-}
-
-runTest('lessons test', main);
+  const mainScreen = runHeadless(options, 'main-screen', 'key Space').picture;
+  await testRecordSaveShare(options, browser, url);
+  await testStartAgain(browser, url);
+  await testBrokenLinks(options, browser, url, runHeadless(options, 'main-screen-en', 'key Space', ['--lang', 'en']).picture);
+  await testWrongFiles(options, browser, url);
+  await testProbe(options, browser, url);
+  await testFromDiskAndIcon(browser, options.page, url);
+  await testPace(options, browser, url);
+  await testOffline(options, browser, mainScreen);
+  await testThreads(options, browser, url);
+});

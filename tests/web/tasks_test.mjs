@@ -11,8 +11,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import {
-  canvasPicture, check, comparePictures, here, launch, parseOptions, parseScenario, playEvent, runHeadless, runTest,
-  serve, waitForProgram, waitMs,
+  canvasPicture, check, comparePictures, here, parseScenario, playEvent, runHeadless, runTest, waitForProgram, waitMs,
 } from './harness.mjs';
 
 const lessonFile = path.join(here, '..', '..', 'examples', 'lessons', 'potential.txt');
@@ -139,17 +138,7 @@ async function testNoTask(browser, url) {
   await page.close();
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    await testTask(options, browser, url);
-    await testNoTask(browser, url);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-runTest('tasks test', main);
+runTest('tasks test', async (options, browser, url) => {
+  await testTask(options, browser, url);
+  await testNoTask(browser, url);
+});

@@ -17,9 +17,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, canvasState, check, checkPictureOnTop, comparePictures, heldRunCharges, here, keepCanvas, launch,
-  openPage, parseOptions, parseScenario, runHeadless, runTest, serve, showsStop, stopPixel, TestFailure,
-  waitForProgram, waitMs, windowPoint,
+  canvasPicture, canvasState, check, checkPictureOnTop, comparePictures, heldRunCharges, here, keepCanvas, openPage,
+  parseScenario, runHeadless, runTest, showsStop, stopPixel, TestFailure, waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const devices = [
@@ -364,26 +363,15 @@ async function testStopByTap(options, browser, url, device) {
   await page.close();
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
+runTest('touch test', async (options, browser, url) => {
   const scenario = fs.readFileSync(path.join(here, 'touch_scenario.txt'), 'utf8');
   const expected = runHeadless(options, 'touch-scenario', scenario).picture;
-
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    for (const device of devices) {
-      const box = await testScenarioByTouch(options, browser, url, device, expected);
-      console.log(`${device.name} (${device.viewport.width}×${device.viewport.height}, ${device.deviceScaleFactor} device pixels a pixel): ` +
-        `canvas ${box.width.toFixed(1)}×${box.height.toFixed(1)} at (${box.left.toFixed(1)}, ${box.top.toFixed(1)}), ` +
-        'matches the headless picture, and so does the session the page recorded');
-      await testStopByTap(options, browser, url, device);
-      console.log(`${device.name}: a tap on "Стоп" stopped a field-line run; the recorded session plays headless to the canvas`);
-    }
-  } finally {
-    await browser.close();
-    server.close();
+  for (const device of devices) {
+    const box = await testScenarioByTouch(options, browser, url, device, expected);
+    console.log(`${device.name} (${device.viewport.width}×${device.viewport.height}, ${device.deviceScaleFactor} device pixels a pixel): ` +
+      `canvas ${box.width.toFixed(1)}×${box.height.toFixed(1)} at (${box.left.toFixed(1)}, ${box.top.toFixed(1)}), ` +
+      'matches the headless picture, and so does the session the page recorded');
+    await testStopByTap(options, browser, url, device);
+    console.log(`${device.name}: a tap on "Стоп" stopped a field-line run; the recorded session plays headless to the canvas`);
   }
-}
-
-runTest('touch test', main);
+});

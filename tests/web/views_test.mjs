@@ -7,8 +7,8 @@
 //   node views_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
 import fs from 'node:fs';
 import {
-  canvasPicture, check, comparePictures, launch, openPage, parseOptions, parseScenario, playEvent, runHeadless,
-  runTest, serve, waitForProgram, waitMs,
+  canvasPicture, check, comparePictures, openPage, parseScenario, playEvent, runHeadless, runTest, waitForProgram,
+  waitMs,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };
@@ -75,17 +75,7 @@ async function testViews(options, browser, url, language) {
   console.log(`${language}: the views follow F5 to F7 and the switches, the session plays them back, the SVG downloads`);
 }
 
-async function main() {
-  const options = parseOptions(process.argv.slice(2));
-  const { server, url } = await serve(options.page);
-  const browser = await launch(options);
-  try {
-    await testViews(options, browser, url, 'en');
-    await testViews(options, browser, url, 'ru');
-  } finally {
-    await browser.close();
-    server.close();
-  }
-}
-
-runTest('views test', main);
+runTest('views test', async (options, browser, url) => {
+  await testViews(options, browser, url, 'en');
+  await testViews(options, browser, url, 'ru');
+});
