@@ -333,6 +333,31 @@ TEST_P(LaneStep, IsThePlainStepToTheLastBit) {
   for (const FieldKernel* kernel : runnableFieldKernels()) expectPlainSteps(*kernel, GetParam().kind);
 }
 
+// Every pull kernel sums the pulls on points of the kind as sampleField sums them, to the last
+// bit: the strength and the direction sampleField gives follow exactly from the kernel's sums.
+// The counts of points fill whole vectors or leave a part of one, which the kernel fills up.
+TEST_P(LaneStep, PullsAreSampleFieldsSumsToTheLastBit) {
+  for (const PullKernel* kernel : runnablePullKernels()) {
+    SCOPED_TRACE(nameOf(kernel->set, kernel->width));
+    std::mt19937 random(static_cast<unsigned>(GetParam().kind) + 200);
+    for (int arrangement = 0; arrangement < 500; ++arrangement) {
+      const ChargeTable charges = randomCharges(random, 1 + arrangement % maxCharges, arrangement % 3 == 0 ? 12 : 600);
+      const int count = 1 + arrangement % (2 * widestKernel + 3);
+      double x[2 * widestKernel + 3], y[2 * widestKernel + 3], sumX[2 * widestKernel + 3], sumY[2 * widestKernel + 3];
+      for (int i = 0; i < count; ++i) placeHead(random, charges, GetParam().kind, x[i], y[i]);
+      pullsAt(charges, kernel, x, y, count, sumX, sumY);
+      for (int i = 0; i < count; ++i) {
+        const FieldSample sample = sampleField(charges, x[i], y[i]);
+        const double strength = std::sqrt(sumX[i] * sumX[i] + sumY[i] * sumY[i]);
+        ASSERT_EQ(bitsOf(strength), bitsOf(sample.strength)) << "arrangement " << arrangement << ", point " << i;
+        if (strength == 0) continue;
+        ASSERT_EQ(bitsOf(sumX[i] / strength), bitsOf(sample.stepX)) << "arrangement " << arrangement << ", point " << i;
+        ASSERT_EQ(bitsOf(sumY[i] / strength), bitsOf(sample.stepY)) << "arrangement " << arrangement << ", point " << i;
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Heads, LaneStep,
                          testing::Values(HeadCase{"Anywhere", HeadKind::anywhere}, HeadCase{"FarAway", HeadKind::farAway},
                                          HeadCase{"NearACharge", HeadKind::nearCharge},
