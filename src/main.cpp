@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/mainloop.h"
+#include "app/instruments.h"
 #include "app/probe.h"
 #include "app/svgpicture.h"
 #include "icon/window_icon.h"
@@ -59,7 +60,8 @@ const char usageMoreOptions[] =
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
     "                     of arrows (the field's direction and strength), map (the\n"
     "                     potential in colour bands), zeros (where the field\n"
-    "                     vanishes), with commas\n"
+    "                     vanishes), voltmeter (probes A and B, ΔV and the work\n"
+    "                     on a test charge), ruler (from A to B), with commas\n"
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
@@ -194,7 +196,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     const size_t end = std::min(list.find(',', start), list.size());
     View view;
     if (!parseViewName(list.substr(start, end - start), view))
-      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+      failWith("--view needs views from arrows, map, zeros, voltmeter and ruler with commas, not \"" + escapeForMessage(list) + "\"");
     views[int(view)] = true;
     start = end + 1;
   }
@@ -333,7 +335,7 @@ int main(int argc, char** argv) {
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
   program.language = options.language;
   // The panels beside the screen, in their order.
-  static const Panel panels[] = {probePanel, openTaskDesk(script)};
+  static const Panel panels[] = {probePanel, instrumentPanel, openTaskDesk(script)};
   if (options.headless) {
     HeadlessOptions headless;
     headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;

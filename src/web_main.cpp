@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/mainloop.h"
+#include "app/instruments.h"
 #include "app/probe.h"
 #include "app/svgpicture.h"
 #include "backends/page.h"
@@ -52,7 +53,7 @@ int main() {
   parseLanguage(pageLanguage(), program.language);
   const Script* lesson = loadPageScript();
   // The panels beside the screen, in their order.
-  static const Panel panels[] = {probePanel, lesson ? openTaskDesk(*lesson) : Panel{}};
+  static const Panel panels[] = {probePanel, instrumentPanel, lesson ? openTaskDesk(*lesson) : Panel{}};
   startPageBackend(panels, drawSvgPicture, pointerStep, lesson);
   const std::string recording = pageRecordingPath();
   std::string error;

@@ -1,7 +1,8 @@
 // The page without a pointer and without sight: a line that screen readers read out as it
 // changes (#said, polite), telling what the program did in the page's language (the charge
 // placed with its value and position, the lines drawn, the dialog that opened with its
-// buttons, the probe's reading where the keyboard's pointer stands), and the "Pointer keys"
+// buttons, the probe's reading where the keyboard's pointer stands, the instruments' line),
+// and the "Pointer keys"
 // switch: while it is on, the page backend takes the arrows, Enter and Space as the mouse
 // (src/backends/pointerkeys.cpp) and tells the page where the pointer went.
 'use strict';
@@ -40,6 +41,24 @@
     window.dispatchEvent(new CustomEvent('efield:keypointer', { detail: [x, y] }));
     probeLine.textContent = probe;
     say(probe === '' ? texts.saidPointer(x, y) : probe);
+  };
+
+  // The instruments' line (the voltmeter, the ruler, the test charge released) under the
+  // probe's, said as it changes: while a probe is dragged or a charge moves, at most once in
+  // a while and then its latest reading.
+  const instrumentsLine = document.getElementById('instruments');
+  const sayEveryMs = 1500;
+  let instrumentsSaid = 0, instrumentsLater = null;
+  page.panels.instruments = (text) => {
+    if (instrumentsLine.textContent === text) return;
+    instrumentsLine.textContent = text;
+    if (text === '' || instrumentsLater !== null) return;
+    const wait = Math.max(0, instrumentsSaid + sayEveryMs - Date.now());
+    instrumentsLater = setTimeout(() => {
+      instrumentsLater = null;
+      instrumentsSaid = Date.now();
+      say(instrumentsLine.textContent);
+    }, wait);
   };
 
   pointerSwitch.checked = localStorage.getItem(pointerKey) === 'on';

@@ -46,10 +46,14 @@
   const keyShift = 1, keyCtrl = 2, keyAlt = 4;  // the host's modifier bits
 
   // Kinds of queued input, as the host reads them.
-  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4, viewInput = 5;
-  // The switches of the views (arrows, map, zero points, in the program's order) and their keys.
+  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4, viewInput = 5, chargeInput = 6, launchInput = 7;
+  // The switches of the views (arrows, map, zero points, voltmeter, ruler, in the program's
+  // order) and their keys.
   const viewSwitches = [...document.querySelectorAll('#views input[data-view]')];
-  const viewKeys = ['F5', 'F6', 'F7'];
+  const viewKeys = ['F5', 'F6', 'F7', 'F3', 'F4'];
+  // The test charge: q (the voltmeter's too), m, vx, vy; released at probe A.
+  const testFields = ['test-q', 'test-m', 'test-vx', 'test-vy'].map((id) => document.getElementById(id));
+  const launchButton = document.getElementById('launch');
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
@@ -270,12 +274,12 @@
   }
 
   // Put an event into the queue and end the program's wait for input.
-  function queueInput(kind, a, b, c) {
+  function queueInput(kind, a, b, c, d = 0) {
     const last = queue[queue.length - 1];
     if (kind === moveInput && last && last[0] === moveInput) {
-      queue[queue.length - 1] = [kind, a, b, c];  // only the latest position matters
+      queue[queue.length - 1] = [kind, a, b, c, d];  // only the latest position matters
     } else {
-      queue.push([kind, a, b, c]);
+      queue.push([kind, a, b, c, d]);
     }
     page.waiting = false;
     if (wake) wake();
@@ -333,6 +337,11 @@
       if (!event.repeat) toggleFullscreen();
       return;
     }
+    if (event.code === 'F10') {
+      event.preventDefault();
+      if (!event.repeat) launchTestCharge();
+      return;
+    }
     const view = viewKeys.indexOf(event.code);
     if (view >= 0) {
       event.preventDefault();
@@ -356,6 +365,24 @@
       canvas.focus();
     });
   });
+
+  // A number field's value in thousandths (the program's page input takes whole numbers),
+  // within the field's bounds; its default where it holds no number.
+  function thousandths(field) {
+    const value = Number(field.value);
+    const within = Number.isFinite(value) && field.value !== '' ? Math.min(Math.max(value, Number(field.min)), Number(field.max))
+      : Number(field.defaultValue);
+    return Math.round(within * 1000);
+  }
+  // Release the test charge at probe A; the program refuses a charge of 0.
+  function launchTestCharge() {
+    queueInput(launchInput, ...testFields.map(thousandths));
+  }
+  launchButton.addEventListener('click', () => {
+    launchTestCharge();
+    canvas.focus();
+  });
+  testFields[0].addEventListener('change', () => queueInput(chargeInput, thousandths(testFields[0]), 0, 0));
 
   // A press on the canvas, and its release wherever the mouse is by then.
   canvas.addEventListener('mousedown', (event) => {

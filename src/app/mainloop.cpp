@@ -2,6 +2,7 @@
 // menu command or to the placement of a charge.
 #include "app/mainloop.h"
 
+#include "app/motion.h"
 #include "app/placement.h"
 #include "app/title.h"
 #include "app/views.h"
@@ -10,6 +11,7 @@
 #include "model/state.h"
 #include "platform/graphics.h"
 #include "platform/host.h"
+#include "platform/instruments.h"
 #include "platform/machine.h"
 #include "platform/views.h"
 #include "ui/help.h"
@@ -112,6 +114,17 @@ LoopStep handleClick(int x, int y) {
   return LoopStep::poll;
 }
 
+// Release the test charge asked for among the placed charges; without one there is
+// nothing to move it.
+LoopStep runTestChargeCommand(const LaunchStart& start) {
+  if (program.charges.chargeCount == 0) {
+    showNoChargesBox();
+    return LoopStep::restartMainScreen;
+  }
+  runTestCharge(start);
+  return LoopStep::reenterMainLoop;
+}
+
 // One polling pass; report is the loop's last release report.
 LoopStep runPollingPass(ButtonReport& report) {
   offerClicks({menuCommandAreas, placementArea});
@@ -122,6 +135,9 @@ LoopStep runPollingPass(ButtonReport& report) {
     const LoopStep next = handleClick(report.x, report.y);
     if (next != LoopStep::poll) return next;
   }
+  // A test charge asked for (by input the recording keeps) is released between clicks.
+  LaunchStart start;
+  if (takeLaunch(start)) return runTestChargeCommand(start);
   // Nothing happened: let the host sleep until input arrives.
   if (!clicked) idleHost();
   return LoopStep::poll;

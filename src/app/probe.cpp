@@ -25,17 +25,16 @@ constexpr int shownDigits = 3;
 // twenty terms is about 1e-15 of them, and anything that small is far below the digits shown.
 constexpr double cancelled = 1e-12;
 
-// The potential and the field at a pixel, with the sizes of the terms that sum to them.
-struct Reading {
-  bool onCharge = false;        // the pixel lies on the marker of a charge
-  double potential = 0, potentialTerms = 0;
-  double fieldX = 0, fieldY = 0, fieldTerms = 0;  // screen axes, y downwards
-};
+// An arrow for a direction of 0 to 359 degrees, counter-clockwise from the right.
+const char* arrowFor(long degrees) {
+  static const char* const arrows[] = {"→", "↗", "↑", "↖", "←", "↙", "↓", "↘"};
+  return arrows[(degrees + 22) / 45 % 8];
+}
 
-// What the charges that act now give at (x, y): every counted charge but a new one whose
-// value its prompt still asks for, just as a field line drawn now would see them.
-Reading readAt(double x, double y) {
-  Reading reading;
+}  // namespace
+
+PointSums sumPoint(double x, double y) {
+  PointSums reading;
   const int acting = program.charges.chargeCount - (program.newChargePending ? 1 : 0);
   const int radius = program.settings.chargeRadius;
   for (int k = 1; k <= acting; ++k) {
@@ -58,9 +57,7 @@ Reading readAt(double x, double y) {
   return reading;
 }
 
-// value to shownDigits significant digits without an exponent ("11.8", "0.200", "19800"),
-// and "0" where its terms cancel.
-std::string showNumber(double value, double terms) {
+std::string showValue(double value, double terms) {
   if (std::fabs(value) <= cancelled * terms) return "0";
   char text[64];
   std::snprintf(text, sizeof text, "%.*e", shownDigits - 1, value);
@@ -70,16 +67,8 @@ std::string showNumber(double value, double terms) {
   return text;
 }
 
-// An arrow for a direction of 0 to 359 degrees, counter-clockwise from the right.
-const char* arrowFor(long degrees) {
-  static const char* const arrows[] = {"→", "↗", "↑", "↖", "←", "↙", "↓", "↘"};
-  return arrows[(degrees + 22) / 45 % 8];
-}
-
-}  // namespace
-
 PointReading readPoint(int x, int y) {
-  const Reading reading = readAt(x, y);
+  const PointSums reading = sumPoint(x, y);
   PointReading point;
   point.onCharge = reading.onCharge;
   point.potential = reading.potential * typedPerPotential;
@@ -93,20 +82,20 @@ std::string describePoint(int x, int y) {
   char text[160];
   if (const FieldZero* zero = zeroNear(x, y)) {
     // The potential at the zero itself, not at the pixel under the pointer.
-    const Reading atZero = readAt(zero->x, zero->y);
-    const std::string potential = showNumber(atZero.potential * typedPerPotential, atZero.potentialTerms * typedPerPotential);
+    const PointSums atZero = sumPoint(zero->x, zero->y);
+    const std::string potential = showValue(atZero.potential * typedPerPotential, atZero.potentialTerms * typedPerPotential);
     std::snprintf(text, sizeof text, "%s: x %.2f  y %.2f   φ = %s   E = 0", texts().probe.fieldZero, zero->x, zero->y,
                   potential.c_str());
     return text;
   }
-  const Reading reading = readAt(x, y);
+  const PointSums reading = sumPoint(x, y);
   if (reading.onCharge) {
     std::snprintf(text, sizeof text, "x %d  y %d   %s", x, y, texts().probe.onCharge);
     return text;
   }
-  const std::string potential = showNumber(reading.potential * typedPerPotential, reading.potentialTerms * typedPerPotential);
+  const std::string potential = showValue(reading.potential * typedPerPotential, reading.potentialTerms * typedPerPotential);
   const double strength = std::hypot(reading.fieldX, reading.fieldY);
-  const std::string field = showNumber(strength * typedPerPotential, reading.fieldTerms * typedPerPotential);
+  const std::string field = showValue(strength * typedPerPotential, reading.fieldTerms * typedPerPotential);
   if (field == "0") {
     std::snprintf(text, sizeof text, "x %d  y %d   φ = %s   E = 0", x, y, potential.c_str());
     return text;

@@ -20,6 +20,19 @@ struct PointReading {
 // The probe's reading at pixel (x, y).
 PointReading readPoint(int x, int y);
 
+// The sums behind a reading at a point, in the program's own units (×500 for the units
+// typed), with the sizes of the terms that make them (to tell a cancelled sum from a small one).
+struct PointSums {
+  bool onCharge = false;        // the point lies on the marker of a charge
+  double potential = 0, potentialTerms = 0;
+  double fieldX = 0, fieldY = 0, fieldTerms = 0;  // screen axes, y downwards
+};
+// The sums at (x, y) of the charges that act now, just as a field line drawn now would see them.
+PointSums sumPoint(double x, double y);
+// value to three significant digits without an exponent ("11.8", "0.200", "19800"), and
+// "0" where the terms of its sum, of size terms, cancel.
+std::string showValue(double value, double terms);
+
 // The probe's line for pixel (x, y): its position, the potential and the strength and
 // direction of the field of the charges that act on a field line drawn now (not a new one
 // whose value is still being typed), in the units the user types (a charge typed 10 has

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/instruments.h"
 #include "app/views.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -311,6 +312,12 @@ std::string graphicsElements(const Frame& frame) {
       if (surface.pixels[y][x] != bare[size_t(y) * screenWidth + x]) marked[size_t(y) * screenWidth + x] = drawn(x, y);
   out += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n" + chainsOf(marked, workAreaTop) + "</g>\n";
   if (layers) out += viewElements(*layers);
+  // The instruments over everything, pixel for pixel as in the frame.
+  if (views) {
+    std::vector<int> instrument(size_t(screenWidth) * screenHeight, -1);
+    for (const ViewPixel& pixel : instrumentPixels()) instrument[size_t(pixel.y) * screenWidth + pixel.x] = pixel.color;
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) { return instrument[size_t(y) * screenWidth + x]; });
+  }
   return out;
 }
 

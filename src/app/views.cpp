@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/instruments.h"
 #include "equipotential/potential.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -189,6 +190,7 @@ void drawViews(Frame& frame) {
   }
   if (viewShown(View::zeros))
     for (const ViewPixel& pixel : views.layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+  for (const ViewPixel& pixel : instrumentPixels()) frame.pixels[pixel.y][pixel.x] = pixel.color;
 }
 
 const FieldZero* zeroNear(int x, int y) {

@@ -15,6 +15,7 @@
 #include "model/charges.h"
 #include "model/settings.h"
 #include "platform/display.h"
+#include "platform/views.h"
 
 namespace efield {
 
@@ -42,12 +43,6 @@ struct FieldArrow {
   double strength;
 };
 
-// A pixel a view sets, in its own colour.
-struct ViewPixel {
-  int16_t x, y;
-  uint8_t color;
-};
-
 // The views worked out for one set of charges and settings.
 struct ViewLayers {
   std::vector<uint8_t> map = std::vector<uint8_t>(size_t(screenWidth) * screenHeight, noMapColor);  // band colour of every pixel, row by row
@@ -68,8 +63,9 @@ int arrowColor(int backgroundColor, bool mapShown);
 
 // The views of the program's charges and settings now, worked out for those shown.
 const ViewLayers& currentViewLayers();
-// Add the shown views to frame, a copy of the graphics surface; nothing while a dialog's
-// panel covers the work area. The backends call it through renderFrame.
+// Add the shown views and the instruments (app/instruments.h) to frame, a copy of the
+// graphics surface; nothing while a dialog's panel covers the work area. The backends call
+// it through renderFrame.
 void drawViews(Frame& frame);
 // The zero point within reach of the pointer at (x, y) while the zero points are shown; null if none.
 const FieldZero* zeroNear(int x, int y);

@@ -1,8 +1,10 @@
 #include "backends/kit.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
+#include "platform/instruments.h"
 #include "platform/mousedriver.h"
 #include "platform/textscreen.h"
 #include "session/route.h"
@@ -14,8 +16,43 @@ namespace {
 // The pace of the backend that runs: the events handed to the program release it.
 Pace* releasedPace = nullptr;
 
+// A probe moved is no input of the program's: a drag over a running test charge leaves it at its pace.
 void releaseOnEvent(const InputEvent& event) {
-  if (event.kind != InputKind::press && releasedPace) releasePace(*releasedPace);
+  if (event.kind != InputKind::press && event.kind != InputKind::probe && releasedPace) releasePace(*releasedPace);
+}
+
+// A probe's marker held by the pointer: a press on it takes it, and it follows the pointer
+// until a release away from where it was taken (a drag) or, when it was released where it
+// was taken (a click, a finger's tap, Enter with the keyboard's pointer), until the next press.
+struct ProbeHold {
+  int probe = -1;            // the probe held, -1 for none
+  int fromX = 0, fromY = 0;  // where the press took it
+  bool dropping = false;     // a press has put it down: its release is the hold's too
+};
+ProbeHold hold;
+
+// Whether the left button's press or release at (x, y) works a probe's marker, not the program.
+bool takeProbeButton(InputKind kind, int x, int y) {
+  if (kind == InputKind::press) {
+    if (hold.probe >= 0) {
+      hold = ProbeHold{.dropping = true};
+      return true;
+    }
+    const int probe = probeAt(x, y);
+    if (probe < 0) return false;
+    hold = ProbeHold{.probe = probe, .fromX = x, .fromY = y};
+    return true;
+  }
+  if (hold.dropping) {
+    hold.dropping = false;
+    return true;
+  }
+  if (hold.probe < 0) return false;
+  if (x != hold.fromX || y != hold.fromY) {
+    dragProbe(x, y);
+    hold = ProbeHold{};
+  }
+  return true;
 }
 
 }  // namespace
@@ -61,7 +98,30 @@ bool followCursor(bool& shown) {
 }
 
 void queueButton(InputKind kind, int x, int y, int button) {
+  if (button == 0 && takeProbeButton(kind, x, y)) return;
   queueInput(InputEvent{.kind = kind, .x = x, .y = y, .button = button});
+}
+
+void dragProbe(int x, int y) {
+  if (hold.probe < 0) return;
+  // The probes step aside with the views they belong to; one taken away lets go of its probe.
+  if (!probesShown()) {
+    hold = ProbeHold{};
+    return;
+  }
+  const Probe probe = Probe(hold.probe);
+  if (instruments.probeX[hold.probe] != x || instruments.probeY[hold.probe] != y)
+    queueInput(InputEvent{.kind = InputKind::probe, .x = x, .y = y, .probe = probe});
+}
+
+void queueLaunch(LaunchStart start) {
+  // A charge of 0 feels no field, and a mass of 0 would move at once without bound.
+  if (start.q == 0 || !(start.m > 0) || std::fabs(start.q) > largestTestCharge || start.m > largestTestMass ||
+      std::fabs(start.vx) > fastestLaunch || std::fabs(start.vy) > fastestLaunch)
+    return;
+  start.x = instruments.probeX[int(Probe::a)];
+  start.y = instruments.probeY[int(Probe::a)];
+  queueInput(InputEvent{.kind = InputKind::launch, .launch = start});
 }
 
 void queueViewToggle(View view, bool shown) {

@@ -47,8 +47,15 @@ long pollsUnheld();
 // program's cursor shows. True when that differs from shown, which then follows it.
 bool followCursor(bool& shown);
 
-// Queue a press or a release of the driver's button (0 left, 1 right, 2 middle) at (x, y).
+// Queue a press or a release of the driver's button (0 left, 1 right, 2 middle) at (x, y);
+// a left press on a probe's marker while the probes show takes the probe instead, and its
+// release puts it down where it was dragged to or, when it was not dragged, the next press.
 void queueButton(InputKind kind, int x, int y, int button);
+// The pointer has moved to (x, y): a probe held follows it, as input the recording keeps.
+void dragProbe(int x, int y);
+// Queue a test charge released at probe A as start says (its position is A's); nothing for
+// a charge of 0, a mass not above 0, or a value beyond the bounds of platform/instruments.h.
+void queueLaunch(LaunchStart start);
 // Queue a view shown or taken away, so that the recording keeps it and a playback shows it
 // at the same moment.
 void queueViewToggle(View view, bool shown);

@@ -57,8 +57,8 @@ EM_JS(void, showPicture, (const uint32_t* rgba, int width, int height), {
 EM_JS(void, showPointer, (int shown), { efieldPage.showPointer(shown != 0); });
 // Tell the page what the program's key reads wait for: 0 nothing, 1 any key, 2 a number.
 EM_JS(void, showKeyWait, (int awaited), { efieldPage.awaitKeys(awaited); });
-// Take the oldest queued input event: its kind (0 when none is left) and three fields.
-EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 3)); });
+// Take the oldest queued input event: its kind (0 when none is left) and four fields.
+EM_JS(int, takeInput, (int* fields), { return efieldPage.takeInput(HEAP32.subarray(fields >> 2, (fields >> 2) + 4)); });
 // Sleep until the page queues an input event or ms milliseconds have passed.
 EM_ASYNC_JS(void, waitForInput, (double ms), { await efieldPage.waitForInput(ms); });
 // Sleep, busy, until the page queues an input event or ms milliseconds have passed.
@@ -136,7 +136,8 @@ enum PageText {
   recordingPathText = 1,  // where to record the session
 };
 
-// Kinds of the input events the page queues, with their three fields.
+// Kinds of the input events the page queues, with their four fields (a real number in
+// thousandths, as the page's number fields give it).
 enum PageInput {
   noInput = 0,
   keyInput = 1,      // scan code (set 1), keypad flag, modifiers (keyShift | keyCtrl | keyAlt)
@@ -144,7 +145,12 @@ enum PageInput {
   pressInput = 3,    // driver button (0 left, 1 right, 2 middle), x, y
   releaseInput = 4,  // driver button, x, y
   viewInput = 5,     // View, 1 shown or 0 taken away
+  chargeInput = 6,   // the voltmeter's test charge q
+  launchInput = 7,   // a test charge released at probe A: q, m, vx, vy
 };
+
+// The real number of a field in thousandths.
+double fromThousandths(int field) { return field / 1000.0; }
 
 // The page's picture and the backend's pacing and playback.
 struct PageBackend {
@@ -207,6 +213,14 @@ void updateClickTargets() {
   host.clickTargetsShown = clickTargets.changes;
 }
 
+// Show the pointer's panels (the probe's line) for the pixel the pointer last moved to.
+void showPointerPanels() {
+  for (const Panel& panel : host.panels) {
+    if (panel.place == PanelPlace::pointer && panel.text)
+      showPanelText(panel.name, panel.text(host.pointerX, host.pointerY).c_str());
+  }
+}
+
 // Put the screen on the canvas if it differs from what the canvas shows.
 void present() {
   updatePointer();
@@ -218,15 +232,10 @@ void present() {
   fillRgba(latest);
   showPicture(host.rgba, latest.width, latest.height);
   swapFrames(host.frames);
+  // What the panels read may have moved with the picture (a probe, a test charge).
+  showPointerPanels();
 }
 
-// Show the pointer's panels (the probe's line) for the pixel the pointer last moved to.
-void showPointerPanels() {
-  if (host.pointerX < 0) return;
-  for (const Panel& panel : host.panels) {
-    if (panel.place == PanelPlace::pointer && panel.text)
-      showPanelText(panel.name, panel.text(host.pointerX, host.pointerY).c_str());
-  }
 }
 
 // The start script has handed over to the user: tell the page (its pace goes back to the user's).
@@ -237,7 +246,7 @@ void endScriptOnPage() {
 
 // Take one event the page queued: the pointer moves at once, a key or a button goes on
 // the input route.
-void takePageInput(int kind, const int fields[3]) {
+void takePageInput(int kind, const int fields[4]) {
   InputEvent input;
   if (kind == keyInput) {
     const PcKey key{static_cast<uint8_t>(fields[0]), fields[1] != 0};
@@ -253,19 +262,26 @@ void takePageInput(int kind, const int fields[3]) {
     return;
   }
   if (kind == viewInput) return queueViewToggle(View(fields[0] % viewCount), fields[1] != 0);
+  if (kind == chargeInput) return queueInput(InputEvent{.kind = InputKind::testCharge, .charge = fromThousandths(fields[0])});
+  if (kind == launchInput)
+    return queueLaunch(LaunchStart{.q = fromThousandths(fields[0]), .m = fromThousandths(fields[1]),
+                                   .vx = fromThousandths(fields[2]), .vy = fromThousandths(fields[3])});
   const int x = kind == moveInput ? fields[0] : fields[1];
   const int y = kind == moveInput ? fields[1] : fields[2];
   moveMouse(x, y);
   host.pointerX = x;
   host.pointerY = y;
-  if (kind == moveInput) return showPointerPanels();
+  if (kind == moveInput) {
+    dragProbe(x, y);
+    return showPointerPanels();
+  }
   queueButton(kind == pressInput ? InputKind::press : InputKind::release, x, y, fields[0]);
 }
 
 // Take everything the page has queued. The user's own input ends the start script's
 // playback (the route hands over), and the page hears of it as of the script used up.
 void pumpInput() {
-  int fields[3];
+  int fields[4];
   for (int kind = takeInput(fields); kind != noInput; kind = takeInput(fields)) takePageInput(kind, fields);
   if (host.scriptPlaying && inputWaiting()) endScriptOnPage();
 }

@@ -39,6 +39,7 @@ PointerKey usePointerKey(PcKey key, int modifiers, int step) {
     default: return PointerKey::none;
   }
   moveMouse(std::clamp(mouseDriver.x + dx, 0, screenWidth - 1), std::clamp(mouseDriver.y + dy, 0, screenHeight - 1));
+  dragProbe(mouseDriver.x, mouseDriver.y);
   return PointerKey::moved;
 }
 

@@ -4,7 +4,8 @@
 // where it stands, as a press and a release on the input route. Enter and Space stay keys
 // while the program reads keys (the title, a prompt) and while input the program has not
 // taken yet is queued (typed ahead after the click that opens a prompt, they are meant for
-// it); every other key stays a key.
+// it); every other key stays a key. A probe's marker taken by Enter follows the pointer
+// until the next Enter puts it down (backends/kit.h).
 #include "platform/keymap.h"
 
 namespace efield {

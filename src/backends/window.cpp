@@ -56,6 +56,7 @@
 #include "platform/mousedriver.h"
 #include "platform/pace.h"
 #include "platform/panels.h"
+#include "platform/instruments.h"
 #include "platform/views.h"
 #include "session/input.h"
 #include "session/outputfile.h"
@@ -350,6 +351,7 @@ void showLatestFrame() {
   showFrame(*host.frames.latest, host.frames.changedTop, host.frames.changedBottom);
   swapFrames(host.frames);
   host.repaint = false;
+  host.probeStale = true;  // what the panels read may have moved with the picture (a probe, a test charge)
   host.presentCpu += std::clock() - start;
   ++host.framesPresented;
 }
@@ -398,8 +400,7 @@ void updateTitle() {
   }
   if (!host.probeStale) return;
   host.probeStale = false;
-  const std::string probe =
-      host.pointerX >= 0 ? panelText(host.panels, PanelPlace::pointer, host.pointerX, host.pointerY, "   ") : "";
+  const std::string probe = panelText(host.panels, PanelPlace::pointer, host.pointerX, host.pointerY, "   ");
   setTitle(probe.empty() ? windowTitle : std::string(windowTitle) + "   " + probe);
 }
 
@@ -532,7 +533,8 @@ bool handleStripKey(const SDL_KeyboardEvent& key) {
 }
 
 // The keys that turn the views on and off, by View.
-constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7};
+constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F3,
+                                              SDL_SCANCODE_F4};
 
 // Turn the view of a key on or off: an event on the input route, so that the recording
 // keeps it and a playback shows the view at the same moment.
@@ -554,16 +556,20 @@ bool savePicture(const std::string& path, const Frame& frame, std::string& error
 // Carry out a key that the window keeps for itself; false for the program's keys.
 // PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
 // Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, F5, F6 and F7 the
-// arrows, the map and the zero points, F9 switches the keyboard's pointer on and off.
+// arrows, the map and the zero points, F3 and F4 the voltmeter and the ruler, F10 releases
+// a test charge at probe A, F9 switches the keyboard's pointer on and off.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
   if (handleStripKey(key)) return true;
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
   const bool view = std::find(std::begin(viewKeys), std::end(viewKeys), code) != std::end(viewKeys);
-  if (!altEnter && !picture && !view && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9) return false;
+  if (!altEnter && !picture && !view && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9 && code != SDL_SCANCODE_F10)
+    return false;
   if (key.repeat) return true;
-  if (code == SDL_SCANCODE_F9) {
+  if (code == SDL_SCANCODE_F10) {
+    queueLaunch(LaunchStart{.q = instruments.testCharge});
+  } else if (code == SDL_SCANCODE_F9) {
     host.pointerKeys = !host.pointerKeys;
     showInTitle(host.pointerKeys ? "pointer keys on: arrows move, Enter clicks (F9 switches off)" : "pointer keys off");
   } else if (view) {
@@ -639,6 +645,7 @@ void takeInput(const SDL_Event& event) {
   if (motion) {
     moveMouse(x, y);
     notePointer(x, y);
+    dragProbe(x, y);
     return;
   }
   const int button = driverButton(event.button.button);

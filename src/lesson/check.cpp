@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/instruments.h"
+#include "app/motion.h"
 #include "app/probe.h"
 #include "model/state.h"
 
@@ -118,6 +120,28 @@ CheckResult checkKept(const ChargeTable& lesson, const ChargeTable& charges) {
   return {true, formatWhy(texts().task.kept, int(lesson.chargeCount))};
 }
 
+// The voltage or the work between a check's two points.
+CheckResult checkVoltage(const TaskCheck& check) {
+  const TaskPoint a = check.points[0], b = check.points[1];
+  const double q = check.kind == CheckKind::work ? check.launch.q : 1;
+  const InstrumentReading reading = readInstruments(a.x, a.y, b.x, b.y, q);
+  const TaskTexts& words = texts().task;
+  for (const TaskPoint at : {a, b})
+    if (sumPoint(at.x, at.y).onCharge) return {false, formatWhy(words.onCharge, at.x, at.y)};
+  if (check.kind == CheckKind::voltage)
+    return {within(reading.voltage, check.value, check.tolerance),
+            formatWhy(words.voltage, a.x, a.y, b.x, b.y, shown(reading.voltage), check.value, check.tolerance)};
+  return {within(reading.work, check.value, check.tolerance),
+          formatWhy(words.work, q, a.x, a.y, b.x, b.y, shown(reading.work), check.value, check.tolerance)};
+}
+
+// Whether a test charge released among the charges now passes close enough to the check's second point.
+CheckResult checkPath(const TaskCheck& check) {
+  const TaskPoint from = check.points[0], to = check.points[1];
+  const double closest = closestApproach(program.charges, program.settings.chargeRadius, check.launch, to.x, to.y);
+  return {closest <= check.tolerance, formatWhy(texts().task.path, from.x, from.y, closest, to.x, to.y, check.tolerance)};
+}
+
 CheckResult evaluateCheck(const TaskCheck& check, const ChargeTable& lessonCharges) {
   const ChargeTable& charges = program.charges;
   switch (check.kind) {
@@ -138,6 +162,11 @@ CheckResult evaluateCheck(const TaskCheck& check, const ChargeTable& lessonCharg
       return checkDrawn(check);
     case CheckKind::kept:
       return checkKept(lessonCharges, charges);
+    case CheckKind::voltage:
+    case CheckKind::work:
+      return checkVoltage(check);
+    case CheckKind::path:
+      return checkPath(check);
   }
   return {};
 }

@@ -28,6 +28,9 @@ void noteLinesDrawn(int typedPotential) {
   }
 }
 
-void forgetLinesDrawn() { program.shown = LinesShown{}; }
+void forgetLinesDrawn() {
+  program.shown = LinesShown{};
+  program.testPath = TestChargePath{};
+}
 
 }  // namespace efield

@@ -1,6 +1,7 @@
 #pragma once
 // The state the whole program shares, in one record.
 #include <cstdint>
+#include <vector>
 
 #include "model/charges.h"
 #include "model/equipotentialstate.h"
@@ -16,6 +17,23 @@ struct LinesShown {
   ChargeTable charges;        // the charges of the runs below
   bool fieldLines = false;    // a field-line run has drawn
   bool potentials[199] = {};  // [U + 99]: the equipotential run of typed potential U has drawn
+};
+
+// A pixel of a test charge's path or of the line drawn beside it.
+struct PathPixel {
+  int16_t x = 0, y = 0;
+  bool operator==(const PathPixel&) const = default;
+};
+
+// The path of the test charge released last, shown over the picture (never drawn into
+// the screen) until the work area is drawn afresh.
+struct TestChargePath {
+  std::vector<PathPixel> moved;      // the pixels it has passed, in order; none: no charge was released
+  std::vector<PathPixel> fieldLine;  // the field line through its start, for comparison
+  int16_t startX = 0, startY = 0;    // where it was released
+  double q = 0, m = 0;               // its charge (as typed) and mass
+  int end = 0;                       // how its path stands (app/motion.h's MotionEnd)
+  double ticks = 0;                  // the time it has moved
 };
 
 // Everything the program changes as it runs, in one record, so that a reset is one
@@ -36,6 +54,7 @@ struct ProgramState {
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
   LinesShown shown;                     // the lines on the work area now
   int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
+  TestChargePath testPath;              // the test charge released last, and the field line beside it
 };
 extern ProgramState program;
 
@@ -44,7 +63,7 @@ bool sameCharges(const ChargeTable& a, const ChargeTable& b);
 // Note a run about to draw on the work area: field lines, or the line of typed potential U
 // (0: field lines). Lines drawn for other charges than the ones placed now are forgotten.
 void noteLinesDrawn(int typedPotential);
-// Forget the lines drawn: the work area is drawn afresh.
+// Forget the lines drawn and the test charge's path: the work area is drawn afresh.
 void forgetLinesDrawn();
 
 // The texts of the language the program speaks now.

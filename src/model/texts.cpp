@@ -112,6 +112,16 @@ const TextTable russianTexts{
             .ok = {317, 354, "OK"},
         },
     .probe = {.fieldTowards = "на px, направление", .onCharge = "на заряде", .fieldZero = "нуль поля"},
+    .instruments =
+        {
+            .work = "работа",
+            .forCharge = "при q =",
+            .gridSteps = "шагов сетки",
+            .alongRuler = "E вдоль AB: среднее",
+            .atMiddle = "в середине",
+            .released = "пробный заряд",
+            .pathEnds = {"летит", "дошёл до заряда", "ушёл с экрана", "остановлен на пределе пути"},
+        },
     .task =
         {
             .summary = "Проверка: выполнено %d из %d",
@@ -132,6 +142,9 @@ const TextTable russianTexts{
             .kept = "заряды урока на месте: %d",
             .keptMissing = "заряда урока в (%d, %d), %d, нет на месте",
             .onCharge = "в (%d, %d) стоит заряд: там ничего не измерить",
+            .voltage = "ΔV от (%d, %d) до (%d, %d) равно %.4g; нужно %g ± %g",
+            .work = "работа над q = %g от (%d, %d) до (%d, %d) равна %.4g; нужно %g ± %g",
+            .path = "заряд, отпущенный в (%d, %d), проходит в %.1f px от (%d, %d); нужно не дальше %g",
             .windowKeys = "F8 - проверить, Shift+F8 - сдать работу",
             .askName = "Имя и фамилия (Enter - сдать, Esc - отмена): ",
             .handedIn = "Работа сохранена: %s",
@@ -233,6 +246,16 @@ const TextTable englishTexts{
             .ok = {317, 354, "OK"},
         },
     .probe = {.fieldTowards = "per px towards", .onCharge = "on a charge", .fieldZero = "zero of the field"},
+    .instruments =
+        {
+            .work = "work",
+            .forCharge = "for q =",
+            .gridSteps = "grid steps",
+            .alongRuler = "E along AB: mean",
+            .atMiddle = "at the middle",
+            .released = "test charge",
+            .pathEnds = {"moving", "reached a charge", "left the screen", "stopped at the path's bound"},
+        },
     .task =
         {
             .summary = "Check: %d of %d passed",
@@ -253,6 +276,9 @@ const TextTable englishTexts{
             .kept = "the lesson's charges are in place: %d",
             .keptMissing = "the lesson's charge at (%d, %d), %d, is not in place",
             .onCharge = "a charge stands at (%d, %d): nothing is measured there",
+            .voltage = "ΔV from (%d, %d) to (%d, %d) is %.4g; wanted %g ± %g",
+            .work = "the work on q = %g from (%d, %d) to (%d, %d) is %.4g; wanted %g ± %g",
+            .path = "the charge released at (%d, %d) passes %.1f px from (%d, %d); wanted within %g",
             .windowKeys = "F8 - check, Shift+F8 - hand in",
             .askName = "Your name (Enter: hand in, Esc: cancel): ",
             .handedIn = "The work is saved as %s",

@@ -91,6 +91,18 @@ struct ProbeTexts {
   const char* fieldZero;  // before the position of a zero point of the field
 };
 
+// The instruments' line beside the screen (the voltmeter, the ruler, the test charge
+// released), in the window's title and beside the page's canvas.
+struct InstrumentTexts {
+  const char* work;         // before W = qΔV
+  const char* forCharge;    // before the test charge q it is worked out for
+  const char* gridSteps;    // after the ruler's length in grid steps
+  const char* alongRuler;   // before the mean field along AB, −ΔV / |AB|
+  const char* atMiddle;     // before the field along AB at its middle
+  const char* released;     // before the released charge's q, m and start
+  const char* pathEnds[4];  // how its path stands, by MotionEnd: going, on a charge, off the screen, at its bound
+};
+
 // A lesson's task beside the screen: what a Check says, each a format for snprintf with
 // the values in the order named. Shown by the backends, never on the screen.
 struct TaskTexts {
@@ -112,6 +124,9 @@ struct TaskTexts {
   const char* kept;               // charges
   const char* keptMissing;        // x, y, typed value
   const char* onCharge;           // x, y: a point of a check lies on a charge's marker
+  const char* voltage;            // x1, y1, x2, y2, ΔV, wanted, tolerance
+  const char* work;               // q, x1, y1, x2, y2, W, wanted, tolerance
+  const char* path;               // x, y, closest distance, x2, y2, within
   const char* windowKeys;         // the window's keys of Check and Hand in
   const char* askName;            // the window asks the student's name for a hand-in
   const char* handedIn;           // the path of the session handed in
@@ -126,6 +141,7 @@ struct TextTable {
   HelpTexts help;
   SettingsTexts settings;
   ProbeTexts probe;
+  InstrumentTexts instruments;
   TaskTexts task;
 };
 

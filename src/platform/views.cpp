@@ -4,7 +4,7 @@ namespace efield {
 
 namespace {
 
-constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros"};
+constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros", "voltmeter", "ruler"};
 
 // The views shown and who draws them.
 struct Views {
@@ -39,7 +39,7 @@ bool parseViewName(std::string_view name, View& view) {
 void installViewDrawing(DrawViews draw) { views.draw = draw; }
 
 void drawShownViews(Frame& frame) {
-  if (views.draw && anyViewShown()) views.draw(frame);
+  if (views.draw) views.draw(frame);
 }
 
 }  // namespace efield

@@ -1,8 +1,10 @@
 #pragma once
-// The views a user may turn on over the program's picture: field arrows, a potential map and
-// the zero points of the field. They are never drawn into the surface: the picture a backend
+// The views a user may turn on over the program's picture: field arrows, a potential map,
+// the zero points of the field, and the instruments: the voltmeter's two probes and the
+// ruler between them (platform/instruments.h). They are never drawn into the surface: the picture a backend
 // shows or writes (renderFrame) gets them on its way out, so that the program's own screen,
 // which its tracers read back, stays exactly as it draws it.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/display.h"
@@ -10,8 +12,14 @@
 namespace efield {
 
 // A view of the field.
-enum class View { arrows, map, zeros };
-constexpr int viewCount = 3;
+enum class View { arrows, map, zeros, voltmeter, ruler };
+constexpr int viewCount = 5;
+
+// A pixel a view sets, in its own colour.
+struct ViewPixel {
+  int16_t x, y;
+  uint8_t color;
+};
 
 // Who draws the views that are shown into a frame of the graphics screen (the program).
 using DrawViews = void (*)(Frame& frame);
@@ -22,13 +30,15 @@ bool viewShown(View view);
 void showView(View view, bool shown);
 // Whether any view is shown.
 bool anyViewShown();
-// The name of view in scripts and on the command line: "arrows", "map", "zeros".
+// The name of view in scripts and on the command line: "arrows", "map", "zeros",
+// "voltmeter", "ruler".
 const char* nameOfView(View view);
 // The view called name; false if there is none.
 bool parseViewName(std::string_view name, View& view);
 // Let draw add the shown views to every frame rendered from now on (null: none).
 void installViewDrawing(DrawViews draw);
-// Add the shown views to frame, a copy of the graphics surface.
+// Add the shown views to frame, a copy of the graphics surface, and whatever else the
+// program shows over its picture (the path of a test charge it has released).
 void drawShownViews(Frame& frame);
 
 }  // namespace efield

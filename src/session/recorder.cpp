@@ -113,6 +113,19 @@ bool eventLine(const InputEvent& event, std::string& line) {
     case InputKind::view:
       line = std::string("view ") + nameOfView(event.view) + (event.shown ? " on" : " off");
       return true;
+    case InputKind::probe:
+      line = std::string("probe ") + (event.probe == Probe::a ? "a" : "b") + positionWords(event);
+      return true;
+    case InputKind::testCharge:
+      line = "testcharge " + writeReal(event.charge);
+      return true;
+    case InputKind::launch: {
+      const LaunchStart& start = event.launch;
+      line = "launch " + std::to_string(start.x) + " " + std::to_string(start.y) + " " + writeReal(start.q) + " " +
+             writeReal(start.m);
+      if (start.vx != 0 || start.vy != 0) line += " " + writeReal(start.vx) + " " + writeReal(start.vy);
+      return true;
+    }
   }
   return false;
 }

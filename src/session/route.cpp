@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/host.h"
+#include "platform/instruments.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 
@@ -156,6 +157,15 @@ void deliverInput(const InputEvent& event) {
       break;
     case InputKind::view:
       showView(event.view, event.shown);
+      break;
+    case InputKind::probe:
+      moveProbe(event.probe, event.x, event.y);
+      break;
+    case InputKind::testCharge:
+      instruments.testCharge = event.charge;
+      break;
+    case InputKind::launch:
+      askLaunch(event.launch);
       break;
   }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -208,12 +210,67 @@ bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script)
 bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
   const std::vector<std::string_view>& words = line.words;
   ScriptLine event;
-  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros, voltmeter, ruler) and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
-    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map, zeros, voltmeter or ruler)");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
+  return addEvent(state, script, event);
+}
+
+// A real number of a line within [lowest, highest]; what names it in a message.
+bool parseRealIn(ParseState& state, std::string_view word, double lowest, double highest, const char* what, double& value) {
+  if (!parseReal(word, value)) return fail(state, "bad number \"" + escapeForMessage(word) + "\"");
+  if (value < lowest || value > highest)
+    return fail(state, std::string(what) + " " + escapeForMessage(word) + " is outside " + writeReal(lowest) + " to " + writeReal(highest));
+  return true;
+}
+
+// A `probe` line: probe a or b to a position.
+bool parseProbeLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  if (!takesArguments(state, words, 3, "a or b and X Y")) return false;
+  if (words[1] != "a" && words[1] != "b") return fail(state, "a probe is a or b, not \"" + escapeForMessage(words[1]) + "\"");
+  if (!parsePosition(state, words[2], words[3], event)) return false;
+  event.input.kind = InputKind::probe;
+  event.input.probe = words[1] == "a" ? Probe::a : Probe::b;
+  return addEvent(state, script, event);
+}
+
+// A `testcharge` line: the voltmeter's test charge q.
+bool parseTestChargeLine(ParseState& state, const CommandLine& line, Script& script) {
+  ScriptLine event;
+  if (!takesArguments(state, line.words, 1, "a charge Q") ||
+      !parseRealIn(state, line.words[1], -largestTestCharge, largestTestCharge, "charge", event.input.charge))
+    return false;
+  event.input.kind = InputKind::testCharge;
+  return addEvent(state, script, event);
+}
+
+// A `launch` line: a test charge released at a position, its charge and mass, and its
+// velocity if it has one.
+bool parseLaunchLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  if (words.size() != 5 && words.size() != 7) {
+    if (words.size() > 7) return fail(state, "extra argument \"" + escapeForMessage(words[7]) + "\"");
+    return fail(state, "launch needs X Y Q M and, if it moves, VX VY");
+  }
+  LaunchStart& start = event.input.launch;
+  if (!parsePosition(state, words[1], words[2], event) ||
+      !parseRealIn(state, words[3], -largestTestCharge, largestTestCharge, "charge", start.q) ||
+      !parseRealIn(state, words[4], 0, largestTestMass, "mass", start.m))
+    return false;
+  if (start.q == 0) return fail(state, "a test charge released is not 0");
+  if (start.m == 0) return fail(state, "a test charge's mass is more than 0");
+  if (words.size() == 7 && (!parseRealIn(state, words[5], -fastestLaunch, fastestLaunch, "velocity", start.vx) ||
+                            !parseRealIn(state, words[6], -fastestLaunch, fastestLaunch, "velocity", start.vy)))
+    return false;
+  start.x = event.input.x;
+  start.y = event.input.y;
+  event.input.kind = InputKind::launch;
   return addEvent(state, script, event);
 }
 
@@ -272,7 +329,11 @@ constexpr HelpEntry buttonHelp[] = {
 constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
 constexpr HelpEntry snapHelp[] = {
     {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
-constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros) or take it away"}};
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros, voltmeter, ruler) or take it away"}};
+constexpr HelpEntry probeHelp[] = {{"probe a|b X Y", "put the voltmeter's and the ruler's probe A or B at (X, Y)"}};
+constexpr HelpEntry testChargeHelp[] = {{"testcharge Q", "the voltmeter's test charge q in W = q·ΔV (default 1)"}};
+constexpr HelpEntry launchHelp[] = {
+    {"launch X Y Q M [VX VY]", "release a test charge Q of mass M at (X, Y), at rest or at VX VY px per tick"}};
 // {languages} stands for the names of the languages, as --lang takes them.
 constexpr HelpEntry taskHelp[] = {{"task [{languages}] TEXT", "a line of the task's text (in that language, or in all)"}};
 constexpr HelpEntry checkHelp[] = {
@@ -287,6 +348,10 @@ constexpr HelpEntry checkHelp[] = {
     {"check drawn fieldlines", "field lines drawn for the charges now"},
     {"check drawn equipotential U", "the line of typed potential U drawn for them"},
     {"check kept", "the lesson's charges are still there"},
+    {"check voltage X1 Y1 X2 Y2 [=] V ± T", "ΔV = φ(X2, Y2) − φ(X1, Y1)"},
+    {"check work Q X1 Y1 X2 Y2 [=] W ± T", "the work Q·ΔV from point 1 to point 2"},
+    {"check path X Y Q M [VX VY] reaches X2 Y2 ± R", ""},
+    {"", "a test charge Q of mass M released at (X, Y) passes within R px of (X2, Y2)"},
 };
 constexpr HelpEntry studentHelp[] = {{"student NAME", "who handed it in"}};
 constexpr HelpEntry checkedHelp[] = {{"checked P N", "a Check the student made (P of N passed); plays as nothing"}};
@@ -312,6 +377,9 @@ constexpr ScriptCommand scriptCommands[] = {
     {"wait", parseWaitLine, ScriptSection::input, waitHelp},
     {"snap", parseSnapLine, ScriptSection::input, snapHelp},
     {"view", parseViewLine, ScriptSection::input, viewHelp},
+    {"probe", parseProbeLine, ScriptSection::input, probeHelp},
+    {"testcharge", parseTestChargeLine, ScriptSection::input, testChargeHelp},
+    {"launch", parseLaunchLine, ScriptSection::input, launchHelp},
     {"task", parseTaskCommand, ScriptSection::task, taskHelp},
     {"check", parseTaskCommand, ScriptSection::task, checkHelp, 36},
     {"student", parseStudentLine, ScriptSection::handedIn, studentHelp},
@@ -525,6 +593,24 @@ bool parseDecimal(std::string_view text, long& value) {
   }
   value = negative ? -result : result;
   return true;
+}
+
+bool parseReal(std::string_view text, double& value) {
+  // Only what the program writes and a user types: no hexadecimal, no infinity, no NaN.
+  if (text.empty() || text.find_first_of("xXnNiI") != std::string_view::npos) return false;
+  const std::string word(text);
+  char* end = nullptr;
+  value = std::strtod(word.c_str(), &end);
+  return *end == '\0' && std::isfinite(value);
+}
+
+std::string writeReal(double value) {
+  // Without an exponent for the sizes a user types; with one for a far smaller or larger number.
+  const double size = std::fabs(value);
+  const bool plain = size == 0 || (size >= 1e-6 && size < 1e16);
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, plain ? std::chars_format::fixed : std::chars_format::general);
+  return std::string(text, written.ptr);
 }
 
 bool parseScript(std::string_view text, Script& script, std::string& error) {

@@ -69,6 +69,11 @@ bool loadScript(const std::string& path, Script& script, std::string& error);
 std::string escapeForMessage(std::string_view text);
 // Read a plain decimal integer (digits, an optional leading '-') that fits a long.
 bool parseDecimal(std::string_view text, long& value);
+// Read a finite real number written in decimal (digits, a point, a sign, an exponent).
+bool parseReal(std::string_view text, double& value);
+// A real number as the shortest decimal that reads back as exactly that number, without an
+// exponent unless it is below a millionth or has more than 16 digits before the point.
+std::string writeReal(double value);
 
 // Writes frame to path as a picture; false with a one-line error.
 using PictureWriter = bool (*)(const std::string& path, const Frame& frame, std::string& error);

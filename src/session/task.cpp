@@ -21,6 +21,10 @@ namespace efield {
 //   drawn fieldlines                   the field lines of the charges as they are
 //   drawn equipotential U              the line of typed potential U of the charges as they are
 //   kept                               the lesson's charges are there as it placed them
+//   voltage X1 Y1 X2 Y2 [=] V ± T      ΔV = φ(X2, Y2) − φ(X1, Y1)
+//   work Q X1 Y1 X2 Y2 [=] W ± T       W = Q·ΔV, the work to carry a test charge Q from the first point to the second
+//   path X Y Q M [VX VY] reaches X2 Y2 ± R
+//                                      a test charge Q of mass M released at (X, Y) passes within R px of (X2, Y2)
 // ± may be written +-.
 
 namespace {
@@ -63,11 +67,7 @@ struct CheckReader {
   // A real number, as the probe shows them (digits, a point, a sign, an exponent).
   bool readNumber(double& value, const char* what) {
     if (atEnd()) return fail(std::string("check needs ") + what);
-    const std::string word(words[next]);
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    if (word.empty() || *end != '\0' || !std::isfinite(value) || word.find_first_of("xXnNiI") != std::string::npos)
-      return fail("bad number \"" + escapeForMessage(word) + "\"");
+    if (!parseReal(words[next], value)) return fail("bad number \"" + escapeForMessage(words[next]) + "\"");
     ++next;
     return true;
   }
@@ -170,6 +170,47 @@ bool readDrawn(CheckReader& reader, TaskCheck& check) {
   return true;
 }
 
+// A real number within [lowest, highest].
+bool readNumberIn(CheckReader& reader, double& value, double lowest, double highest, const char* what) {
+  if (!reader.readNumber(value, what)) return false;
+  if (value < lowest || value > highest)
+    return reader.fail(std::string(what) + " " + writeReal(value) + " is outside " + writeReal(lowest) + " to " + writeReal(highest));
+  return true;
+}
+
+bool readVoltage(CheckReader& reader, TaskCheck& check) {
+  check.kind = CheckKind::voltage;
+  check.points.resize(2);
+  return reader.readPoint(check.points[0]) && reader.readPoint(check.points[1]) && reader.readValueAndTolerance(check, "the voltage");
+}
+
+bool readWork(CheckReader& reader, TaskCheck& check) {
+  check.kind = CheckKind::work;
+  check.points.resize(2);
+  return readNumberIn(reader, check.launch.q, -largestTestCharge, largestTestCharge, "the test charge") &&
+         reader.readPoint(check.points[0]) && reader.readPoint(check.points[1]) && reader.readValueAndTolerance(check, "the work");
+}
+
+bool readPath(CheckReader& reader, TaskCheck& check) {
+  check.kind = CheckKind::path;
+  check.points.resize(2);
+  LaunchStart& start = check.launch;
+  if (!reader.readPoint(check.points[0]) || !readNumberIn(reader, start.q, -largestTestCharge, largestTestCharge, "the test charge") ||
+      !readNumberIn(reader, start.m, 0, largestTestMass, "the mass"))
+    return false;
+  if (start.q == 0) return reader.fail("a test charge released is not 0");
+  if (start.m == 0) return reader.fail("a test charge's mass is more than 0");
+  if (!reader.take("reaches")) {
+    if (!readNumberIn(reader, start.vx, -fastestLaunch, fastestLaunch, "the velocity") ||
+        !readNumberIn(reader, start.vy, -fastestLaunch, fastestLaunch, "the velocity"))
+      return false;
+    if (!reader.take("reaches")) return reader.fail("path needs \"reaches X2 Y2 ± R\"");
+  }
+  start.x = check.points[0].x;
+  start.y = check.points[0].y;
+  return reader.readPoint(check.points[1]) && reader.readTolerance(check.tolerance);
+}
+
 // One check from its words.
 bool readCheck(CheckReader& reader, TaskCheck& check) {
   using Reader = bool (*)(CheckReader&, TaskCheck&);
@@ -180,13 +221,14 @@ bool readCheck(CheckReader& reader, TaskCheck& check) {
       {"charges", readCharges}, {"total", readTotal}, {"potential", readPotential},
       {"field", readField},     {"equipotential", readEquipotential}, {"drawn", readDrawn},
       {"kept", [](CheckReader&, TaskCheck& c) { c.kind = CheckKind::kept; return true; }},
+      {"voltage", readVoltage}, {"work", readWork}, {"path", readPath},
   };
   if (reader.atEnd()) return reader.fail("check needs what to check");
   for (const auto& kind : kinds) {
     if (reader.take(kind.word)) return kind.read(reader, check) && reader.finish();
   }
   return reader.fail("unknown check \"" + escapeForMessage(reader.peek()) +
-                     "\" (charges, total, potential, field, equipotential, drawn or kept)");
+                     "\" (charges, total, potential, field, equipotential, drawn, kept, voltage, work or path)");
 }
 
 // The words of a line one blank apart.

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/instruments.h"
+
 namespace efield {
 
 // What a check looks at.
@@ -22,6 +24,9 @@ enum class CheckKind {
   fieldLinesDrawn,    // a field-line run has drawn for the charges as they are
   equipotentialDrawn, // the equipotential run of typed potential value has drawn for them
   kept,               // the charges the lesson placed are there, unchanged
+  voltage,            // ΔV = φ(second point) − φ(first point): value ± tolerance
+  work,               // W = q·ΔV for the test charge q from the first point to the second: value ± tolerance
+  path,               // a test charge released at the first point passes within tolerance of the second
 };
 
 // A screen pixel named by a check.
@@ -36,6 +41,7 @@ struct TaskCheck {
   double value = 0;               // the wanted value
   double tolerance = 0;           // how far from it still passes
   long least = 0, most = 0;       // charges: the number wanted
+  LaunchStart launch;             // work: the test charge's q; path: the test charge released (at the first point)
   std::string source;             // the line's words, one blank apart: how the lesson wrote it
 };
 

@@ -2,6 +2,8 @@
 // the potential as the sum of 500 q / d, the field as the sum of 500 q (P − C) / d³, its
 // direction counter-clockwise from the right with y upwards. Every check is tried just inside and just outside its
 // tolerance, and a whole number (a count, a total) exactly at it.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -66,6 +68,38 @@ std::string exact(double value) {
   return text;
 }
 
+// How close a test charge q of mass m released at rest at (x, y) comes to (toX, toY), by
+// fourth-order Runge-Kutta in steps of a thousandth of a tick up to the time given (it
+// leaves the screen well before), checked at every step.
+double closestHere(double x, double y, double q, double m, double toX, double toY, double ticks) {
+  double s[4] = {x, y, 0, 0}, closest = std::hypot(x - toX, y - toY);
+  const auto slope = [&](const double* at, double* out) {
+    double ex, ey;
+    // fieldHere takes whole pixels; the motion runs between them.
+    ex = ey = 0;
+    for (const Placed& c : charges) {
+      const double dx = at[0] - c.x, dy = at[1] - c.y, d = std::sqrt(dx * dx + dy * dy);
+      ex += 500 * (c.typed / 10.0) * dx / (d * d * d);
+      ey += 500 * (c.typed / 10.0) * dy / (d * d * d);
+    }
+    out[0] = at[2], out[1] = at[3], out[2] = q * ex / m, out[3] = q * ey / m;
+  };
+  const double h = 1e-3;
+  for (double t = 0; t < ticks; t += h) {
+    double k[4][4], tmp[4];
+    slope(s, k[0]);
+    for (int stage = 1; stage < 4; ++stage) {
+      const double f = stage == 3 ? h : h / 2;
+      for (int i = 0; i < 4; ++i) tmp[i] = s[i] + f * k[stage - 1][i];
+      slope(tmp, k[stage]);
+    }
+    for (int i = 0; i < 4; ++i) s[i] += h / 6 * (k[0][i] + 2 * k[1][i] + 2 * k[2][i] + k[3][i]);
+    closest = std::min(closest, std::hypot(s[0] - toX, s[1] - toY));
+    if (s[0] < 0 || s[0] > 639 || s[1] < 0 || s[1] > 479) break;
+  }
+  return closest;
+}
+
 // The tolerance of a case as a part of the reading's distance from the wanted value: a
 // little more puts the reading inside it, a little less outside.
 constexpr double inside = 1 + 1e-6, outside = 1 - 1e-6;
@@ -121,6 +155,27 @@ std::vector<CheckCase> checkCases() {
   both("GivenPotential", [&](double f) {
     return "check equipotential 320 240 500 300 = " + exact(middle) + " ± " + exact(half * f);
   });
+  // The voltage and the work between two points: one pair across the charge at (200, 280), one the same point twice.
+  for (const auto& [x1, y1, x2, y2] : {std::array{180, 280, 215, 290}, std::array{320, 240, 600, 450}, std::array{500, 300, 500, 300}}) {
+    const std::string from = std::to_string(x1) + " " + std::to_string(y1) + " " + std::to_string(x2) + " " + std::to_string(y2);
+    const double voltage = potentialHere(x2, y2) - potentialHere(x1, y1);
+    const std::string name = std::to_string(x1) + "To" + std::to_string(x2);
+    both("VoltageAbove" + name, [&](double f) { return "check voltage " + from + " = " + exact(voltage + 0.5) + " ± " + exact(0.5 * f); });
+    both("VoltageBelow" + name, [&](double f) { return "check voltage " + from + " " + exact(voltage - 2) + " +- " + exact(2 * f); });
+    both("Work" + name, [&](double f) {
+      return "check work -2.5 " + from + " = " + exact(-2.5 * voltage + 1) + " ± " + exact(1 * f);
+    });
+  }
+  // A test charge released at rest: within half a pixel beyond its closest approach it
+  // passes, within half a pixel short of it it does not.
+  for (const auto& [x, y, q, toX, toY] : {std::array{240.0, 300.0, 1.0, 400.0, 420.0}, std::array{330.0, 380.0, -1.0, 420.0, 215.0}}) {
+    const double closest = closestHere(x, y, q, 1, toX, toY, 2000);
+    const std::string path = "check path " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " + exact(q) + " 1 reaches " +
+                             std::to_string(int(toX)) + " " + std::to_string(int(toY)) + " ± ";
+    const std::string name = "Path" + std::to_string(int(x));
+    cases.push_back({name + "Inside", path + exact(closest + 0.5), true});
+    cases.push_back({name + "Outside", path + exact(std::max(0.0, closest - 0.5)), false});
+  }
   return cases;
 }
 

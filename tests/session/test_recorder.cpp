@@ -197,6 +197,20 @@ InputEvent mouseEvent(InputKind kind, int x, int y, int button) {
   return InputEvent{.kind = kind, .x = x, .y = y, .button = button};
 }
 
+InputEvent launchEvent(int x, int y, double q, double m, double vx, double vy) {
+  return InputEvent{.kind = InputKind::launch, .launch = LaunchStart{x, y, q, m, vx, vy}};
+}
+
+// The instruments' events, with reals that only their shortest exact decimals read back as.
+const LineCase instrumentCases[] = {
+    {InputEvent{.kind = InputKind::probe, .x = 12, .y = 345, .probe = Probe::b}, "probe b 12 345"},
+    {InputEvent{.kind = InputKind::probe, .x = 0, .y = 40, .probe = Probe::a}, "probe a 0 40"},
+    {InputEvent{.kind = InputKind::testCharge, .charge = -0.1}, "testcharge -0.1"},
+    {InputEvent{.kind = InputKind::testCharge, .charge = 1.0 / 3}, "testcharge 0.3333333333333333"},
+    {launchEvent(300, 200, 1, 1, 0, 0), "launch 300 200 1 1"},
+    {launchEvent(10, 479, -2.5, 1e6, 0.1, -50), "launch 10 479 -2.5 1000000 0.1 -50"},
+};
+
 const LineCase lineCases[] = {
     {keyEvent('a', 0x1E), "key a"},
     {keyEvent('A', 0x1E), "key A"},
@@ -219,7 +233,29 @@ const LineCase lineCases[] = {
     {viewEvent(View::arrows, true), "view arrows on"},
     {viewEvent(View::map, false), "view map off"},
     {viewEvent(View::zeros, true), "view zeros on"},
+    {viewEvent(View::voltmeter, true), "view voltmeter on"},
+    {viewEvent(View::ruler, false), "view ruler off"},
+    instrumentCases[0], instrumentCases[1], instrumentCases[2], instrumentCases[3], instrumentCases[4], instrumentCases[5],
 };
+
+// An instrument's line plays back as exactly the event it was written for, to the last bit.
+TEST(RecordedLine, AnInstrumentsLinePlaysBackAsTheSameEvent) {
+  for (const LineCase& c : instrumentCases) {
+    Script played;
+    std::string error;
+    ASSERT_TRUE(parseScript(c.line, played, error)) << c.line << ": " << error;
+    ASSERT_EQ(played.lines.size(), 1u) << c.line;
+    const InputEvent& back = played.lines[0].input;
+    EXPECT_EQ(back.kind, c.event.kind) << c.line;
+    if (c.event.kind == InputKind::probe) {
+      EXPECT_TRUE(back.x == c.event.x && back.y == c.event.y) << c.line;
+    }
+    EXPECT_EQ(back.probe, c.event.probe) << c.line;
+    EXPECT_EQ(back.charge, c.event.charge) << c.line;
+    const LaunchStart &a = back.launch, &b = c.event.launch;
+    EXPECT_TRUE(a.x == b.x && a.y == b.y && a.q == b.q && a.m == b.m && a.vx == b.vx && a.vy == b.vy) << c.line;
+  }
+}
 
 TEST_F(Recorder, WritesEachEventAsAScriptLineThatIsInTheFileAtOnce) {
   startRecordingInto("lines.txt");

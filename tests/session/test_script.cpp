@@ -20,7 +20,7 @@ namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
 std::string describe(const ScriptLine& line) {
-  static const char* const kinds[] = {"key", "click", "press", "release", "view"};
+  static const char* const kinds[] = {"key", "click", "press", "release", "view", "probe", "testcharge", "launch"};
   static const char* const buttons[] = {"left", "right", "middle"};
   const InputEvent& event = line.input;
   char text[200];
@@ -42,6 +42,18 @@ std::string describe(const ScriptLine& line) {
       case InputKind::view:
         n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
         break;
+      case InputKind::probe:
+        n += std::snprintf(text + n, sizeof text - n, " %s %d,%d", event.probe == Probe::a ? "a" : "b", event.x, event.y);
+        break;
+      case InputKind::testCharge:
+        n += std::snprintf(text + n, sizeof text - n, " %g", event.charge);
+        break;
+      case InputKind::launch: {
+        const LaunchStart& start = event.launch;
+        n += std::snprintf(text + n, sizeof text - n, " %d,%d q %g m %g v %g,%g", start.x, start.y, start.q, start.m, start.vx,
+                           start.vy);
+        break;
+      }
     }
   }
   if (line.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", line.wait);
@@ -93,6 +105,11 @@ const GoodScript goodScripts[] = {
     {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
     {"view arrows on\nview map off\nwait 4\nview zeros on", "1 view arrows on; 2 view map off; 4 view zeros on wait 4"},
     {"snap screen.svg", "1 snap screen.svg"},
+    {"view voltmeter on\nview ruler on", "1 view voltmeter on; 2 view ruler on"},
+    {"probe a 0 40\nprobe b 639 479", "1 probe a 0,40; 2 probe b 639,479"},
+    {"testcharge -2.5\ntestcharge 0", "1 testcharge -2.5; 2 testcharge 0"},
+    {"launch 300 200 1 1", "1 launch 300,200 q 1 m 1 v 0,0"},
+    {"wait 7\nlaunch 10 50 -0.5 2e3 1.5 -50", "2 launch 10,50 q -0.5 m 2000 v 1.5,-50 wait 7"},
 };
 
 TEST(ParseScript, ReadsGoodScripts) {
@@ -158,12 +175,28 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
-    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
-    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view", "line 1: view needs a view (arrows, map, zeros, voltmeter, ruler) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros, voltmeter, ruler) and on or off"},
     {"view map on now", "line 1: extra argument \"now\""},
-    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
-    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map, zeros, voltmeter or ruler)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map, zeros, voltmeter or ruler)"},
     {"view map 1", "line 1: a view is on or off, not \"1\""},
+    {"probe c 1 2", "line 1: a probe is a or b, not \"c\""},
+    {"probe a 1", "line 1: probe needs a or b and X Y"},
+    {"probe a 1 2 3", "line 1: extra argument \"3\""},
+    {"probe b 640 2", "line 1: x 640 is outside 0-639"},
+    {"testcharge", "line 1: testcharge needs a charge Q"},
+    {"testcharge 1e3", "line 1: charge 1e3 is outside -99 to 99"},
+    {"testcharge nan", "line 1: bad number \"nan\""},
+    {"launch 1 2 3", "line 1: launch needs X Y Q M and, if it moves, VX VY"},
+    {"launch 1 50 1 1 2", "line 1: launch needs X Y Q M and, if it moves, VX VY"},
+    {"launch 1 50 1 1 2 3 4", "line 1: extra argument \"4\""},
+    {"launch 1 50 0 1", "line 1: a test charge released is not 0"},
+    {"launch 1 50 1 0", "line 1: a test charge's mass is more than 0"},
+    {"launch 1 50 1 -1", "line 1: mass -1 is outside 0 to 1000000"},
+    {"launch 1 50 1 1 51 0", "line 1: velocity 51 is outside -50 to 50"},
+    {"launch 1 50 1 1 0 0x10", "line 1: bad number \"0x10\""},
+    {"launch 1 50 inf 1", "line 1: bad number \"inf\""},
 };
 
 TEST(ParseScript, NamesTheBadLine) {

@@ -35,6 +35,10 @@ const GoodCheck goodChecks[] = {
     {"check drawn fieldlines", CheckKind::fieldLinesDrawn, 0, 0, 0, "drawn fieldlines"},
     {"check drawn equipotential -99", CheckKind::equipotentialDrawn, 0, -99, 0, "drawn equipotential -99"},
     {"check kept", CheckKind::kept, 0, 0, 0, "kept"},
+    {"check voltage 100 200 300 400 = -2.5 ± 0.1", CheckKind::voltage, 2, -2.5, 0.1, "voltage 100 200 300 400 = -2.5 ± 0.1"},
+    {"check work -2 100 200 100 200 5 +- 1", CheckKind::work, 2, 5, 1, "work -2 100 200 100 200 5 +- 1"},
+    {"check path 300 200 1 1 reaches 500 400 ± 5", CheckKind::path, 2, 0, 5, "path 300 200 1 1 reaches 500 400 ± 5"},
+    {"check path 300 200 -1 2.5 1 -0.5 reaches 0 479 ± 0", CheckKind::path, 2, 0, 0, "path 300 200 -1 2.5 1 -0.5 reaches 0 479 ± 0"},
 };
 
 class GoodTaskLine : public ::testing::TestWithParam<GoodCheck> {};
@@ -64,7 +68,7 @@ void PrintTo(const BadLine& c, std::ostream* out) { *out << c.text; }
 
 const BadLine badLines[] = {
     {"check", "line 1: check needs what to check"},
-    {"key Space\ncheck colour 3", "line 2: unknown check \"colour\" (charges, total, potential, field, equipotential, drawn or kept)"},
+    {"key Space\ncheck colour 3", "line 2: unknown check \"colour\" (charges, total, potential, field, equipotential, drawn, kept, voltage, work or path)"},
     {"check charges", "line 1: check needs a number of charges"},
     {"check charges 5 2", "line 1: charges needs N or N M, 0 ≤ N ≤ M"},
     {"check charges two", "line 1: bad number \"two\""},
@@ -80,6 +84,15 @@ const BadLine badLines[] = {
     {"check equipotential 10 10 20 ± 1", "line 1: bad number \"±\""},
     {"check drawn equipotential 0", "line 1: a potential line is typed from -99 to 99, not 0"},
     {"check drawn circles", "line 1: drawn needs fieldlines or equipotential U"},
+    {"check voltage 10 10 20 = 1 ± 1", "line 1: bad number \"=\""},
+    {"check voltage 10 10 20 20 = 1", "line 1: check needs \"± T\", the tolerance"},
+    {"check work 100 10 10 20 20 = 1 ± 1", "line 1: the test charge 100 is outside -99 to 99"},
+    {"check work 1 10 10 20 20 ± 1", "line 1: bad number \"±\""},
+    {"check path 10 10 0 1 reaches 20 20 ± 1", "line 1: a test charge released is not 0"},
+    {"check path 10 10 1 0 reaches 20 20 ± 1", "line 1: a test charge's mass is more than 0"},
+    {"check path 10 10 1 1 20 20 ± 1", "line 1: path needs \"reaches X2 Y2 ± R\""},
+    {"check path 10 10 1 1 60 0 reaches 20 20 ± 1", "line 1: the velocity 60 is outside -50 to 50"},
+    {"check path 10 10 1 1 reaches 20 20", "line 1: check needs \"± T\", the tolerance"},
     {"student", "line 1: student needs a name"},
     {"checked 4 3", "line 1: checked needs the checks passed and all, 0 ≤ passed ≤ all"},
 };
