@@ -27,20 +27,23 @@ void releaseOnEvent(const InputEvent& event) {
 struct ProbeHold {
   int probe = -1;            // the probe held, -1 for none
   int fromX = 0, fromY = 0;  // where the press took it
-  bool dropping = false;     // a press has put it down: its release is the hold's too
+  bool pressed = false;      // the button that took it is still down
+  bool dropping = false;     // a press has put it down, or the probes went away under it: its release is the hold's too
 };
 ProbeHold hold;
 
 // Whether the left button's press or release at (x, y) works a probe's marker, not the program.
 bool takeProbeButton(InputKind kind, int x, int y) {
   if (kind == InputKind::press) {
+    // Probes taken away under a probe taken by a click let go of it.
+    if (hold.probe >= 0 && !probesShown()) hold = ProbeHold{};
     if (hold.probe >= 0) {
       hold = ProbeHold{.dropping = true};
       return true;
     }
     const int probe = probeAt(x, y);
     if (probe < 0) return false;
-    hold = ProbeHold{.probe = probe, .fromX = x, .fromY = y};
+    hold = ProbeHold{.probe = probe, .fromX = x, .fromY = y, .pressed = true};
     return true;
   }
   if (hold.dropping) {
@@ -48,6 +51,7 @@ bool takeProbeButton(InputKind kind, int x, int y) {
     return true;
   }
   if (hold.probe < 0) return false;
+  hold.pressed = false;
   if (x != hold.fromX || y != hold.fromY) {
     dragProbe(x, y);
     hold = ProbeHold{};
@@ -106,7 +110,7 @@ void dragProbe(int x, int y) {
   if (hold.probe < 0) return;
   // The probes step aside with the views they belong to; one taken away lets go of its probe.
   if (!probesShown()) {
-    hold = ProbeHold{};
+    hold = ProbeHold{.dropping = hold.pressed};
     return;
   }
   const Probe probe = Probe(hold.probe);
