@@ -236,7 +236,6 @@ void present() {
   showPointerPanels();
 }
 
-}
 
 // The start script has handed over to the user: tell the page (its pace goes back to the user's).
 void endScriptOnPage() {

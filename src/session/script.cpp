@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -613,12 +612,16 @@ bool parseReal(std::string_view text, double& value) {
 }
 
 std::string writeReal(double value) {
-  // Without an exponent for the sizes a user types; with one for a far smaller or larger number.
+  // Without an exponent for the sizes a user types, with the fewest decimals that read back
+  // as the value; with one for a far smaller or larger number, with the fewest digits.
   const double size = std::fabs(value);
   const bool plain = size == 0 || (size >= 1e-6 && size < 1e16);
   char text[64];
-  const auto written = std::to_chars(text, text + sizeof text, value, plain ? std::chars_format::fixed : std::chars_format::general);
-  return std::string(text, written.ptr);
+  for (int digits = plain ? 0 : 1; digits <= 40; ++digits) {
+    std::snprintf(text, sizeof text, plain ? "%.*f" : "%.*g", digits, value);
+    if (std::strtod(text, nullptr) == value) break;
+  }
+  return text;
 }
 
 bool parseScript(std::string_view text, Script& script, std::string& error) {
