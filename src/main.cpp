@@ -24,6 +24,7 @@
 #include "model/languages.h"
 #include "model/state.h"
 #include "model/texts.h"
+#include "platform/hand.h"
 #include "platform/views.h"
 #include "session/recorder.h"
 #include "session/script.h"
@@ -56,6 +57,9 @@ const char usageOptions[] =
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
     "                     the pictures folder of the desktop, else ~/Pictures)\n";
 const char usageMoreOptions[] =
+    "  --move             start with the Move charges switch on (F4 switches): drag\n"
+    "                     a charge to move it, out of the work area to remove it,\n"
+    "                     click it to change its value\n"
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
     "                     of arrows (the field's direction and strength), map (the\n"
     "                     potential in colour bands), zeros (where the field\n"
@@ -88,7 +92,10 @@ const char usageMoreOptions[] =
     "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
     "take away the arrows, the map and the zero points; in a lesson with a task F8\n"
     "checks it and Shift+F8 hands it in; F9 switches the pointer keys\n"
-    "(--pointer-keys) on and off. None of them reaches the program.\n"
+    "(--pointer-keys) on and off; F4 switches Move charges (--move) on and off;\n"
+    "Ctrl+Z undoes the last change of the charges, Ctrl+Y or Ctrl+Shift+Z redoes it;\n"
+    "with Move charges on, Del over a charge removes it. None of them reaches the\n"
+    "program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n";
 const char usageKeyNames[] =
@@ -133,6 +140,7 @@ struct CommandLine {
   long pace = 0;                 // tracer steps a second in the window, 0: not given
   bool fullscreen = false;       // --fullscreen
   bool pointerKeys = false;      // --pointer-keys
+  bool move = false;             // --move: the "Move charges" switch is on from the start
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
@@ -260,6 +268,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(options.fullscreen, argv[i]);
     } else if (arg == "--pointer-keys") {
       setOnce(options.pointerKeys, argv[i]);
+    } else if (arg == "--move") {
+      setOnce(options.move, argv[i]);
     } else if (arg == "--headless") {
       setOnce(options.headless, argv[i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -331,6 +341,7 @@ int main(int argc, char** argv) {
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
+  setChargesMoving(options.move);
   program.language = options.language;
   // The panels beside the screen, in their order.
   static const Panel panels[] = {probePanel, openTaskDesk(script)};
@@ -356,5 +367,8 @@ int main(int argc, char** argv) {
   // A lesson with a task keeps its session, to be handed in from the window.
   startRecording(taskDeskOpen() && !options.headless);
   recordLessonTask();
+  // The switch is part of the session: its playback turns it on at its first wait, before
+  // the main screen.
+  if (options.move) recordLines("moving on\n");
   runProgram();
 }
