@@ -63,7 +63,8 @@ const char usageMoreOptions[] =
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
     "                     of arrows (the field's direction and strength), map (the\n"
     "                     potential in colour bands), zeros (where the field\n"
-    "                     vanishes), with commas\n"
+    "                     vanishes), lines (the field lines traced live), with\n"
+    "                     commas\n"
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
@@ -90,7 +91,7 @@ const char usageMoreOptions[] =
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
     "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
-    "take away the arrows, the map and the zero points; in a lesson with a task F8\n"
+    "take away the arrows, the map and the zero points, F3 the live field lines; in a lesson with a task F8\n"
     "checks it and Shift+F8 hands it in; F9 switches the pointer keys\n"
     "(--pointer-keys) on and off; F4 switches Move charges (--move) on and off;\n"
     "Ctrl+Z undoes the last change of the charges, Ctrl+Y or Ctrl+Shift+Z redoes it;\n"
@@ -202,7 +203,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     const size_t end = std::min(list.find(',', start), list.size());
     View view;
     if (!parseViewName(list.substr(start, end - start), view))
-      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+      failWith("--view needs views from arrows, map, zeros and lines with commas, not \"" + escapeForMessage(list) + "\"");
     views[int(view)] = true;
     start = end + 1;
   }

@@ -47,6 +47,10 @@
       viewArrows: 'стрелки (F5)',
       viewMap: 'карта потенциала (F6)',
       viewZeros: 'нули поля (F7)',
+      viewLines: 'линии вживую (F3)',
+      moving: 'Двигать заряды (F4)',
+      undo: 'Отменить (Ctrl+Z)',
+      redo: 'Повторить (Ctrl+Y)',
       loading: 'Загрузка…',
       mustBeServed: 'Открытая из файла, страница не может запустить программу: её папку нужно отдать веб-сервером, ' +
         'например «python3 -m http.server -d build/web» (или «make serve»), и открыть http://127.0.0.1:8000/.',
@@ -123,6 +127,10 @@
       viewArrows: 'arrows (F5)',
       viewMap: 'potential map (F6)',
       viewZeros: 'zero points (F7)',
+      viewLines: 'live field lines (F3)',
+      moving: 'Move charges (F4)',
+      undo: 'Undo (Ctrl+Z)',
+      redo: 'Redo (Ctrl+Y)',
       loading: 'Loading…',
       mustBeServed: 'Opened from a file, the page cannot start the program: serve its folder with a web server, ' +
         'for example "python3 -m http.server -d build/web" (or "make serve"), and open http://127.0.0.1:8000/.',

@@ -131,7 +131,7 @@ struct KeyOfScancode {
   PcKey key;
 };
 
-// F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
+// F3, F4, F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
 constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
     {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
@@ -533,7 +533,7 @@ bool handleStripKey(const SDL_KeyboardEvent& key) {
 }
 
 // The keys that turn the views on and off, by View.
-constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7};
+constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F3};
 
 // Turn the view of a key on or off: an event on the input route, so that the recording
 // keeps it and a playback shows the view at the same moment.

@@ -208,10 +208,10 @@ bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script)
 bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
   const std::vector<std::string_view>& words = line.words;
   ScriptLine event;
-  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros, lines) and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
-    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map, zeros or lines)");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
   return addEvent(state, script, event);
@@ -254,8 +254,8 @@ bool parseEditLine(ParseState& state, const CommandLine& line, Script& script) {
     return addEvent(state, script, event);
   }
   if (words[0] == "move") {
-    const bool grid = words.size() == 6 && words[5] == "grid";
-    if (words.size() == 6 && !grid) return fail(state, "a move ends in grid or nothing, not \"" + escapeForMessage(words[5]) + "\"");
+    const bool grid = words.size() >= 6 && words[5] == "grid";
+    if (words.size() >= 6 && !grid) return fail(state, "a move ends in grid or nothing, not \"" + escapeForMessage(words[5]) + "\"");
     if (!takesArguments(state, words, grid ? 5 : 4, "X Y of the charge and X2 Y2 where it goes") ||
         !parsePosition(state, words[1], words[2], event) || !parseTarget(state, words[3], words[4], edit))
       return false;
@@ -326,7 +326,7 @@ constexpr HelpEntry buttonHelp[] = {
 constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
 constexpr HelpEntry snapHelp[] = {
     {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
-constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros) or take it away"}};
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros, lines) or take it away"}};
 constexpr HelpEntry movingHelp[] = {{"moving on|off", "the \"Move charges\" switch: a charge follows a drag, a click opens its value"}};
 constexpr HelpEntry moveHelp[] = {{"move X Y X2 Y2 [grid]",
                                    "put the charge at X Y down at X2 Y2 (onto the grid: nearest crossing); out of the work area removes it"}};

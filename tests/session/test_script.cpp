@@ -184,11 +184,11 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
-    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
-    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
     {"view map on now", "line 1: extra argument \"now\""},
-    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
-    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map, zeros or lines)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map, zeros or lines)"},
     {"view map 1", "line 1: a view is on or off, not \"1\""},
 };
 
