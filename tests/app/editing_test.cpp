@@ -114,15 +114,15 @@ INSTANTIATE_TEST_SUITE_P(Charges, Editing, ::testing::ValuesIn(editCases),
 TEST(Editing, AnEditWipesTheLinesDrawnAndEscKeepsThem) {
   const std::string drawn = "key Space\n" + three + "click 160 30\n";
   ASSERT_EQ(runScenario(drawn + "edit 300 300\nkey Esc\n").status, 3);
-  EXPECT_TRUE(program.shown.fieldLines);
+  EXPECT_EQ(program.shown.fieldLines, LinesDrawn::whole);
   ASSERT_EQ(runScenario(drawn + "move 300 300 320 320\n").status, 3);
-  EXPECT_FALSE(program.shown.fieldLines);
+  EXPECT_EQ(program.shown.fieldLines, LinesDrawn::none);
 }
 
 // A move that goes nowhere is no change: nothing to undo, nothing wiped.
 TEST(Editing, AMoveToWhereTheChargeIsChangesNothing) {
   ASSERT_EQ(runScenario("key Space\n" + three + "click 160 30\nmove 300 300 300 300\n").status, 3);
-  EXPECT_TRUE(program.shown.fieldLines);
+  EXPECT_EQ(program.shown.fieldLines, LinesDrawn::whole);
   EXPECT_EQ(program.history.undoable.size(), 3u);
 }
 
