@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "lesson/desk.h"
 #include "model/state.h"
 #include "platform/display.h"
+#include "session/outputfile.h"
 #include "session/png.h"
 #include "session/script.h"
 #include "session/task.h"
@@ -33,6 +36,7 @@ constexpr int graceSeconds = 5;
 // How one submission went.
 struct GradeRow {
   std::string file;                  // as given (or found in a folder)
+  std::string read;                  // the file read: file, or where its link points
   std::string name;                  // its student line, "" if none
   std::string problem;               // why it was not graded; "" when it was
   std::string note;                  // graded, but with a remark (a recording cut off)
@@ -81,7 +85,9 @@ void reportEnd(int status, const char* message) {
     std::string error;
     static Frame frame;
     renderFrame(frame);
-    if (!child.picture.empty() && !writePng(child.picture, frame, error)) report += "note\t" + error + "\n";
+    // In place of the picture there (never where a link put there in the meantime points).
+    if (!child.picture.empty() && !writePng(child.picture, frame, error, LinkRule::replace))
+      report += "note\t" + error + "\n";
   }
   writeAll(child.report, report);
   _exit(0);
@@ -89,7 +95,10 @@ void reportEnd(int status, const char* message) {
 
 // In the child: play submission after the lesson's rules and report on fd; never returns.
 [[noreturn]] void playSubmission(const Script& lesson, const Script& submission, const GradeOptions& options, int fd,
-                                 const std::string& picture) {
+                                 const std::string& picture, pid_t grader) {
+  // The grader's end is this process's end, however the grader ends (killed too).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != grader) _exit(0);
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
   child = ChildGrading{&lesson.task, fd, picture};
@@ -144,26 +153,74 @@ std::string pictureBeside(const std::string& file) {
   return path.string();
 }
 
-// The files to grade: each one named, and the .txt files of each folder named, in the
-// order of their names; the lesson itself is left out.
-std::vector<std::string> listSubmissions(const GradeOptions& options) {
-  std::vector<std::string> files;
+// Why the picture beside a submission is not written, or "" when it may be: a new file, or
+// the program's own picture of before (a PNG of the whole screen). A link, whatever it
+// points to, and any other file are left as they are.
+std::string refusePicture(const std::string& picture) {
+  struct stat status{};
+  if (lstat(picture.c_str(), &status) != 0) return errno == ENOENT ? "" : "no picture: " + std::string(std::strerror(errno));
+  const std::string shown = escapeForMessage(picture);
+  if (S_ISLNK(status.st_mode)) return "no picture: " + shown + " is a link, left as it is";
+  static Frame frame;
+  std::string error;
+  if (!S_ISREG(status.st_mode) || !readPng(picture, frame, error) || frame.width != screenWidth ||
+      frame.height != screenHeight)
+    return "no picture: " + shown + " is not a picture of this program, left as it is";
+  return "";
+}
+
+// Whether the file a link in folder points to is in that folder too, or below it.
+bool linksWithin(const std::filesystem::path& folder, const std::filesystem::path& link, std::filesystem::path& target) {
+  std::error_code error;
+  target = std::filesystem::weakly_canonical(link, error);
+  const std::filesystem::path inside = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  const std::filesystem::path relative = target.lexically_relative(inside);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// The rows to grade: each file named, and the .txt files of each folder named, in the
+// order of their names; the lesson itself is left out. A link in a folder that points out
+// of it is not read: its row says so.
+std::vector<GradeRow> listSubmissions(const GradeOptions& options) {
+  std::vector<GradeRow> rows;
   std::error_code error;
   const auto lesson = std::filesystem::weakly_canonical(options.lesson, error);
   for (const std::string& given : options.submissions) {
     if (!std::filesystem::is_directory(given, error)) {
-      files.push_back(given);
+      rows.push_back(GradeRow{.file = given, .read = given});
       continue;
     }
-    std::vector<std::string> found;
+    std::vector<GradeRow> found;
     for (const auto& entry : std::filesystem::directory_iterator(given, error)) {
-      if (entry.path().extension() == ".txt" && std::filesystem::weakly_canonical(entry.path(), error) != lesson)
-        found.push_back(entry.path().string());
+      if (entry.path().extension() != ".txt" || std::filesystem::weakly_canonical(entry.path(), error) == lesson) continue;
+      GradeRow row{.file = entry.path().string(), .read = entry.path().string()};
+      std::filesystem::path target;
+      if (entry.is_symlink(error)) {
+        if (linksWithin(given, entry.path(), target)) {
+          row.read = target.string();
+        } else {
+          row.problem = "unreadable: a link outside the folder";
+        }
+      }
+      found.push_back(row);
     }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const GradeRow& a, const GradeRow& b) { return a.file < b.file; });
+    rows.insert(rows.end(), found.begin(), found.end());
   }
-  return files;
+  return rows;
+}
+
+// Whether the start of the file at path is not text: a NUL, or a byte that begins no
+// printable character, other than blanks and line ends.
+bool looksBinary(const std::string& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status{};
+  char start[4096];
+  const ssize_t got = fstat(file, &status) == 0 && S_ISREG(status.st_mode) ? read(file, start, sizeof start) : 0;
+  close(file);
+  return got > 0 && !isScriptText(std::string_view(start, size_t(got)));
 }
 
 // Read what a child said into its row.
@@ -176,8 +233,10 @@ void readReport(const std::string& said, GradeRow& row) {
       graded = true;
     } else if (word == "unfinished") {
       row.problem = "unfinished: " + (rest.empty() ? "still going at the time limit" : rest);
-    } else if (word == "ended" || word == "note") {
-      (word == "ended" ? row.problem : row.note) = rest;
+    } else if (word == "ended") {
+      row.problem = rest;
+    } else if (word == "note") {
+      row.note += (row.note.empty() ? "" : "; ") + rest;
     } else if (graded && !line.empty()) {
       row.results.push_back(CheckResult{line[0] == '+', line.substr(1)});
     }
@@ -190,8 +249,12 @@ void readReport(const std::string& said, GradeRow& row) {
 bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& row, size_t index, Playing& playing) {
   static Script submission;
   std::string error;
-  if (!loadScript(row.file, submission, error)) {
-    row.problem = (error.find("line ") != std::string::npos ? "broken: " : "unreadable: ") + withoutPath(error, row.file);
+  if (!row.problem.empty()) return false;
+  if (!loadScript(row.read, submission, error)) {
+    const std::string why = withoutPath(error, row.read);
+    row.problem = looksBinary(row.read) ? "not a session: binary"
+                  : why.compare(0, 5, "line ") == 0 ? "broken: " + why
+                                                    : "unreadable: " + why;
     return false;
   }
   row.name = submission.student;
@@ -201,16 +264,22 @@ bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& r
   if (!row.problem.empty()) return false;
   // Nothing in a submission writes a file: its snaps are left out.
   std::erase_if(submission.lines, [](const ScriptLine& line) { return line.snap; });
+  std::string picture = options.pictures ? pictureBeside(row.file) : "";
+  if (const std::string refused = picture.empty() ? "" : refusePicture(picture); !refused.empty()) {
+    row.note += (row.note.empty() ? "" : "; ") + refused;
+    picture.clear();
+  }
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     row.problem = std::string("not played: ") + std::strerror(errno);
     return false;
   }
   std::fflush(nullptr);
+  const pid_t grader = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(ends[0]);
-    playSubmission(lesson, submission, options, ends[1], options.pictures ? pictureBeside(row.file) : "");
+    playSubmission(lesson, submission, options, ends[1], picture, grader);
   }
   close(ends[1]);
   if (pid < 0) {
@@ -354,8 +423,7 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
     error = escapeForMessage(options.lesson) + ": the lesson sets no checks to grade";
     return false;
   }
-  std::vector<GradeRow> rows;
-  for (const std::string& file : listSubmissions(options)) rows.push_back(GradeRow{file, "", "", "", 0, {}});
+  std::vector<GradeRow> rows = listSubmissions(options);
   playAll(lesson, options, rows);
   // A child that reported fewer results than there are checks has broken its report.
   for (GradeRow& row : rows) {
