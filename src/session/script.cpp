@@ -87,29 +87,47 @@ bool makeRoom(ParseState& state, const Script& script) {
   return fail(state, "more than " + std::to_string(largestScriptEvents) + " events, too many for a script");
 }
 
+// Whether code is one of the controls of the direction of text (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069): shown raw, one turns the rest of a line around.
+bool directionControl(unsigned code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 // The length of the UTF-8 sequence that lead begins: 1 to 4, 0 for a byte that begins none.
 size_t sequenceLength(unsigned lead) {
   if (lead < 0x80) return 1;
   return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
 }
 
-// The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
-// there starts none: a control character (C0, DEL, and C1, which terminals obey too), a
-// stray or missing continuation byte, an overlong form, a surrogate or a code past U+10FFFF.
-size_t printableLength(std::string_view text, size_t at) {
+// The length of the UTF-8 character that starts at text[at], with its code; 0 when the
+// byte there starts none: a stray or missing continuation byte, an overlong form, a
+// surrogate or a code past U+10FFFF.
+size_t characterLength(std::string_view text, size_t at, unsigned& code) {
   const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
   const unsigned lead = byte(0);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F;
   const size_t length = sequenceLength(lead);
   if (length == 0) return 0;
-  unsigned code = lead & (0x7F >> length);
+  code = lead & (0xFF >> (length == 1 ? 1 : length + 1));
   for (size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
     code = code << 6 | (byte(i) & 0x3F);
   }
-  static constexpr unsigned smallest[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: a control or an overlong form
+  static constexpr unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};  // below: an overlong form
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
   return code >= smallest[length] && !surrogate && code <= 0x10FFFF ? length : 0;
+}
+
+// Whether code is a control character: C0, DEL, and C1, which terminals obey too.
+bool controlCharacter(unsigned code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
+// there starts none: a control character, a control of the text's direction, or a byte
+// that starts no character.
+size_t printableLength(std::string_view text, size_t at) {
+  unsigned code = 0;
+  const size_t length = characterLength(text, at, code);
+  return length > 0 && !controlCharacter(code) && !directionControl(code) ? length : 0;
 }
 
 // Add event to the script, with the pending `wait` if there is one.
@@ -516,19 +534,18 @@ std::string escapeForMessage(std::string_view text) {
 
 bool isScriptText(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
-    const size_t length = printableLength(text, i);
-    if (length > 0) {
+    unsigned code = 0;
+    const size_t length = characterLength(text, i, code);
+    if (length > 0 && (!controlCharacter(code) || code == '\t' || code == '\r' || code == '\n')) {
       i += length;
-    } else if (text[i] == '\t' || text[i] == '\r' || text[i] == '\n') {
-      ++i;
-    } else {
-      // A character the end cuts: a lead byte and continuation bytes up to the end.
-      const size_t wanted = sequenceLength(static_cast<unsigned char>(text[i]));
-      if (wanted < 2 || i + wanted <= text.size()) return false;
-      for (size_t j = i + 1; j < text.size(); ++j)
-        if ((static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) return false;
-      return true;
+      continue;
     }
+    // A character the end cuts: a lead byte and continuation bytes up to the end.
+    const size_t wanted = sequenceLength(static_cast<unsigned char>(text[i]));
+    if (wanted < 2 || i + wanted <= text.size()) return false;
+    for (size_t j = i + 1; j < text.size(); ++j)
+      if ((static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) return false;
+    return true;
   }
   return true;
 }
