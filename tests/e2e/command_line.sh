@@ -68,9 +68,9 @@ refused "--lang needs ru or en, not \"EN\"" -- --lang EN
 refused "--lang needs ru or en" -- --lang ""
 refused "--lang needs a value" -- --lang
 refused "--lang is given twice" -- --lang en --lang ru
-refused "--view needs views from arrows, map and zeros with commas, not \"grid\"" -- --view grid
-refused "--view needs views from arrows, map and zeros with commas, not \"map,,zeros\"" -- --view map,,zeros
-refused "--view needs views from arrows, map and zeros with commas, not \"\"" -- --view ""
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"grid\"" -- --view grid
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"map,,zeros\"" -- --view map,,zeros
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"\"" -- --view ""
 refused "--view needs a value" -- --view
 refused "--view is given twice" -- --view map --view zeros
 refused "--headless" -- --headless
