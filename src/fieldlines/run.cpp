@@ -48,7 +48,7 @@ bool stopClicked() {
 
 void runFieldLines() { runFieldLinesWith(fastestStepping(program.threads)); }
 
-void runFieldLinesWith(const Stepping& stepping) {
+int runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
@@ -78,6 +78,7 @@ void runFieldLinesWith(const Stepping& stepping) {
       passPolls(passed * pollsPerStep);
     }
   }
+  return 1 + run.workers();
 }
 
 }  // namespace efield

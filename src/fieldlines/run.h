@@ -9,6 +9,7 @@ namespace efield {
 // Stop, the lines stepped as this machine steps fastest on the threads the program may use.
 void runFieldLines();
 // The same, the lines stepped as given: the picture and the polls are the same either way.
-void runFieldLinesWith(const Stepping& stepping);
+// The threads that traced the lines: the program's own and the workers that joined.
+int runFieldLinesWith(const Stepping& stepping);
 
 }  // namespace efield
