@@ -4,6 +4,7 @@
 // potentialAt, so that every pixel's potential is bit for bit potentialAt's whatever the
 // width. The lanes serve where the tracer's candidates, the column pass's rows and the
 // segment pass's pixels are known before they are compared.
+#include <optional>
 #include <vector>
 
 #include "lanes/lanecharges.h"
@@ -26,18 +27,33 @@ std::vector<const PotentialKernel*> runnablePotentialKernels();
 const PotentialKernel* fastestPotentialKernel();
 
 // The potentials of one charge table at many pixels, with a kernel chosen when it is made
-// and the charges laid out for its lanes once: what a tracer asks at every step.
+// and the charges laid out for its lanes once: what a tracer asks at every step. A field
+// made to keep the potentials of one offset works each band of rows on and around the
+// screen out once, in lanes, the first time a pixel of it is asked for, and from then on
+// reads the band: a tracer's walk asks for nearly every pixel it passes up to nine times,
+// and for its neighbours' again. The kept potentials are those worked out afresh, bit for
+// bit; a pixel beyond the kept rows and columns, or another offset, is worked out as asked.
 class PotentialField {
  public:
-  // The field of charges (which must outlive it) worked out by kernel; null: pixel by pixel with potentialAt.
-  explicit PotentialField(const ChargeTable& charges, const PotentialKernel* kernel = fastestPotentialKernel());
+  // The field of charges (which must outlive it) worked out by kernel; null: pixel by
+  // pixel with potentialAt. Without keptEpsilon nothing is kept.
+  explicit PotentialField(const ChargeTable& charges, const PotentialKernel* kernel = fastestPotentialKernel(),
+                          std::optional<double> keptEpsilon = std::nullopt);
   // potentialAt at the count pixels (x[i], y[i]) into phi[i].
   void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) const;
 
  private:
-  const ChargeTable& charges_;      // the charges
-  const PotentialKernel* kernel_;  // the kernel, or null
-  LaneCharges lanes_;               // the charges laid out for it
+  const ChargeTable& charges_;                // the charges
+  const PotentialKernel* kernel_;             // the kernel, or null
+  LaneCharges lanes_;                         // the charges laid out for it
+  std::optional<double> keptEpsilon_;         // the offset whose potentials are kept, if any
+  mutable std::vector<double> kept_;          // the kept pixels' potentials, row by row; empty until the first band
+  mutable std::vector<bool> bandWorkedOut_;   // by band of rows: its potentials are in kept_
+
+  // Work out the count pixels' potentials afresh.
+  void workOut(const int x[], const int y[], int count, double epsilon, double phi[]) const;
+  // Work band out into kept_.
+  void workOutBand(int band) const;
 };
 
 // potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.

@@ -213,8 +213,9 @@ static bool goesRoundForEver(const EquipotentialState& state, Trace& trace) {
 }
 
 void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v) {
-  // The potentials of every step's candidates, the charges laid out for the lanes once.
-  const PotentialField field(charges);
+  // The potentials of every step's candidates, the charges laid out for the lanes once and
+  // the potentials of the pixels on and around the screen kept as the walk first reaches them.
+  const PotentialField field(charges, fastestPotentialKernel(), tracerEpsilon);
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;
     trace.m = m;
