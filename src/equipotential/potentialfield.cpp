@@ -3,9 +3,9 @@
 // program first asks).
 #include "equipotential/potentialfield.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
-
-#include "platform/screen.h"
 
 namespace efield {
 
@@ -22,15 +22,20 @@ double potentialAt(const ChargeTable& charges, int x, int y, double epsilon) {
 
 namespace {
 
-// The pixels whose potentials a field keeps: the screen and a margin around it, which a
-// walk along the screen's edge steps into; bands of keptBandRows rows.
-constexpr int keptMargin = 8;
-constexpr int keptLeft = -keptMargin, keptTop = -keptMargin;
-constexpr int keptColumns = screenWidth + 2 * keptMargin, keptRows = screenHeight + 2 * keptMargin;
-constexpr int keptBandRows = 16;
-constexpr int keptBands = (keptRows + keptBandRows - 1) / keptBandRows;
-// The pixels asked for afresh at a time, when some of those asked are not kept.
-constexpr int freshBatch = 16;
+// The blocks a field keeps: a table of 128 by 128 blocks, 512 by 256 pixels, 1.2 MB; a
+// block's place in it is its column and row in blocks, each modulo 128.
+constexpr int keptSide = 128;
+// The pixels a call may ask for at once and have kept: the tracer's nine candidates.
+constexpr int keptBatch = 16;
+
+// The block of a pixel: its column and row in blocks, and the pixel's place in the block.
+// The shifts round towards minus infinity, so that pixels left of or above the screen
+// have blocks of their own too.
+struct BlockOf {
+  int column, row, place;
+};
+BlockOf blockOf(int x, int y) { return BlockOf{x >> 2, y >> 1, (y & 1) * 4 + (x & 3)}; }
+size_t slotOf(int column, int row) { return size_t(row & (keptSide - 1)) * keptSide + size_t(column & (keptSide - 1)); }
 
 }  // namespace
 
@@ -48,22 +53,49 @@ void PotentialField::workOut(const int x[], const int y[], int count, double eps
   kernel_->potentials(lanes_, x, y, count, epsilon, phi);
 }
 
-void PotentialField::workOutBand(int band) const {
-  if (kept_.empty()) {
-    kept_.resize(size_t(keptColumns) * keptRows);
-    bandWorkedOut_.assign(keptBands, false);
+void PotentialField::readKept(const int x[], const int y[], int count, double phi[]) const {
+  if (kept_.empty()) kept_.assign(size_t(keptSide) * keptSide, KeptBlock{0, INT_MIN, {}});
+  // The blocks not kept, each once, their eight pixels worked out together.
+  int missing[keptBatch][2];
+  int missed = 0;
+  for (int i = 0; i < count; ++i) {
+    const BlockOf b = blockOf(x[i], y[i]);
+    const KeptBlock& block = kept_[slotOf(b.column, b.row)];
+    if (block.column == b.column && block.row == b.row) continue;
+    bool listed = false;
+    for (int k = 0; k < missed; ++k) listed = listed || (missing[k][0] == b.column && missing[k][1] == b.row);
+    if (listed) continue;
+    missing[missed][0] = b.column;
+    missing[missed][1] = b.row;
+    ++missed;
   }
-  const int firstRow = band * keptBandRows;
-  const int rows = firstRow + keptBandRows <= keptRows ? keptBandRows : keptRows - firstRow;
-  std::vector<int> xs(size_t(rows) * keptColumns), ys(xs.size());
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < keptColumns; ++column) {
-      xs[size_t(row) * keptColumns + column] = keptLeft + column;
-      ys[size_t(row) * keptColumns + column] = keptTop + firstRow + row;
+  if (missed > 0) {
+    int blockX[keptBatch * 8], blockY[keptBatch * 8];
+    double blockPhi[keptBatch * 8];
+    for (int k = 0; k < missed; ++k)
+      for (int place = 0; place < 8; ++place) {
+        blockX[k * 8 + place] = missing[k][0] * 4 + place % 4;
+        blockY[k * 8 + place] = missing[k][1] * 2 + place / 4;
+      }
+    workOut(blockX, blockY, missed * 8, *keptEpsilon_, blockPhi);
+    for (int k = 0; k < missed; ++k) {
+      KeptBlock& block = kept_[slotOf(missing[k][0], missing[k][1])];
+      block.column = missing[k][0];
+      block.row = missing[k][1];
+      std::copy(&blockPhi[k * 8], &blockPhi[k * 8 + 8], block.phi);
     }
   }
-  workOut(xs.data(), ys.data(), static_cast<int>(xs.size()), *keptEpsilon_, &kept_[size_t(firstRow) * keptColumns]);
-  bandWorkedOut_[band] = true;
+  // Two blocks of one call may share a place in the table: the later one pushed the
+  // earlier out, whose pixels are then worked out on their own.
+  for (int i = 0; i < count; ++i) {
+    const BlockOf b = blockOf(x[i], y[i]);
+    const KeptBlock& block = kept_[slotOf(b.column, b.row)];
+    if (block.column == b.column && block.row == b.row) {
+      phi[i] = block.phi[b.place];
+    } else {
+      workOut(&x[i], &y[i], 1, *keptEpsilon_, &phi[i]);
+    }
+  }
 }
 
 void PotentialField::potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) const {
@@ -71,30 +103,8 @@ void PotentialField::potentialsAt(const int x[], const int y[], int count, doubl
     workOut(x, y, count, epsilon, phi);
     return;
   }
-  // The pixels outside the kept ones go afresh, a batch at a time.
-  int freshX[freshBatch], freshY[freshBatch], freshAt[freshBatch];
-  double freshPhi[freshBatch];
-  int fresh = 0;
-  for (int i = 0; i < count; ++i) {
-    const int column = x[i] - keptLeft, row = y[i] - keptTop;
-    if (column >= 0 && column < keptColumns && row >= 0 && row < keptRows) {
-      const int band = row / keptBandRows;
-      if (kept_.empty() || !bandWorkedOut_[band]) workOutBand(band);
-      phi[i] = kept_[size_t(row) * keptColumns + column];
-      continue;
-    }
-    freshX[fresh] = x[i];
-    freshY[fresh] = y[i];
-    freshAt[fresh] = i;
-    if (++fresh < freshBatch) continue;
-    workOut(freshX, freshY, fresh, epsilon, freshPhi);
-    for (int k = 0; k < fresh; ++k) phi[freshAt[k]] = freshPhi[k];
-    fresh = 0;
-  }
-  if (fresh > 0) {
-    workOut(freshX, freshY, fresh, epsilon, freshPhi);
-    for (int k = 0; k < fresh; ++k) phi[freshAt[k]] = freshPhi[k];
-  }
+  for (int first = 0; first < count; first += keptBatch)
+    readKept(&x[first], &y[first], count - first < keptBatch ? count - first : keptBatch, &phi[first]);
 }
 
 void potentialsAt(const ChargeTable& charges, const int x[], const int y[], int count, double epsilon, double phi[]) {

@@ -28,11 +28,13 @@ const PotentialKernel* fastestPotentialKernel();
 
 // The potentials of one charge table at many pixels, with a kernel chosen when it is made
 // and the charges laid out for its lanes once: what a tracer asks at every step. A field
-// made to keep the potentials of one offset works each band of rows on and around the
-// screen out once, in lanes, the first time a pixel of it is asked for, and from then on
-// reads the band: a tracer's walk asks for nearly every pixel it passes up to nine times,
-// and for its neighbours' again. The kept potentials are those worked out afresh, bit for
-// bit; a pixel beyond the kept rows and columns, or another offset, is worked out as asked.
+// made to keep the potentials of one offset keeps those it has worked out, in blocks of
+// four by two pixels, each worked out whole in lanes the first time one of its pixels is
+// asked for: a tracer's walk asks for nearly every pixel near its path up to nine times,
+// and passes along its lines more than once. The blocks are kept in a table of fixed size
+// where each has one place, so that the blocks near each other never push each other out
+// and a walk that wanders far holds no more memory; a block pushed out is worked out anew
+// when it is asked for again, to the same bits.
 class PotentialField {
  public:
   // The field of charges (which must outlive it) worked out by kernel; null: pixel by
@@ -43,17 +45,21 @@ class PotentialField {
   void potentialsAt(const int x[], const int y[], int count, double epsilon, double phi[]) const;
 
  private:
-  const ChargeTable& charges_;                // the charges
-  const PotentialKernel* kernel_;             // the kernel, or null
-  LaneCharges lanes_;                         // the charges laid out for it
-  std::optional<double> keptEpsilon_;         // the offset whose potentials are kept, if any
-  mutable std::vector<double> kept_;          // the kept pixels' potentials, row by row; empty until the first band
-  mutable std::vector<bool> bandWorkedOut_;   // by band of rows: its potentials are in kept_
+  // The potentials of a block of pixels: columns 4·column to 4·column + 3, rows 2·row and 2·row + 1.
+  struct KeptBlock {
+    int column, row;  // the block's place, in blocks; row INT_MIN: nothing kept here yet
+    double phi[8];    // its pixels' potentials, the upper row first
+  };
+  const ChargeTable& charges_;               // the charges
+  const PotentialKernel* kernel_;            // the kernel, or null
+  LaneCharges lanes_;                        // the charges laid out for it
+  std::optional<double> keptEpsilon_;        // the offset whose potentials are kept, if any
+  mutable std::vector<KeptBlock> kept_;      // the kept blocks by their place in the table; empty until the first
 
-  // Work out the count pixels' potentials afresh.
+  // Work the count pixels' potentials out afresh.
   void workOut(const int x[], const int y[], int count, double epsilon, double phi[]) const;
-  // Work band out into kept_.
-  void workOutBand(int band) const;
+  // The kept potentials at the count pixels into phi, the blocks not kept worked out first.
+  void readKept(const int x[], const int y[], int count, double phi[]) const;
 };
 
 // potentialAt at the count pixels (x[i], y[i]) into phi[i], with the fastest kernel of this processor.

@@ -117,9 +117,9 @@ TEST(PotentialLanes, EmptyTableGivesZero) {
 
 // A field that keeps the tracer's potentials answers as one that works every pixel out
 // afresh, bit for bit: with every kernel and pixel by pixel, over random arrangements, for
-// each pixel of the screen and the rows and columns around it (each band of rows reached
-// first from a different place), pixels beyond them, and another offset, which it works
-// out as asked. Asked in groups of 1 to 13, as the tracer and the passes ask.
+// each pixel of the screen and the rows and columns around it in a shuffled order (so that
+// blocks that share a place in the table meet in one call), pixels far away, and another
+// offset, which it does not keep. Asked in groups of 1 to 13, as the tracer and the passes ask.
 TEST(PotentialLanes, KeptPotentialsAreThoseWorkedOutAfresh) {
   std::vector<const PotentialKernel*> kernels = runnablePotentialKernels();
   kernels.push_back(nullptr);
