@@ -35,7 +35,7 @@ double timeRun(void (*install)(), int& threads) {
   redrawWorkArea();
   program.settings.fieldLineLimit = runLimit;
   const auto start = std::chrono::steady_clock::now();
-  threads = runFieldLinesWith(fastestStepping(program.threads));
+  runFieldLinesWith(fastestStepping(program.threads), &threads);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   installHost(windowHost);
   return seconds;

@@ -69,7 +69,7 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
     program.charges = charges;
     redrawWorkArea();
     const double wallBefore = wallClock(), cpuBefore = processClock();
-    used = runFieldLinesWith(stepping);
+    runFieldLinesWith(stepping, &used);
     const double wallAfter = wallClock(), cpuAfter = processClock();
     wall += wallAfter - wallBefore;
     cpu += cpuAfter - cpuBefore;
@@ -101,7 +101,7 @@ void runWithKernel(benchmark::State& state, ChargeTable charges, int limit, cons
     program.charges = charges;
     redrawWorkArea();
     state.ResumeTiming();
-    used = runFieldLinesWith(Stepping{kernel, threads - 1});
+    runFieldLinesWith(Stepping{kernel, threads - 1}, &used);
   }
   installHost(hostWithoutWindow);
   countWork(state, double(steps), double(steps) * charges.chargeCount, limitOf(limitThreeDivisions, kernel->width));
