@@ -44,7 +44,7 @@ bool oppositePair(const ChargeTable& charges) {
 
 bool runFieldLines() { return runFieldLinesWith(fastestStepping(program.threads)); }
 
-bool runFieldLinesWith(const Stepping& stepping) {
+bool runFieldLinesWith(const Stepping& stepping, int* threads) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
@@ -78,6 +78,7 @@ bool runFieldLinesWith(const Stepping& stepping) {
       passPolls(passed * pollsPerStep);
     }
   }
+  if (threads) *threads = 1 + run.workers();
   return !stopped;
 }
 

@@ -17,6 +17,8 @@ bool oppositePair(const ChargeTable& charges);
 // true when the run ended by itself, every line drawn.
 bool runFieldLines();
 // The same, the lines stepped as given: the picture and the polls are the same either way.
-bool runFieldLinesWith(const Stepping& stepping);
+// Threads, when given, receives the threads that traced the lines: the program's own and
+// the workers that joined.
+bool runFieldLinesWith(const Stepping& stepping, int* threads = nullptr);
 
 }  // namespace efield
