@@ -24,8 +24,9 @@ configure: deps
 run: all
 	./$(BUILD)/efield
 
-# The build again with the tests' and the benchmarks' libraries in (a build made by
-# `make run` has neither).
+# The build again once the tests' and the benchmarks' libraries are in (a build made by
+# `make run` has the tests and the benchmarks only where their libraries were installed
+# already), and the browser tests registered once their tools are.
 configure-tests: test-deps
 	@cmake --preset default >/dev/null
 
