@@ -457,10 +457,13 @@ async function testPace(options, browser, url) {
   const paced = await timeLink(options, browser, url, script, pace);
   const implied = (polls / 2 - 2) / pace * 1000;
   check(paced.ms >= implied, `a run of ${polls / 2} steps saved at ${pace} a second took ${paced.ms} ms, less than ${implied}`);
-  // The user's own slow pace is not the lesson's: a link that names none plays at the fastest.
+  // The user's own slow pace is not the lesson's: a link that names none plays at the fastest,
+  // as long as the unpaced link from its address on (the page's first visit, alike in both)
+  // give or take half of what the run would take at that pace.
   const own = await timeLink(options, browser, url, script, null, 50);
-  check(own.ms < (polls / 2) / 50 * 1000 / 2,
-    `a link saved without a pace took ${own.ms} ms to play for a user whose own pace is 50 steps a second`);
+  check(own.ms - unpaced.ms < (polls / 2) / 50 * 1000 / 2,
+    `a link saved without a pace took ${own.ms} ms to play for a user whose own pace is 50 steps a second, ` +
+    `${unpaced.ms} ms with the page's own`);
   check(!comparePictures(expected, unpaced.picture), `the unpaced run: ${comparePictures(expected, unpaced.picture)}`);
   check(!comparePictures(expected, paced.picture), `the paced run: ${comparePictures(expected, paced.picture)}`);
   console.log(`${polls / 2} steps at ${pace} a second: ${paced.ms} ms (${unpaced.ms} ms unpaced), the same picture`);
