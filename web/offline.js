@@ -6,7 +6,9 @@
 // visit runs on every thread too. efieldOffline.settled resolves once the page may start
 // its program: at once where it is isolated already, where no worker can serve it (plain
 // http, a browser without them) or where one serves it without isolating it; else when the
-// new worker fails to install.
+// new worker fails to install or is active without serving the page, or when the browser
+// keeps the registration itself pending for waitMs: the page then starts on one thread and
+// no longer reloads.
 'use strict';
 
 window.efieldOffline = (() => {
@@ -17,23 +19,34 @@ window.efieldOffline = (() => {
   // Reloaded once already in this tab: no second time, whatever came of it.
   const reloaded = 'efield.reloadedToIsolate';
   if (window.crossOriginIsolated || navigator.serviceWorker.controller || sessionStorage.getItem(reloaded)) return now;
+  const waitMs = 10000;
   const settled = new Promise((resolve) => {
+    let started = false;
+    const start = () => {
+      started = true;
+      resolve();
+    };
     navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (started) return;
       sessionStorage.setItem(reloaded, 'yes');
       location.reload();
     });
+    const pending = setTimeout(start, waitMs);
     registered.then((registration) => {
+      clearTimeout(pending);
       const coming = registration.installing || registration.waiting;
       // A worker that is active already but does not serve this page (opened past it, as a
       // forced reload does) claims nothing more: the page starts as it is.
       if (!coming) {
-        resolve();
+        start();
         return;
       }
       coming.addEventListener('statechange', () => {
-        if (coming.state === 'redundant') resolve();
+        if (coming.state === 'redundant') start();
+        // Active, it has claimed the page by now; a page it did not claim starts as it is.
+        if (coming.state === 'activated') setTimeout(() => navigator.serviceWorker.controller || start(), 1000);
       });
-    }, resolve);
+    }, start);
   });
   return { settled };
 })();

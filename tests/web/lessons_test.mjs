@@ -250,7 +250,9 @@ async function testThreads(options, browser, url) {
     check(build.isolated === isolated && build.threads === (isolated ? cores : 1),
       `${name} runs on ${build.threads} threads of ${cores}, isolated ${build.isolated}`);
     check(navigations === loads, `${name} was loaded ${navigations} times, not ${loads}`);
-    check(fetched.join() === builds.join(), `${name} fetched the builds ${fetched.join() || 'none'}, not ${builds.join()}`);
+    // (each worker thread of the build fetches its script again)
+    const fetchedBuilds = [...new Set(fetched)].join();
+    check(fetchedBuilds === builds.join(), `${name} fetched the builds ${fetchedBuilds || 'none'}, not ${builds.join()}`);
     const difference = comparePictures(expected, await canvasPicture(page));
     check(!difference, `the field lines of ${name} on ${build.threads} threads against the headless snapshot: ${difference}`);
     check(errors.length === 0, errors.join('\n'));
