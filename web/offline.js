@@ -6,9 +6,9 @@
 // visit runs on every thread too. efieldOffline.settled resolves once the page may start
 // its program: at once where it is isolated already, where no worker can serve it (plain
 // http, a browser without them) or where one serves it without isolating it; else when the
-// new worker fails to install or is active without serving the page, or when the browser
-// keeps the registration itself pending for waitMs: the page then starts on one thread and
-// no longer reloads.
+// new worker fails to install or is active without serving the page, or when it has not
+// come to serve the page within waitMs (a slow network, a browser that keeps the worker
+// from installing): the page then starts on one thread and no longer reloads.
 'use strict';
 
 window.efieldOffline = (() => {
@@ -19,7 +19,7 @@ window.efieldOffline = (() => {
   // Reloaded once already in this tab: no second time, whatever came of it.
   const reloaded = 'efield.reloadedToIsolate';
   if (window.crossOriginIsolated || navigator.serviceWorker.controller || sessionStorage.getItem(reloaded)) return now;
-  const waitMs = 10000;
+  const waitMs = 15000;
   const settled = new Promise((resolve) => {
     let started = false;
     const start = () => {
@@ -31,10 +31,9 @@ window.efieldOffline = (() => {
       sessionStorage.setItem(reloaded, 'yes');
       location.reload();
     });
-    const pending = setTimeout(start, waitMs);
+    setTimeout(start, waitMs);
     registered.then((registration) => {
-      clearTimeout(pending);
-      const coming = registration.installing || registration.waiting;
+      const coming = registration && (registration.installing || registration.waiting);
       // A worker that is active already but does not serve this page (opened past it, as a
       // forced reload does) claims nothing more: the page starts as it is.
       if (!coming) {
