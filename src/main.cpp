@@ -128,10 +128,12 @@ std::string helpText() {
   std::string languageList;
   for (const LanguageRow& row : languages) {
     languageList += std::string(languageList.empty() ? "" : ", ") + std::string(row.name) + " " +
-                    std::string(row.inEnglish) + (row.language == defaultLanguage ? " (the default)" : "");
+                    std::string(row.inEnglish);
   }
   const std::string usage = "--lang " + joinLanguageNames("|", "|");
-  const std::string text = "the language of the program's texts: " + languageList;
+  const std::string text = "the language of the program's texts: " + languageList +
+                           "; without it the locale's (LC_ALL, LC_MESSAGES, LANG) when it is one of these, else " +
+                           std::string(rowOf(defaultLanguage).inEnglish);
   return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
          describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
          usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
@@ -155,7 +157,7 @@ struct CommandLine {
   long timeout = 0;              // --timeout S, in seconds; 0: none
   long threads = 0;              // --threads N, else EFIELD_THREADS; 0: neither, one on every core
   bool force = false;            // --force: the recording may overwrite a file
-  Language language = Language::russian;  // --lang
+  Language language = defaultLanguage;  // --lang, else the locale's
   const char* grade = nullptr;   // --grade LESSON, or none
   std::vector<std::string> submissions;  // the sessions after --grade LESSON
   bool csv = false;              // --csv
@@ -213,6 +215,16 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     views[int(view)] = true;
     start = end + 1;
   }
+}
+
+// The language of the desktop: that of the locale of messages, the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty, when it is one of the program's.
+Language desktopLanguage() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* locale = std::getenv(variable);
+    if (locale && *locale) return languageOfLocale(locale);
+  }
+  return defaultLanguage;
 }
 
 // The options of argv; a bad one ends the program with status 2.
@@ -307,6 +319,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
     failWith("--grade plays the sessions headless, on its own: no --headless, --script, --record or window options");
   if (options.grade && options.submissions.empty()) failWith("--grade LESSON needs the sessions to grade after it");
   if (options.shots) checkPicturesFolder(options.shots);
+  if (!languageSeen) options.language = desktopLanguage();
   return options;
 }
 

@@ -451,9 +451,10 @@
     },
   };
 
-  // Start the program once every script of the page is in, after finding its start script:
-  // the build with threads where the page is cross-origin isolated (from its second visit
-  // on, when the service worker serves it), else the one on the browser's one thread.
+  // Start the program once every script of the page is in, after finding its start script
+  // and once the page knows whether it is cross-origin isolated (offline.js: on the first
+  // visit it reloads once to be): the build with threads where it is, else the one on the
+  // browser's one thread.
   function loadProgram() {
     const program = document.createElement('script');
     page.threads = window.crossOriginIsolated ? navigator.hardwareConcurrency : 1;
@@ -468,12 +469,9 @@
       page.say(texts.mustBeServed);
       return;
     }
-    page.findStartScript().then((script) => {
+    const found = page.findStartScript().then((script) => {
       startScript = script;
-      loadProgram();
-    }, (error) => {
-      page.say(error.message);
-      loadProgram();
-    });
+    }, (error) => page.say(error.message));
+    Promise.all([found, window.efieldOffline.settled]).then(loadProgram);
   });
 })();

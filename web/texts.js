@@ -1,6 +1,7 @@
 // The page's own texts in each language of the program, and the language the page speaks:
-// the one its address names (?lang=ru or ?lang=en), else Russian, as the program without
-// --lang. The program on the canvas speaks the same language (the page backend asks for
+// the one its address names (?lang=ru or ?lang=en), else the first of the browser's
+// languages that it speaks ("en-GB" is English), else Russian, as the program without
+// --lang takes the locale's. The program on the canvas speaks the same language (the page backend asks for
 // efieldTexts.language). Elements with a data-text attribute get the text of that name,
 // those with data-label it as their name for screen readers;
 // the switch in #languages reloads the page in another language, keeping the rest of its
@@ -181,7 +182,9 @@
   const ownNames = { ru: 'Русский', en: 'English' };
 
   const asked = new URLSearchParams(location.search).get('lang');
-  const language = Object.hasOwn(tables, asked) ? asked : 'ru';
+  const spoken = (name) => Object.hasOwn(tables, name);
+  const browsers = navigator.languages.map((tag) => tag.split('-')[0].toLowerCase()).find(spoken);
+  const language = spoken(asked) ? asked : browsers || 'ru';
 
   // The address of this page in another language.
   function addressIn(other) {
