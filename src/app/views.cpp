@@ -97,11 +97,12 @@ void refreshViews() {
   if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, charges, fastestPullKernel());
   if (viewShown(View::lines) && !views.current[int(View::lines)]) {
     // While the hand drags a charge the lines run out to the margin the frame rate allows;
-    // once it rests, to the field lines' own bound.
+    // once it rests, to the field lines' own bound. They are traced on the frame's own thread:
+    // a frame's lines take about a millisecond for 20 charges, less than starting workers.
     const bool dragged = heldCharge().index >= 0;
     const auto start = std::chrono::steady_clock::now();
     computeLiveLines(views.layers, charges, dragged ? views.liveMargin : fieldLineLimitPx(program.settings),
-                     fastestStepping(program.threads));
+                     fastestStepping(1));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (dragged && ms > liveLineBudgetMs) views.liveMargin = std::max(leastLiveLineMarginPx, views.liveMargin / 2);
     if (dragged && ms < liveLineBudgetMs / 4) views.liveMargin = std::min(mostLiveLineMarginPx, std::max(50, views.liveMargin * 2));
