@@ -645,11 +645,14 @@ void takeInput(const SDL_Event& event) {
   if (button >= 0) queueButton(event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release, x, y, button);
 }
 
-// React to one event: close, repaint, the window's own keys, the program's input.
+[[noreturn]] void endWindow(int status);
+
+// React to one event: close, repaint, the window's own keys, the program's input. Closing
+// the window is the user's end of the program, with status 0 wherever its script stood.
 void handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      endProgram(0);
+      endWindow(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         host.repaint = true;
@@ -764,7 +767,7 @@ void waitFrameWindow() {
   notePaceWait(host.pace);
 }
 
-void endWindow(int status) {
+[[noreturn]] void endWindow(int status) {
   if (host.frameStats && host.framesPresented > 0) {
     const double msEach = 1000.0 * double(host.presentCpu) / CLOCKS_PER_SEC / double(host.framesPresented);
     std::fprintf(stderr, "efield: %ld frames presented, %.3f ms CPU each\n", host.framesPresented, msEach);
