@@ -5,6 +5,7 @@
 // pass and the segment pass ask for.
 #include "equipotential/potentialfield.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
@@ -129,7 +130,7 @@ TEST(PotentialLanes, KeptPotentialsAreThoseWorkedOutAfresh) {
     SCOPED_TRACE((kernel ? nameOf(kernel->set, kernel->width) : "pixel by pixel") + ", arrangement " +
                  std::to_string(arrangement));
     std::vector<Charge> charges;
-    for (int i = 0, count = 1 + arrangement * 4; i < count; ++i) {
+    for (int i = 0, count = std::min(maxCharges, 1 + arrangement * 4); i < count; ++i) {
       int value = 0;
       while (value == 0) value = static_cast<int>(random() % 199) - 99;
       charges.push_back(Charge{static_cast<int16_t>(random() % 640), static_cast<int16_t>(random() % 480), value / 10.0});
