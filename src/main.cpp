@@ -370,7 +370,8 @@ int main(int argc, char** argv) {
   std::string error;
   if (options.grade) {
     GradeOptions grading{options.grade, options.submissions, options.csv, options.pictures,
-                         options.timeout ? options.timeout : GradeOptions{}.timeoutSeconds, options.language};
+                         options.timeout ? options.timeout : GradeOptions{}.timeoutSeconds, options.language,
+                         int(options.threads)};
     if (!gradeSubmissions(grading, stdout, error)) failWith(error);
     return 0;
   }

@@ -129,6 +129,7 @@ void reportEnd(int status, const char* message) {
   child = ChildGrading{task, &lessonCharges, fd, picture};
   resetProgram();
   program.language = options.language;
+  program.threads = options.threads;
   HeadlessOptions timing;
   timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
   timing.stuck = [](const char*) {};
@@ -374,11 +375,14 @@ void finishPlaying(Playing& playing, GradeRow& row, bool late) {
   }
 }
 
+// The threads the machine runs at once.
+size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 // Play every row's session, as many at once as the machine has threads, each started by
 // start(row, index, playing), which says false when it is not played.
 template <typename Start>
 void playAll(std::vector<GradeRow>& rows, Start start) {
-  const size_t most = std::max(1u, std::thread::hardware_concurrency());
+  const size_t most = cores();
   std::vector<Playing> running;
   size_t next = 0;
   while (next < rows.size() || !running.empty()) {
@@ -558,8 +562,12 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
   }
   const ChargeTable lessonCharges = alone[0].charges;
   std::vector<GradeRow> rows = listSubmissions(options);
+  // The sessions are played side by side, so each traces on its share of the cores: a class
+  // of them each on every core would crowd out one another past their time limits.
+  GradeOptions shared = options;
+  if (!shared.threads) shared.threads = int(std::max<size_t>(1, cores() / std::clamp<size_t>(rows.size(), 1, cores())));
   playAll(rows, [&](GradeRow& row, size_t index, Playing& playing) {
-    return startPlaying(lesson, lessonCharges, options, row, index, playing);
+    return startPlaying(lesson, lessonCharges, shared, row, index, playing);
   });
   // Sessions whose events are all the same, beyond the lesson's own, are the same work: a
   // renamed copy of a classmate's session is not that student's own.
