@@ -13,6 +13,7 @@
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/fonts.h"
+#include "platform/hand.h"
 #include "platform/instruments.h"
 #include "platform/views.h"
 
@@ -183,9 +184,13 @@ const Panel instrumentPanel{"instruments", PanelPlace::pointer, describeInstrume
 
 std::vector<ViewPixel> instrumentPixels() {
   std::vector<ViewPixel> pixels;
-  const TestChargePath& path = program.testPath;
-  addPath(pixels, path.fieldLine, fieldLineColor, 2);
-  addPath(pixels, path.moved, pathColor, 0);
+  // The path was made by the charges as they were: while one is dragged it steps aside
+  // (putting the charge down draws the work area afresh, and the path is gone).
+  if (heldCharge().index < 0) {
+    const TestChargePath& path = program.testPath;
+    addPath(pixels, path.fieldLine, fieldLineColor, 2);
+    addPath(pixels, path.moved, pathColor, 0);
+  }
   if (!probesShown()) return pixels;
   const int* x = instruments.probeX;
   const int* y = instruments.probeY;

@@ -35,7 +35,7 @@ std::string describeInstruments(int x, int y);
 extern const Panel instrumentPanel;
 
 // The pixels the instruments set over the picture now: the test charge's path and the
-// field line beside it, the ruler, the probes' markers.
+// field line beside it (not while a charge is held), the ruler, the probes' markers.
 std::vector<ViewPixel> instrumentPixels();
 
 }  // namespace efield

@@ -1,5 +1,6 @@
 #include "app/probe.h"
 
+#include "app/editing.h"
 #include "app/views.h"
 
 #include <algorithm>
@@ -35,10 +36,11 @@ const char* arrowFor(long degrees) {
 
 PointSums sumPoint(double x, double y) {
   PointSums reading;
-  const int acting = program.charges.chargeCount - (program.newChargePending ? 1 : 0);
+  const ChargeTable charges = chargesInHand();
+  const int acting = charges.chargeCount - (program.newChargePending ? 1 : 0);
   const int radius = program.settings.chargeRadius;
   for (int k = 1; k <= acting; ++k) {
-    const Charge& charge = program.charges.slots[k];
+    const Charge& charge = charges.slots[k];
     const double dx = x - charge.x, dy = y - charge.y;
     const double squared = dx * dx + dy * dy;
     // The marker's circles reach the pixels less than half a pixel beyond the radius.

@@ -27,7 +27,8 @@ struct PointSums {
   double potential = 0, potentialTerms = 0;
   double fieldX = 0, fieldY = 0, fieldTerms = 0;  // screen axes, y downwards
 };
-// The sums at (x, y) of the charges that act now, just as a field line drawn now would see them.
+// The sums at (x, y) of the charges that act now, just as a field line drawn now would see them
+// (while a charge is held, the charges as the hand has them).
 PointSums sumPoint(double x, double y);
 // value to three significant digits without an exponent ("11.8", "0.200", "19800"), and
 // "0" where the terms of its sum, of size terms, cancel.

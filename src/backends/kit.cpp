@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/instruments.h"
@@ -58,6 +59,9 @@ bool takeProbeButton(InputKind kind, int x, int y) {
   }
   return true;
 }
+
+// A release this close to its press (pixels each way) is a tap, not a drag.
+constexpr int tapSlack = 2;
 
 }  // namespace
 
@@ -130,6 +134,35 @@ void queueLaunch(LaunchStart start) {
 
 void queueViewToggle(View view, bool shown) {
   queueInput(InputEvent{.kind = InputKind::view, .view = view, .shown = shown});
+}
+
+void queueMovingSwitch(bool moving) { queueInput(InputEvent{.kind = InputKind::moving, .shown = moving}); }
+
+void queueChargeEdit(const ChargeEdit& edit) { queueInput(InputEvent{.kind = InputKind::edit, .edit = edit}); }
+
+bool takeHandPress(int x, int y) {
+  // A probe lies over the charges: a press on its marker, or one that puts a probe taken by
+  // a click down, is the probe's.
+  const bool probeHeld = hold.probe >= 0 && probesShown();
+  return !probeHeld && probeAt(x, y) < 0 && holdChargeAt(x, y);
+}
+
+void takeHandMotion(int x, int y, bool grid) { moveHeldCharge(x, y, grid); }
+
+bool takeHandRelease(int x, int y, bool grid) {
+  const HeldCharge held = heldCharge();
+  if (held.index < 0) return false;
+  releaseHeldCharge();
+  const bool tap = std::abs(x - held.fromX) <= tapSlack && std::abs(y - held.fromY) <= tapSlack;
+  queueChargeEdit(tap ? ChargeEdit{.kind = EditKind::edit, .x = held.fromX, .y = held.fromY}
+                      : ChargeEdit{.kind = EditKind::move, .x = held.fromX, .y = held.fromY, .toX = x, .toY = y, .grid = grid});
+  return true;
+}
+
+bool removeChargeAt(int x, int y) {
+  if (grabAt(x, y) < 0) return false;
+  queueChargeEdit(ChargeEdit{.kind = EditKind::remove, .x = x, .y = y});
+  return true;
 }
 
 std::string panelText(Panels panels, PanelPlace place, int x, int y, const char* between) {

@@ -4,8 +4,10 @@
 // where it stands, as a press and a release on the input route. Enter and Space stay keys
 // while the program reads keys (the title, a prompt) and while input the program has not
 // taken yet is queued (typed ahead after the click that opens a prompt, they are meant for
-// it); every other key stays a key. A probe's marker taken by Enter follows the pointer
-// until the next Enter puts it down (backends/kit.h).
+// it); every other key stays a key. While "Move charges" is on, Space over a charge takes
+// it into the hand and Space again puts it down where the arrows have carried it (a key
+// held down repeats, so the hand is a switch rather than a held key). A probe's marker
+// taken by Enter follows the pointer until the next Enter puts it down (backends/kit.h).
 #include "platform/keymap.h"
 
 namespace efield {

@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/instruments.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
@@ -22,6 +23,7 @@ void resetMachine() {
   clickTargets = ClickTargets{};
   for (int v = 0; v < viewCount; ++v) showView(View(v), false);
   instruments = Instruments{};
+  resetHand();
 }
 
 }  // namespace efield

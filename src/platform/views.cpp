@@ -4,7 +4,7 @@ namespace efield {
 
 namespace {
 
-constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros", "voltmeter", "ruler"};
+constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros", "lines", "voltmeter", "ruler"};
 
 // The views shown and who draws them.
 struct Views {

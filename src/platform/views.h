@@ -1,7 +1,8 @@
 #pragma once
 // The views a user may turn on over the program's picture: field arrows, a potential map,
-// the zero points of the field, and the instruments: the voltmeter's two probes and the
-// ruler between them (platform/instruments.h). They are never drawn into the surface: the picture a backend
+// the zero points of the field, its field lines traced live, and the instruments: the
+// voltmeter's two probes and the ruler between them (platform/instruments.h). They are
+// never drawn into the surface: the picture a backend
 // shows or writes (renderFrame) gets them on its way out, so that the program's own screen,
 // which its tracers read back, stays exactly as it draws it.
 #include <cstdint>
@@ -12,8 +13,8 @@
 namespace efield {
 
 // A view of the field.
-enum class View { arrows, map, zeros, voltmeter, ruler };
-constexpr int viewCount = 5;
+enum class View { arrows, map, zeros, lines, voltmeter, ruler };
+constexpr int viewCount = 6;
 
 // A pixel a view sets, in its own colour.
 struct ViewPixel {
@@ -30,15 +31,16 @@ bool viewShown(View view);
 void showView(View view, bool shown);
 // Whether any view is shown.
 bool anyViewShown();
-// The name of view in scripts and on the command line: "arrows", "map", "zeros",
+// The name of view in scripts and on the command line: "arrows", "map", "zeros", "lines",
 // "voltmeter", "ruler".
 const char* nameOfView(View view);
 // The view called name; false if there is none.
 bool parseViewName(std::string_view name, View& view);
 // Let draw add the shown views to every frame rendered from now on (null: none).
 void installViewDrawing(DrawViews draw);
-// Add the shown views to frame, a copy of the graphics surface, and whatever else the
-// program shows over its picture (the path of a test charge it has released).
+// Add the shown views to frame, a copy of the graphics surface, the work area as the hand
+// has it while a charge is held (platform/hand.h), and whatever else the program shows over
+// its picture (the path of a test charge it has released).
 void drawShownViews(Frame& frame);
 
 }  // namespace efield

@@ -1,8 +1,9 @@
 #pragma once
 // Input events: what a host or a script hands to the program, one keystroke or one button
-// of the mouse at a time, a view of the field turned on or off, or an instrument set (a
-// probe moved, the voltmeter's test charge, a test charge released), and the listeners
-// that hear of them (session/route.h delivers).
+// of the mouse at a time, a view of the field turned on or off, the "Move charges" switch,
+// an edit of the charges, or an instrument set (a probe moved, the voltmeter's test charge,
+// a test charge released), and the listeners that hear of them (session/route.h delivers).
+#include "platform/hand.h"
 #include "platform/instruments.h"
 #include "platform/keyboard.h"
 #include "platform/views.h"
@@ -10,17 +11,19 @@
 namespace efield {
 
 // What an input event does.
-enum class InputKind { key, click, press, release, view, probe, testCharge, launch };
+enum class InputKind { key, click, press, release, view, moving, edit, probe, testCharge, launch };
 
 // One input event: a keystroke, a button of the mouse at a screen position, a view shown
-// or taken away, or an instrument set (these never reach the keyboard buffer).
+// or taken away, the "Move charges" switch turned, an edit of the charges, or an
+// instrument set (these last never reach the keyboard buffer or the mouse driver).
 struct InputEvent {
   InputKind kind = InputKind::key;
   Keystroke key = {};  // key: the keystroke
   int x = 0, y = 0;    // click, press, release, probe: screen position
   int button = 0;      // press, release: 0 left, 1 right, 2 middle
   View view = View::arrows;  // view: the view
-  bool shown = false;  // view: shown from now on, else taken away
+  bool shown = false;  // view: shown from now on, else taken away; moving: charges move from now on, else not
+  ChargeEdit edit = {};  // edit: the edit
   Probe probe = Probe::a;  // probe: the probe moved to (x, y)
   double charge = 1;       // testCharge: the voltmeter's q from now on
   LaunchStart launch = {}; // launch: the test charge released

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/hand.h"
 #include "platform/host.h"
 #include "platform/instruments.h"
 #include "platform/keyboard.h"
@@ -178,6 +179,12 @@ void deliverInput(const InputEvent& event) {
       break;
     case InputKind::view:
       showView(event.view, event.shown);
+      break;
+    case InputKind::moving:
+      setChargesMoving(event.shown);
+      break;
+    case InputKind::edit:
+      postChargeEdit(event.edit);
       break;
     case InputKind::probe:
       moveProbe(event.probe, event.x, event.y);

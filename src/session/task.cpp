@@ -25,11 +25,13 @@ namespace efield {
 //   work Q X1 Y1 X2 Y2 [=] W ± T       W = Q·ΔV, the work to carry a test charge Q from the first point to the second
 //   path X Y Q M [VX VY] reaches X2 Y2 ± R
 //                                      a test charge Q of mass M released at (X, Y) passes within R px of (X2, Y2)
-// ± may be written +-.
+// ± may be written +-, and may touch its tolerance (±0.5); a number may have a decimal comma
+// (0,5), as Russian writes it.
 
 namespace {
 
-// The words of text, split at blanks; a word from '#' on ends them (a comment).
+// The words of text, split at blanks, a ± (or +-) that touches the number after it a word
+// of its own; a word from '#' on ends them (a comment).
 std::vector<std::string_view> splitCheckWords(std::string_view text) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -41,7 +43,15 @@ std::vector<std::string_view> splitCheckWords(std::string_view text) {
     const size_t start = i;
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
     if (text[start] == '#') break;
-    words.push_back(text.substr(start, i - start));
+    std::string_view word = text.substr(start, i - start);
+    for (const std::string_view sign : {std::string_view("±"), std::string_view("+-")}) {
+      if (word.size() > sign.size() && word.starts_with(sign)) {
+        words.push_back(sign);
+        word.remove_prefix(sign.size());
+        break;
+      }
+    }
+    words.push_back(word);
   }
   return words;
 }
@@ -64,10 +74,13 @@ struct CheckReader {
     ++next;
     return true;
   }
-  // A real number, as the probe shows them (digits, a point, a sign, an exponent).
+  // A real number, as the probe shows them (digits, a point or a comma, a sign, an exponent).
   bool readNumber(double& value, const char* what) {
     if (atEnd()) return fail(std::string("check needs ") + what);
-    if (!parseReal(words[next], value)) return fail("bad number \"" + escapeForMessage(words[next]) + "\"");
+    std::string word(words[next]);
+    if (const size_t comma = word.find(','); comma != std::string::npos && word.find('.') == std::string::npos)
+      word[comma] = '.';
+    if (!parseReal(word, value)) return fail("bad number \"" + escapeForMessage(words[next]) + "\"");
     ++next;
     return true;
   }
@@ -143,6 +156,8 @@ bool readField(CheckReader& reader, TaskCheck& check) {
 bool readEquipotential(CheckReader& reader, TaskCheck& check) {
   while (!reader.atEnd() && reader.peek() != "=" && reader.peek() != "±" && reader.peek() != "+-") {
     TaskPoint point;
+    if (check.points.size() == largestCheckPoints)
+      return reader.fail("more than " + std::to_string(largestCheckPoints) + " points, too many for a check");
     if (!reader.readPoint(point)) return false;
     check.points.push_back(point);
   }
@@ -241,6 +256,10 @@ std::string joinWords(const std::vector<std::string_view>& words) {
 }  // namespace
 
 bool parseTaskLine(std::string_view command, std::string_view rest, Task& task, std::string& error) {
+  if (task.text.size() + task.checks.size() == largestTaskLines) {
+    error = "more than " + std::to_string(largestTaskLines) + " task and check lines, too many for a task";
+    return false;
+  }
   if (command == "task") {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     TaskText line;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The instruments in a real window on a virtual X display: F3 and F4 show the voltmeter
+# The instruments in a real window on a virtual X display: F1 and F2 show the voltmeter
 # and the ruler, whose line the window's title shows; probe B dragged with the mouse and
 # probe A taken and put down by the keyboard's pointer follow the pointer; F10 releases a
 # test charge at A, drawn at its pace under the Stop button; none of these keys reaches the
@@ -22,7 +22,7 @@ keys 5 0 Return
 click 437 277
 keys minus 5 0 Return
 await_line session.txt "key Enter"
-keys F3 F4
+keys F1 F2
 await_line session.txt "view ruler on"
 await_title "efield*A (200, 300) φ = *ΔV = φB − φA = *AB = 240 px = 6.00 шагов сетки, 0°*"
 
@@ -55,6 +55,6 @@ play_back upto_launch.txt played.png
   fail "the playback with the instruments differs from the window in $(compare -metric AE played.png instruments.png null: 2>&1) pixels"
 kill -9 "$program"
 wait "$program" 2>/dev/null
-! grep -q 'key F\(3\|4\|9\|10\)' session.txt || fail "an instrument's key reached the program: $(cat session.txt)"
+! grep -q 'key F\(1\|2\|9\|10\)' session.txt || fail "an instrument's key reached the program: $(cat session.txt)"
 ! grep -q '^press 440 300\|^press 200 300' session.txt || fail "a press on a probe reached the program: $(cat session.txt)"
-echo "passed: F3, F4 and F10 show the voltmeter and the ruler and release a test charge, the probes follow the mouse and the keyboard's pointer, and the recording plays them back"
+echo "passed: F1, F2 and F10 show the voltmeter and the ruler and release a test charge, the probes follow the mouse and the keyboard's pointer, and the recording plays them back"

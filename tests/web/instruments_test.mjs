@@ -30,13 +30,13 @@ async function testInstruments(options, browser, url, language) {
 
   // The voltmeter by its key, the ruler by its switch; their line under the picture.
   await page.locator('#screen').focus();
-  await page.keyboard.press('F3');
-  await waitForProgram(page, 'after F3');
+  await page.keyboard.press('F1');
+  await waitForProgram(page, 'after F1');
   await page.click('#view-ruler');
   await waitForProgram(page, 'after the ruler switch');
   await page.waitForFunction(() => /ΔV = φB − φA = .*AB = 240 px/.test(document.getElementById('instruments').textContent),
     null, { timeout: waitMs });
-  check(await page.isChecked('#view-voltmeter'), `${language}: the voltmeter's switch did not follow F3`);
+  check(await page.isChecked('#view-voltmeter'), `${language}: the voltmeter's switch did not follow F1`);
   const probes = `${charges}\nview voltmeter on\nview ruler on`;
   const shown = runHeadless(options, `probes-${language}`, probes, args).picture;
   check(!comparePictures(shown, await canvasPicture(page)), `${language}: the probes on the canvas: ${comparePictures(shown, await canvasPicture(page))}`);
