@@ -2,7 +2,8 @@
 // ruler's readings against a Coulomb sum written here, at a table of points; a test
 // charge's motion against a fourth-order Runge-Kutta integration with a step a hundred
 // times finer, its energy along the path, and the ends of its path; the run that draws it
-// (its pixels in the frame, Stop); the probes drawn over the picture and the panel's line.
+// (its pixels in the frame, Stop); the probes drawn over the picture and the panel's line;
+// the readings and the path while a charge is dragged.
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/instruments.h"
 #include "platform/views.h"
 #include "scenario.h"
@@ -335,6 +337,43 @@ TEST_F(InstrumentsTest, StopEndsAPathOnTheWay) {
   // Without a charge there is nothing to move it: the box that says so, and no path.
   ASSERT_EQ(runScenario("key Space\nlaunch 260 250 1 1\nkey Space\n").status, 3);
   EXPECT_TRUE(program.testPath.moved.empty());
+}
+
+// While a charge is dragged the voltmeter reads the charges as the hand has them, and the
+// path of the test charge, made by the charges as they were, steps aside; once the charge
+// is put down the reading is the one the drag showed.
+TEST_F(InstrumentsTest, TheInstrumentsFollowAChargeInTheHand) {
+  const std::string setUp = placing({{203, 283, 50}, {437, 277, -50}}) +
+                            "launch 260 250 1 1\nwait 100000\nkey Space\nview voltmeter on\nprobe a 250 350\nprobe b 400 350\n";
+  ASSERT_EQ(runScenario(setUp + "moving on\n", Language::english).status, 3);
+  const ChargeTable before = program.charges;
+  ASSERT_FALSE(program.testPath.moved.empty());
+  const auto pathPixels = [] {
+    int red = 0;
+    for (const ViewPixel& pixel : instrumentPixels()) red += pixel.color == 4;
+    return red;
+  };
+  EXPECT_GT(pathPixels(), 100);
+  ASSERT_TRUE(holdChargeAt(204, 284));
+  moveHeldCharge(320, 330, false);
+  ChargeTable inHand = before;
+  inHand.slots[1].x = 320;
+  inHand.slots[1].y = 330;
+  const InstrumentReading held = readInstruments(250, 350, 400, 350, 1);
+  const double a = potentialOf(inHand, 250, 350), b = potentialOf(inHand, 400, 350);
+  EXPECT_NEAR(held.potential[0], a, 1e-12 * std::fabs(a));
+  EXPECT_NEAR(held.voltage, b - a, 1e-12 * (std::fabs(a) + std::fabs(b)));
+  EXPECT_GT(std::fabs(held.potential[0] - potentialOf(before, 250, 350)), 1) << "the reading has not moved with the charge";
+  const std::string heldLine = describeInstruments(-1, -1);
+  EXPECT_EQ(pathPixels(), 0) << "the path of the charges as they were shows during the drag";
+  releaseHeldCharge();
+  EXPECT_GT(pathPixels(), 100) << "let go without a move, the path is back";
+  ASSERT_EQ(runScenario(setUp + "move 203 283 320 330\n", Language::english).status, 3);
+  EXPECT_EQ(pathPixels(), 0) << "the work area drawn afresh keeps no path";
+  const InstrumentReading putDown = readInstruments(250, 350, 400, 350, 1);
+  EXPECT_EQ(putDown.potential[0], held.potential[0]);
+  EXPECT_EQ(putDown.voltage, held.voltage);
+  EXPECT_EQ(describeInstruments(-1, -1).substr(0, heldLine.find("   |   ")), heldLine.substr(0, heldLine.find("   |   ")));
 }
 
 }  // namespace
