@@ -4,7 +4,7 @@
 # probe A taken and put down by the keyboard's pointer follow the pointer; F10 releases a
 # test charge at A, drawn at its pace under the Stop button; none of these keys reaches the
 # program, and the recording (view, probe and launch lines) plays back headless to the
-# window's picture.
+# window's picture; a charge dragged moves the voltmeter's reading before it is put down.
 #
 #   bash instruments_window.sh /path/to/efield
 set -u
@@ -53,8 +53,20 @@ cp session.txt upto_launch.txt
 play_back upto_launch.txt played.png
 [[ "$(compare -metric AE played.png instruments.png null: 2>&1)" == 0 ]] ||
   fail "the playback with the instruments differs from the window in $(compare -metric AE played.png instruments.png null: 2>&1) pixels"
+
+# With "Move charges" on, +50 dragged from (203, 283) to (260, 330): the voltmeter reads
+# the charges as the hand has them while the button is still down (φ(A) from 29.4 to 9.73).
+await_title "efield*A (201, 220) φ = 29.4*"
+keys F4
+await_line session.txt "moving on"
+xdotool mousemove --window "$window" 203 283 mousedown 1
+for x in 220 240 260; do xdotool mousemove --window "$window" "$x" $((283 + (x - 203) * 47 / 57)); sleep 0.05; done
+await_title "efield*A (201, 220) φ = 9.73*"
+xdotool mouseup 1
+await_line session.txt "move 203 283 260 330"
+await_title "efield*A (201, 220) φ = 9.73*"
 kill -9 "$program"
 wait "$program" 2>/dev/null
 ! grep -q 'key F\(1\|2\|9\|10\)' session.txt || fail "an instrument's key reached the program: $(cat session.txt)"
 ! grep -q '^press 440 300\|^press 200 300' session.txt || fail "a press on a probe reached the program: $(cat session.txt)"
-echo "passed: F1, F2 and F10 show the voltmeter and the ruler and release a test charge, the probes follow the mouse and the keyboard's pointer, and the recording plays them back"
+echo "passed: F1, F2 and F10 show the voltmeter and the ruler and release a test charge, the probes follow the mouse and the keyboard's pointer, the recording plays them back, and the voltmeter follows a charge dragged"
