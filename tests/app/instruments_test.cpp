@@ -28,14 +28,6 @@ namespace efield {
 
 namespace {
 
-// The script that places the charges (x, y, typed value) after the title screen.
-std::string placing(const std::vector<std::array<int, 3>>& charges) {
-  std::string script = "key Space\n";
-  for (const auto& [x, y, v] : charges)
-    script += "click " + std::to_string(x) + " " + std::to_string(y) + "\ntype " + std::to_string(v) + "\nkey Enter\n";
-  return script;
-}
-
 // Coulomb's potential of typed charges at (x, y), in the units typed: 50 Σ v / d.
 double potentialOf(const ChargeTable& charges, double x, double y) {
   double sum = 0;

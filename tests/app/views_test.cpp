@@ -25,14 +25,6 @@ namespace efield {
 
 namespace {
 
-// The script that places the charges (x, y, typed value) after the title screen.
-std::string placing(const std::vector<std::array<int, 3>>& charges) {
-  std::string script = "key Space\n";
-  for (const auto& [x, y, v] : charges)
-    script += "click " + std::to_string(x) + " " + std::to_string(y) + "\ntype " + std::to_string(v) + "\nkey Enter\n";
-  return script;
-}
-
 // Coulomb's field of the program's charges at (x, y), in the units typed: 500 Σ q (p - c) / d³.
 std::array<double, 2> fieldOf(double x, double y) {
   double ex = 0, ey = 0;

@@ -54,6 +54,13 @@ ScenarioResult runUnderScript(const std::string& script, Language spoken, bool s
 
 }  // namespace
 
+std::string placing(const std::vector<std::array<int, 3>>& charges) {
+  std::string script = "key Space\n";
+  for (const auto& [x, y, v] : charges)
+    script += "click " + std::to_string(x) + " " + std::to_string(y) + "\ntype " + std::to_string(v) + "\nkey Enter\n";
+  return script;
+}
+
 ScenarioResult runScenario(const std::string& script, Language spoken) {
   return runUnderScript(script, spoken, false, [] { runProgram(); });
 }
