@@ -55,11 +55,11 @@ const char usageOptions[] =
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
     "                     the pictures folder of the desktop, else ~/Pictures)\n";
-const char usageMoreOptions[] =
+const char usageViews[] =
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
-    "                     of arrows (the field's direction and strength), map (the\n"
-    "                     potential in colour bands), zeros (where the field\n"
-    "                     vanishes), with commas\n"
+    "                     of their names with commas; in the window each view's key\n"
+    "                     shows it or takes it away:\n";
+const char usageMoreOptions[] =
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
@@ -85,10 +85,10 @@ const char usageMoreOptions[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
-    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
-    "take away the arrows, the map and the zero points; in a lesson with a task F8\n"
-    "checks it and Shift+F8 hands it in; F9 switches the pointer keys\n"
-    "(--pointer-keys) on and off. None of them reaches the program.\n"
+    "saves the screen as a PNG file, Shift+F12 as an SVG file; the keys of the views\n"
+    "(--view) show or take them away; in a lesson with a task F8 checks it and\n"
+    "Shift+F8 hands it in; F9 switches the pointer keys (--pointer-keys) on and off.\n"
+    "None of them reaches the program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n";
 const char usageKeyNames[] =
@@ -119,7 +119,10 @@ std::string helpText() {
   }
   const std::string usage = "--lang " + joinLanguageNames("|", "|");
   const std::string text = "the language of the program's texts: " + languageList;
-  return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
+  std::string views;
+  for (const ViewRow& row : viewRows)
+    views += formatHelpEntry({"  " + std::string(row.name) + " (" + std::string(row.windowKey) + ")", row.shows}, 21);
+  return usageOptions + formatHelpEntry({usage, text}, 21) + usageViews + views + usageMoreOptions +
          describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
          usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
 }
@@ -194,7 +197,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     const size_t end = std::min(list.find(',', start), list.size());
     View view;
     if (!parseViewName(list.substr(start, end - start), view))
-      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+      failWith("--view needs views from " + joinViewNames(", ", " and ") + " with commas, not \"" + escapeForMessage(list) + "\"");
     views[int(view)] = true;
     start = end + 1;
   }

@@ -37,9 +37,8 @@
       savePicture: 'Сохранить картинку',
       saveSvg: 'SVG',
       views: 'Виды:',
-      viewArrows: 'стрелки (F5)',
-      viewMap: 'карта потенциала (F6)',
-      viewZeros: 'нули поля (F7)',
+      // Each view of the program by its name (the switch adds its key).
+      viewNames: { arrows: 'стрелки', map: 'карта потенциала', zeros: 'нули поля' },
       loading: 'Загрузка…',
       mustBeServed: 'Открытая из файла, страница не может запустить программу: её папку нужно отдать веб-сервером, ' +
         'например «python3 -m http.server -d build/web» (или «make serve»), и открыть http://127.0.0.1:8000/.',
@@ -108,9 +107,7 @@
       savePicture: 'Save picture',
       saveSvg: 'SVG',
       views: 'Views:',
-      viewArrows: 'arrows (F5)',
-      viewMap: 'potential map (F6)',
-      viewZeros: 'zero points (F7)',
+      viewNames: { arrows: 'arrows', map: 'potential map', zeros: 'zero points' },
       loading: 'Loading…',
       mustBeServed: 'Opened from a file, the page cannot start the program: serve its folder with a web server, ' +
         'for example "python3 -m http.server -d build/web" (or "make serve"), and open http://127.0.0.1:8000/.',

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 
+#include "app/svgelements.h"
 #include "equipotential/potential.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -67,6 +70,98 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   return false;
 }
 
+// The arrows into frame, in the colour that shows over its background.
+void drawArrows(Frame& frame, const ViewLayers& layers, uint8_t background) {
+  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
+  for (const ViewPixel& pixel : layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
+}
+
+// The map into frame, where it has the background colour.
+void drawMap(Frame& frame, const ViewLayers& layers, uint8_t background) {
+  for (int y = workAreaTop; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x)
+      if (frame.pixels[y][x] == background && layers.map[size_t(y) * screenWidth + x] != noMapColor)
+        frame.pixels[y][x] = layers.map[size_t(y) * screenWidth + x];
+}
+
+// The zero points' markers into frame.
+void drawZeros(Frame& frame, const ViewLayers& layers, uint8_t) {
+  for (const ViewPixel& pixel : layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+}
+
+// The arrows as SVG lines, each with its head.
+std::string arrowsAsSvg(const ViewLayers& layers, int background) {
+  const int color = arrowColor(background, viewShown(View::map));
+  std::string out = "<g stroke-linecap=\"round\">\n";
+  for (const FieldArrow& arrow : layers.arrows) {
+    out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
+    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+    const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
+    const double head = std::min(arrowHead, length / 2);
+    for (const double side : {-1.0, 1.0})
+      out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
+                         arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
+  }
+  return out + "</g>\n";
+}
+
+// The map as SVG areas of its bands.
+std::string mapAsSvg(const ViewLayers& layers, int) {
+  return areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+    const uint8_t color = layers.map[size_t(y) * screenWidth + x];
+    return color == noMapColor ? -1 : int(color);
+  });
+}
+
+// The zero points as SVG diamonds.
+std::string zerosAsSvg(const ViewLayers& layers, int) {
+  std::string out;
+  for (const FieldZero& zero : layers.zeros) {
+    const double x = std::round(zero.x) + 0.5, y = std::round(zero.y) + 0.5;
+    out += "<polygon points=\"" + numberOf(x - 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y - 4.5) +
+           " " + numberOf(x + 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y + 4.5) + "\" fill=\"" +
+           colorOf(14) + "\" stroke=\"" + colorOf(0) + "\" stroke-width=\"2\"/>\n";
+  }
+  return out;
+}
+
+// How a view is worked out from the charges and the settings (with the fastest kernels),
+// drawn into a frame, and written into an SVG picture. A view under the picture shows only
+// where the screen has its background colour, and before the views over everything.
+struct ViewDrawing {
+  View view;
+  bool under;
+  void (*compute)(ViewLayers& layers, const ChargeTable& charges, const Settings& settings);
+  void (*draw)(Frame& frame, const ViewLayers& layers, uint8_t background);
+  std::string (*svg)(const ViewLayers& layers, int background);
+};
+
+// The drawing of every view, in the order of viewRows (platform/views.h).
+constexpr ViewDrawing viewDrawings[] = {
+    {View::arrows, false,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings& settings) {
+       computeArrows(layers, charges, settings, fastestPullKernel());
+     },
+     drawArrows, arrowsAsSvg},
+    {View::map, true,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeMap(layers, charges, fastestPotentialKernel()); },
+     drawMap, mapAsSvg},
+    {View::zeros, false,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeZeros(layers, charges, fastestPullKernel()); },
+     drawZeros, zerosAsSvg},
+};
+static_assert(std::size(viewDrawings) == viewCount, "every view of viewRows has its row of drawing");
+
+// Whether every row of drawing stands at its view and has all its functions.
+constexpr bool viewDrawingsComplete() {
+  for (int v = 0; v < viewCount; ++v) {
+    const ViewDrawing& row = viewDrawings[v];
+    if (row.view != View(v) || !row.compute || !row.draw || !row.svg) return false;
+  }
+  return true;
+}
+static_assert(viewDrawingsComplete(), "every row of viewDrawings stands at its View and has its functions");
+
 // Bring the views shown up to the program's charges and settings.
 void refreshViews() {
   const ViewKey key{program.charges, program.settings.gridColumns, program.settings.chargeRadius};
@@ -74,11 +169,11 @@ void refreshViews() {
     views.key = key;
     std::fill(std::begin(views.current), std::end(views.current), false);
   }
-  if (viewShown(View::map) && !views.current[int(View::map)]) computeMap(views.layers, program.charges, fastestPotentialKernel());
-  if (viewShown(View::arrows) && !views.current[int(View::arrows)])
-    computeArrows(views.layers, program.charges, program.settings, fastestPullKernel());
-  if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, program.charges, fastestPullKernel());
-  for (int v = 0; v < viewCount; ++v) views.current[v] = views.current[v] || viewShown(View(v));
+  for (const ViewDrawing& row : viewDrawings) {
+    if (!viewShown(row.view) || views.current[int(row.view)]) continue;
+    row.compute(views.layers, program.charges, program.settings);
+    views.current[int(row.view)] = true;
+  }
 }
 
 }  // namespace
@@ -177,18 +272,16 @@ void drawViews(Frame& frame) {
   if (program.panelShown) return;
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
-  if (viewShown(View::map)) {
-    for (int y = workAreaTop; y < screenHeight; ++y)
-      for (int x = 0; x < screenWidth; ++x)
-        if (frame.pixels[y][x] == background && views.layers.map[size_t(y) * screenWidth + x] != noMapColor)
-          frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
-  }
-  if (viewShown(View::arrows)) {
-    const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
-    for (const ViewPixel& pixel : views.layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
-  }
-  if (viewShown(View::zeros))
-    for (const ViewPixel& pixel : views.layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+  for (const bool under : {true, false})
+    for (const ViewDrawing& row : viewDrawings)
+      if (row.under == under && viewShown(row.view)) row.draw(frame, views.layers, background);
+}
+
+std::string viewsAsSvg(const ViewLayers& layers, bool under) {
+  std::string out;
+  for (const ViewDrawing& row : viewDrawings)
+    if (row.under == under && viewShown(row.view)) out += row.svg(layers, program.settings.backgroundColor);
+  return out;
 }
 
 const FieldZero* zeroNear(int x, int y) {
