@@ -60,8 +60,10 @@ LoopStep runFieldLineCommand() {
     showNoChargesBox();
     return LoopStep::restartMainScreen;
   }
-  noteLinesDrawn(0);
-  runWatched(WatchedCommand::fieldLineRun, runFieldLines);
+  noteLinesDrawn(0, LinesDrawn::unfinished);
+  bool whole = false;
+  runWatched(WatchedCommand::fieldLineRun, [&whole] { whole = runFieldLines(); });
+  noteLinesDrawn(0, whole ? LinesDrawn::whole : LinesDrawn::unfinished);
   return LoopStep::reenterMainLoop;
 }
 
@@ -74,8 +76,10 @@ LoopStep runEquipotentialCommand() {
   }
   const int typed = askPotential();
   if (typed != 0) {
-    noteLinesDrawn(typed);
-    runWatched(WatchedCommand::equipotentialRun, [typed] { runEquipotential(typed); }, typed);
+    noteLinesDrawn(typed, LinesDrawn::unfinished);
+    bool whole = false;
+    runWatched(WatchedCommand::equipotentialRun, [typed, &whole] { whole = runEquipotential(typed); }, typed);
+    noteLinesDrawn(typed, whole ? LinesDrawn::whole : LinesDrawn::unfinished);
   }
   return LoopStep::reenterMainLoop;
 }

@@ -30,25 +30,25 @@ int askPotential() {
   return typed;
 }
 
-void runEquipotential(int typedPotential) {
+bool runEquipotential(int typedPotential) {
   EquipotentialState& state = program.equipotential;
   resetForRun(state);
   showStopButton();
   const ChargeTable& charges = program.charges;
   const double v = double(typedPotential) * 2 / 1000;
-  bool oppositeFound = false;
+  bool oppositeFound = false, whole = true;
   for (int k = 1; k <= charges.chargeCount; ++k) {
     if (oppositeToPotential(charges.slots[k], v)) oppositeFound = true;
   }
   if (oppositeFound) {
     findSegmentStartPoints(state, charges, v);
-    traceEquipotentials(state, charges, v);
+    whole = traceEquipotentials(state, charges, v);
   }
   // A key that ended the first pass must not end the second as well.
   if (keyPressed()) readKey();
   resetForPass(state);
   findColumnStartPoints(state, charges, v);
-  traceEquipotentials(state, charges, v);
+  return traceEquipotentials(state, charges, v) && whole;
 }
 
 }  // namespace efield

@@ -212,9 +212,10 @@ static bool goesRoundForEver(const EquipotentialState& state, Trace& trace) {
   return false;
 }
 
-void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v) {
+bool traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v) {
   // The potentials of every step's candidates, the charges laid out for the lanes once.
   const PotentialField field(charges);
+  bool whole = true;
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;
     trace.m = m;
@@ -228,9 +229,12 @@ void traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, 
       makeStep(state, field, v, trace);
       // The key test comes first so that the host is polled after every step. A trace that
       // would go round for ever, drawing nothing new, ends as one that closes does.
-      ended = keyPressed() || trace.closed || state.stopRequested || goesRoundForEver(state, trace);
+      const bool cut = keyPressed() || state.stopRequested;
+      whole = whole && !cut;
+      ended = cut || trace.closed || goesRoundForEver(state, trace);
     }
   }
+  return whole;
 }
 
 }  // namespace efield

@@ -46,9 +46,9 @@ bool stopClicked() {
 
 }  // namespace
 
-void runFieldLines() { runFieldLinesWith(fastestStepping(program.threads)); }
+bool runFieldLines() { return runFieldLinesWith(fastestStepping(program.threads)); }
 
-void runFieldLinesWith(const Stepping& stepping) {
+bool runFieldLinesWith(const Stepping& stepping) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
@@ -62,22 +62,28 @@ void runFieldLinesWith(const Stepping& stepping) {
     const Charge& second = traced.slots[2];
     line(first.x, first.y, second.x, second.y);
   }
-  bool finished = false;
+  bool finished = false, stopped = false;
   while (!finished) {
     Segment segment;
     if (run.traceStep(segment)) line(segment.fromX, segment.fromY, segment.toX, segment.toY);
     finished = run.done();
     // The mouse is queried on every pass, the last one included, so that a click on Stop is
     // used up here and not taken by the main loop for a click on Exit. A waiting key is
-    // only looked at: it stays for the next prompt.
-    if (stopClicked()) finished = true;
-    if (keyPressed()) finished = true;
+    // only looked at: it stays for the next prompt. Both are asked on every pass (each is
+    // a poll). A Stop or a key on the last step ends a run that was done anyway.
+    const bool stopClick = stopClicked();
+    const bool key = keyPressed();
+    if (stopClick || key) {
+      stopped = !finished;
+      finished = true;
+    }
     for (long quiet; !finished && (quiet = quietPolls() / pollsPerStep) > 0;) {
       const long passed = run.passUndrawnSteps(quiet);
       if (passed == 0) break;
       passPolls(passed * pollsPerStep);
     }
   }
+  return !stopped;
 }
 
 }  // namespace efield

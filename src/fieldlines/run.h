@@ -6,9 +6,10 @@
 namespace efield {
 
 // Draw the field lines of the placed charges under the Stop button until done, a key or
-// Stop, the lines stepped as this machine steps fastest on the threads the program may use.
-void runFieldLines();
+// Stop, the lines stepped as this machine steps fastest on the threads the program may use;
+// true when the run ended by itself, every line drawn.
+bool runFieldLines();
 // The same, the lines stepped as given: the picture and the polls are the same either way.
-void runFieldLinesWith(const Stepping& stepping);
+bool runFieldLinesWith(const Stepping& stepping);
 
 }  // namespace efield

@@ -90,18 +90,23 @@ CheckResult checkEquipotential(const TaskCheck& check) {
   return {allWithin, formatWhy(words.givenPotential, points, shown(lowest), shown(highest), check.value, check.tolerance)};
 }
 
-// Whether the runs' lines on the work area are those of the charges placed now.
-bool linesOfTheseCharges() { return sameCharges(program.shown.charges, program.charges); }
+// How far the runs have drawn the lines of drawn (a field of program.shown) for the charges
+// placed now.
+LinesDrawn linesOfTheseCharges(LinesDrawn drawn) {
+  return sameCharges(program.shown.charges, program.charges) ? drawn : LinesDrawn::none;
+}
 
+// Drawn means drawn whole: a run ended by a key or Stop has left its lines unfinished.
 CheckResult checkDrawn(const TaskCheck& check) {
   const TaskTexts& words = texts().task;
-  if (check.kind == CheckKind::fieldLinesDrawn) {
-    const bool drawn = linesOfTheseCharges() && program.shown.fieldLines;
-    return {drawn, drawn ? words.fieldLinesDrawn : words.fieldLinesMissing};
-  }
-  const int typed = int(check.value);
-  const bool drawn = linesOfTheseCharges() && program.shown.potentials[typed + 99];
-  return {drawn, formatWhy(drawn ? words.equipotentialDrawn : words.equipotentialMissing, check.value)};
+  const bool fieldLines = check.kind == CheckKind::fieldLinesDrawn;
+  const LinesDrawn drawn =
+      linesOfTheseCharges(fieldLines ? program.shown.fieldLines : program.shown.potentials[int(check.value) + 99]);
+  const char* const fieldLineWords[] = {words.fieldLinesMissing, words.fieldLinesStopped, words.fieldLinesDrawn};
+  const char* const equipotentialWords[] = {words.equipotentialMissing, words.equipotentialStopped,
+                                            words.equipotentialDrawn};
+  const char* said = (fieldLines ? fieldLineWords : equipotentialWords)[int(drawn)];
+  return {drawn == LinesDrawn::whole, fieldLines ? said : formatWhy(said, check.value)};
 }
 
 // Whether every charge of the lesson is still placed, at its pixel with its value (in any slot).

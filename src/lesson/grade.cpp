@@ -274,14 +274,53 @@ void playAll(const Script& lesson, const GradeOptions& options, std::vector<Grad
   }
 }
 
-// The number of characters of UTF-8 text.
-size_t countCharacters(const std::string& text) {
-  return size_t(std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+// The columns a terminal gives a character: two for the wide ones (CJK, Hangul, full-width
+// forms, emoji), none for combining marks, joiners and variation selectors, else one.
+size_t columnsOf(char32_t c) {
+  struct Range {
+    char32_t first, last;
+  };
+  static constexpr Range none[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A},
+                                   {0x064B, 0x065F}, {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+                                   {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF}};
+  static constexpr Range wide[] = {{0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+                                   {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+                                   {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+                                   {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+                                   {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F5},   {0x26FA, 0x26FD},
+                                   {0x2705, 0x2705},   {0x270A, 0x270B},   {0x2728, 0x2728},   {0x274C, 0x274C},
+                                   {0x2753, 0x2755},   {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},
+                                   {0x27BF, 0x27BF},   {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},
+                                   {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},
+                                   {0xA000, 0xA4CF},   {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},
+                                   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
+                                   {0x16FE0, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+                                   {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F2FF}, {0x1F300, 0x1F64F},
+                                   {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+                                   {0x20000, 0x3FFFD}};
+  const auto in = [c](const auto& ranges) {
+    return std::any_of(std::begin(ranges), std::end(ranges), [c](Range r) { return c >= r.first && c <= r.last; });
+  };
+  return in(none) ? 0 : in(wide) ? 2 : 1;
 }
 
-// text padded with blanks to width characters.
+// The columns a terminal gives UTF-8 text, read as it is written (escaped text is valid).
+size_t countColumns(const std::string& text) {
+  size_t columns = 0;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned lead = static_cast<unsigned char>(text[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < text.size(); ++k) c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    columns += columnsOf(c);
+    i += length;
+  }
+  return columns;
+}
+
+// text padded with blanks to width columns.
 std::string padded(const std::string& text, size_t width) {
-  const size_t length = countCharacters(text);
+  const size_t length = countColumns(text);
   return text + std::string(length < width ? width - length : 0, ' ');
 }
 
@@ -294,8 +333,8 @@ void printTable(const Script& lesson, const GradeOptions& options, const std::ve
   for (size_t i = 0; i < checks.size(); ++i) std::fprintf(out, "  %2zu  %s\n", i + 1, checks[i].source.c_str());
   size_t nameWidth = 4, fileWidth = 4;
   for (const GradeRow& row : rows) {
-    nameWidth = std::max(nameWidth, countCharacters(shownName(row)));
-    fileWidth = std::max(fileWidth, countCharacters(escapeForMessage(row.file)));
+    nameWidth = std::max(nameWidth, countColumns(shownName(row)));
+    fileWidth = std::max(fileWidth, countColumns(escapeForMessage(row.file)));
   }
   std::string heading = padded("name", nameWidth) + "  " + padded("file", fileWidth) + "  passed  ";
   for (size_t i = 0; i < checks.size(); ++i) heading += padded(std::to_string(i + 1), 3);
@@ -317,13 +356,21 @@ void printTable(const Script& lesson, const GradeOptions& options, const std::ve
   }
 }
 
-// A field of a CSV row: quoted when it holds a comma, a quote or a line end.
+// A field of a CSV row as a spreadsheet takes it: its control characters and bidi controls
+// escaped (the student's bytes as \xNN); quoted when it holds a comma, a quote or a line
+// end; and text, never a formula, when it begins as one would (=, +, -, @, a tab or a CR):
+// then with a ' in front.
 std::string csvField(const std::string& text) {
-  if (text.find_first_of(",\"\n\r") == std::string::npos) return text;
+  std::string field = escapeForMessage(text);
+  if (!field.empty() && std::string_view("=+-@\t\r").find(field[0]) != std::string_view::npos) field = "'" + field;
+  if (field.find_first_of(",\"\n\r") == std::string::npos) return field;
   std::string quoted = "\"";
-  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  for (char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
   return quoted + "\"";
 }
+
+// The mark that tells a spreadsheet the CSV is UTF-8, so that Cyrillic names open as written.
+constexpr char utf8Mark[] = "\xEF\xBB\xBF";
 
 void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE* out) {
   const size_t checks = lesson.task.checks.size();
@@ -331,10 +378,10 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
   for (size_t i = 0; i < checks; ++i) heading += "," + csvField(std::to_string(i + 1) + ": " + lesson.task.checks[i].source);
   for (size_t i = 0; i < checks; ++i) heading += ",why " + std::to_string(i + 1);
   heading += ",checks made";
-  std::fprintf(out, "%s\n", heading.c_str());
+  std::fprintf(out, "%s%s\n", utf8Mark, heading.c_str());
   for (const GradeRow& row : rows) {
     const bool graded = row.problem.empty();
-    std::string line = csvField(escapeForMessage(row.name)) + "," + csvField(escapeForMessage(row.file)) + "," +
+    std::string line = csvField(row.name) + "," + csvField(row.file) + "," +
                        csvField(graded ? (row.note.empty() ? "graded" : "graded; " + row.note) : row.problem) + ",";
     line += graded ? std::to_string(countPassed(row.results)) + "," + std::to_string(checks) : ",";
     static const char* const verdicts[] = {"fail", "pass"};

@@ -1,5 +1,7 @@
 #include "model/state.h"
 
+#include <algorithm>
+
 namespace efield {
 
 ProgramState program;
@@ -15,17 +17,19 @@ bool sameCharges(const ChargeTable& a, const ChargeTable& b) {
   return true;
 }
 
-void noteLinesDrawn(int typedPotential) {
+void noteLinesDrawn(int typedPotential, LinesDrawn drawn) {
   LinesShown& shown = program.shown;
   if (!sameCharges(shown.charges, program.charges)) {
     shown = LinesShown{};
     shown.charges = program.charges;
   }
+  LinesDrawn* noted = nullptr;
   if (typedPotential == 0) {
-    shown.fieldLines = true;
+    noted = &shown.fieldLines;
   } else if (typedPotential >= -99 && typedPotential <= 99) {
-    shown.potentials[typedPotential + 99] = true;
+    noted = &shown.potentials[typedPotential + 99];
   }
+  if (noted) *noted = std::max(*noted, drawn);
 }
 
 void forgetLinesDrawn() { program.shown = LinesShown{}; }

@@ -10,12 +10,16 @@
 
 namespace efield {
 
+// How far the runs of one kind of line have drawn it: a run that a key or Stop ended (or
+// one still going) leaves its lines unfinished; one that ended by itself, whole.
+enum class LinesDrawn : uint8_t { none, unfinished, whole };
+
 // The lines the runs have drawn on the work area since it was last drawn afresh, and the
 // charges they were drawn for (a lesson's task asks whether they are on the screen).
 struct LinesShown {
-  ChargeTable charges;        // the charges of the runs below
-  bool fieldLines = false;    // a field-line run has drawn
-  bool potentials[199] = {};  // [U + 99]: the equipotential run of typed potential U has drawn
+  ChargeTable charges;                // the charges of the runs below
+  LinesDrawn fieldLines{};            // the field-line runs' lines
+  LinesDrawn potentials[199] = {};    // [U + 99]: the lines of the equipotential runs of typed potential U
 };
 
 // Everything the program changes as it runs, in one record, so that a reset is one
@@ -41,9 +45,10 @@ extern ProgramState program;
 
 // Whether two charge tables hold the same charges in the same slots.
 bool sameCharges(const ChargeTable& a, const ChargeTable& b);
-// Note a run about to draw on the work area: field lines, or the line of typed potential U
-// (0: field lines). Lines drawn for other charges than the ones placed now are forgotten.
-void noteLinesDrawn(int typedPotential);
+// Note a run of field lines, or of the line of typed potential U (0: field lines), about to
+// draw on the work area (drawn: unfinished) or ended (drawn: how it ended). Lines drawn for
+// other charges than the ones placed now are forgotten; a whole drawing stays whole.
+void noteLinesDrawn(int typedPotential, LinesDrawn drawn);
 // Forget the lines drawn: the work area is drawn afresh.
 void forgetLinesDrawn();
 

@@ -107,8 +107,10 @@ struct TaskTexts {
   const char* givenPotential;     // points, lowest φ, highest φ, wanted, tolerance
   const char* fieldLinesDrawn;
   const char* fieldLinesMissing;
+  const char* fieldLinesStopped;     // the run was ended before its lines were finished
   const char* equipotentialDrawn;    // U
   const char* equipotentialMissing;  // U
+  const char* equipotentialStopped;  // U
   const char* kept;               // charges
   const char* keptMissing;        // x, y, typed value
   const char* onCharge;           // x, y: a point of a check lies on a charge's marker

@@ -82,9 +82,17 @@ bool makeRoom(ParseState& state, const Script& script) {
   return fail(state, "more than " + std::to_string(largestScriptEvents) + " events, too many for a script");
 }
 
+// Whether code is one of the controls of the direction of text (U+061C, U+200E, U+200F,
+// U+202A to U+202E, U+2066 to U+2069): shown raw, one turns the rest of a line around.
+bool directionControl(unsigned code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 // The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
 // there starts none: a control character (C0, DEL, and C1, which terminals obey too), a
-// stray or missing continuation byte, an overlong form, a surrogate or a code past U+10FFFF.
+// control of the text's direction, a stray or missing continuation byte, an overlong form,
+// a surrogate or a code past U+10FFFF.
 size_t printableLength(std::string_view text, size_t at) {
   const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
   const unsigned lead = byte(0);
@@ -98,7 +106,7 @@ size_t printableLength(std::string_view text, size_t at) {
   }
   static constexpr unsigned smallest[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: a control or an overlong form
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code >= smallest[length] && !surrogate && code <= 0x10FFFF ? length : 0;
+  return code >= smallest[length] && !surrogate && code <= 0x10FFFF && !directionControl(code) ? length : 0;
 }
 
 // Add event to the script, with the pending `wait` if there is one.

@@ -143,7 +143,7 @@ TEST(EquipotentialCommand, OneChargeTypedTenDrawsTheRingAndReturns) {
   ScenarioResult result = runScenario(placeAndAsk({{{320, 280}, "10"}}, "10"));
   EXPECT_EQ(result.status, 3) << result.message;
   EXPECT_EQ(result.message, "script ended");
-  EXPECT_TRUE(program.shown.potentials[10 + 99]) << "the line of 10 is noted as on the screen";
+  EXPECT_EQ(program.shown.potentials[10 + 99], LinesDrawn::whole) << "the line of 10 is noted as on the screen, whole";
   PixelSet ring = linePixels();
   ASSERT_GT(ring.size(), 250u);
   for (const auto& [x, y] : ring) {
@@ -308,7 +308,7 @@ TEST(EquipotentialCommand, ZeroPotentialGivesTheAccuracyBox) {
     std::string script = placeAndAsk({{{320, 280}, "10"}}, typed) + "snap " + snapPath + "\nclick 320 265\n";
     ScenarioResult result = runScenario(script);
     EXPECT_EQ(result.status, 3) << typed << ": " << result.message;
-    EXPECT_TRUE(std::none_of(std::begin(program.shown.potentials), std::end(program.shown.potentials), [](bool shown) { return shown; }))
+    EXPECT_TRUE(std::none_of(std::begin(program.shown.potentials), std::end(program.shown.potentials), [](LinesDrawn shown) { return shown != LinesDrawn::none; }))
         << typed << ": no line is noted as drawn";
     EXPECT_TRUE(linePixels().empty()) << typed;
     Frame shown;

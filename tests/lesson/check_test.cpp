@@ -189,7 +189,9 @@ TEST(CheckKept, FindsEveryChargeOfTheLesson) {
   EXPECT_FALSE(evaluateTask(lesson.task, lessonCharges)[0].passed);
 }
 
-// Lines drawn count for the charges they were drawn for, until the work area is drawn afresh.
+// Lines drawn count for the charges they were drawn for, until the work area is drawn afresh,
+// and only when a run drew them whole: Stop (585, 45) or a key at a poll of the run
+// (wait 100) ends it unfinished.
 struct DrawnCase {
   const char* name;
   const char* after;  // script lines after the three charges
@@ -207,6 +209,14 @@ const DrawnCase drawnCases[] = {
     {"ThenTheLinesCleared", "click 165 30\nclick 370 30\nclick 380 260\n", false, false},
     {"ThenTheSettingsOverTheWorkArea", "click 165 30\nclick 480 30\nclick 325 357\n", false, false},
     {"AnotherChargeThenTheLines", "click 500 420\ntype 5\nkey Enter\nclick 165 30\n", true, false},
+    {"FieldLinesStopped", "click 165 30\nwait 100\nclick 585 45\n", false, false},
+    {"FieldLinesEndedByAKey", "click 165 30\nwait 100\nkey Space\n", false, false},
+    {"StoppedThenDrawnWhole", "click 165 30\nwait 100\nclick 585 45\nclick 165 30\n", true, false},
+    {"DrawnWholeThenStopped", "click 165 30\nclick 165 30\nwait 100\nclick 585 45\n", true, false},
+    {"TheLineOf10Stopped", "click 270 30\ntype 10\nkey Enter\nwait 100\nclick 585 45\n", false, false},
+    {"TheLineOf10EndedByAKey", "click 270 30\ntype 10\nkey Enter\nwait 100\nkey Space\n", false, false},
+    {"TheLineOf10StoppedThenWhole", "click 270 30\ntype 10\nkey Enter\nwait 100\nclick 585 45\nclick 270 30\ntype 10\nkey Enter\n",
+     false, true},
 };
 
 class CheckDrawn : public ::testing::TestWithParam<DrawnCase> {};
@@ -224,6 +234,21 @@ TEST_P(CheckDrawn, SeesTheLinesOfTheChargesAsTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(CheckDrawn, CheckDrawn, ::testing::ValuesIn(drawnCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A stopped run says so, in each language, rather than that nothing was drawn.
+TEST(CheckDrawnWhy, AStoppedRunSaysItWasStopped) {
+  Script lesson;
+  std::string error;
+  ASSERT_TRUE(parseScript("check drawn fieldlines\ncheck drawn equipotential 10", lesson, error)) << error;
+  const std::string fieldLinesStopped = std::string(placed) + "click 165 30\nwait 100\nclick 585 45\n";
+  const std::string lineStopped = std::string(placed) + "click 270 30\ntype 10\nkey Enter\nwait 100\nclick 585 45\n";
+  ASSERT_EQ(runScenario(fieldLinesStopped, Language::english).status, 3);
+  EXPECT_EQ(evaluateTask(lesson.task, ChargeTable{})[0].why, "stopped before the lines were finished");
+  ASSERT_EQ(runScenario(lineStopped, Language::english).status, 3);
+  EXPECT_EQ(evaluateTask(lesson.task, ChargeTable{})[1].why, "the line φ = 10: stopped before it was finished");
+  ASSERT_EQ(runScenario(fieldLinesStopped, Language::russian).status, 3);
+  EXPECT_EQ(evaluateTask(lesson.task, ChargeTable{})[0].why, "остановлено раньше, чем линии дорисованы");
+}
 
 }  // namespace
 

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The grader as a teacher must be able to trust it, on sessions of the field-line lesson
+# that this check makes: field lines drawn whole pass, field lines stopped at once fail
+# with their own line; a student line that a spreadsheet would take for a formula is text
+# in the CSV, which opens with the UTF-8 mark; names with controls of the text's direction,
+# escapes and wide characters keep the table's columns and reach neither table nor CSV raw.
+#
+#   bash grade_trust.sh /path/to/efield
+set -u
+efield=$(realpath "$1")
+lessons=$(realpath "$(dirname "$0")/../../examples/lessons")
+lesson=$lessons/field.txt
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# handed NAME: a session of the lesson handed in by NAME, its events after the lesson's from
+# stdin, as the recorder writes them.
+handed() {
+  echo "# efield recording: play it back with efield --script FILE"
+  printf 'student %s\n' "$1"
+  grep -E '^(task|check) ' "$lesson"
+  grep -vE '^(#|task |check |$)' "$lesson"
+  cat
+}
+# The lesson's work done: +40 at (460, 280), then the field lines.
+solved=$'click 460 280\ntype 40\nkey Enter\nclick 165 30'
+
+mkdir class
+handed "Anna" >class/a-whole.txt <<<"$solved"
+# Stop (585, 45) at the run's hundredth poll: no line is finished.
+handed "Boris" >class/b-stopped.txt <<<"$solved"$'\nwait 100\nclick 585 45'
+# A key ends the run as Stop does.
+handed "Vera" >class/c-key.txt <<<"$solved"$'\nwait 100\nkey Space'
+handed '=HYPERLINK("http://evil.example/","5")' >class/d-link.txt <<<"$solved"
+handed '+1+1' >class/e-plus.txt <<<"$solved"
+handed $'@SUM(1)\x1b[31m' >class/f-at.txt <<<"$solved"
+handed $'Ева \u202Eevil\u202C' >class/g-bidi.txt <<<"$solved"
+handed '山田太郎🙂' >class/h-wide.txt <<<"$solved"
+
+"$efield" --grade "$lesson" class --lang en >table.txt 2>grade.err || fail "--grade failed: $(cat grade.err)"
+# row FILE: the table's row of FILE, its blanks squeezed.
+row() { grep -E "  class/$1 " table.txt | sed 's/  */ /g'; }
+expect() {
+  local got
+  got=$(row "$1")
+  [[ "$got" == "$2" ]] || fail "the row of $1 reads \"$got\", not \"$2\""
+}
+expect a-whole.txt "Anna class/a-whole.txt 5 of 5 + + + + +"
+expect b-stopped.txt "Boris class/b-stopped.txt 4 of 5 + + + - +"
+expect c-key.txt "Vera class/c-key.txt 4 of 5 + + + - +"
+[[ $(grep -c '^      4: stopped before the lines were finished$' table.txt) == 2 ]] ||
+  fail "the stopped runs do not say so: $(cat table.txt)"
+expect g-bidi.txt 'Ева \xE2\x80\xAEevil\xE2\x80\xAC class/g-bidi.txt 5 of 5 + + + + +'
+expect f-at.txt '@SUM(1)\x1B[31m class/f-at.txt 5 of 5 + + + + +'
+! grep -q $'\u202E\|\x1b' table.txt || fail "a control reached the table raw"
+# The column of the files starts at the same terminal column in every row: the wide name
+# takes two columns for each of its five characters.
+columns=$(grep '  class/' table.txt | while IFS= read -r line; do
+  before=${line%%class/*}
+  printf '%s' "$before" | python3 -c 'import sys, unicodedata as u; t = sys.stdin.read(); print(sum(2 if u.east_asian_width(c) in "WF" else 1 for c in t))'
+done | sort -u)
+[[ "$columns" =~ ^[0-9]+$ ]] || fail "the file column moves from row to row ($columns): $(cat table.txt)"
+
+"$efield" --grade "$lesson" class --csv --lang en >rows.csv 2>grade.err || fail "--grade --csv failed: $(cat grade.err)"
+[[ "$(head -c 3 rows.csv | od -An -tx1 | tr -d ' ')" == efbbbf ]] || fail "the CSV does not open with the UTF-8 mark"
+# field FILE: the CSV's first field of the row of FILE.
+field() { grep ",class/$1," rows.csv | sed "s/,class\/$1,.*//"; }
+[[ "$(field d-link.txt)" == "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"5\"\")\"" ]] ||
+  fail "the formula name reads $(field d-link.txt)"
+[[ "$(field e-plus.txt)" == "'+1+1" ]] || fail "the name +1+1 reads $(field e-plus.txt)"
+[[ "$(field f-at.txt)" == "'@SUM(1)\\x1B[31m" ]] || fail "the name @SUM reads $(field f-at.txt)"
+[[ "$(field g-bidi.txt)" == 'Ева \xE2\x80\xAEevil\xE2\x80\xAC' ]] || fail "the bidi name reads $(field g-bidi.txt)"
+! grep -q $'\u202E\|\x1b' rows.csv || fail "a control reached the CSV raw"
+grep -q ',class/b-stopped.txt,graded,4,5,pass,pass,pass,fail,pass,.*,stopped before the lines were finished,' rows.csv ||
+  fail "the stopped run's CSV row: $(grep b-stopped rows.csv)"
+echo "passed: whole and stopped runs, formulas, controls and wide names graded as a teacher expects"
