@@ -44,7 +44,7 @@ using Walk = std::array<int16_t, 2 * (historyEnd + 1) + 1 + 2 + 4 + 2>;
 // or the count of steps is the same as well (the whole state repeats).
 struct WalkCycleWatch {
   Walk kept{};                // the walk kept to compare with
-  int16_t keptSteps = 0;      // the count of steps when it was kept
+  int32_t keptSteps = 0;      // the count of steps when it was kept
   uint64_t since = 0;         // steps made since
   uint64_t keepAfter = 1;     // the steps after which the next walk is kept
   bool passedStart = false;   // a candidate of those steps lay near the start
@@ -55,8 +55,13 @@ struct Trace {
   int m = 0;             // number of the start entry
   Point16 start;         // that entry's pixel
   SearchWindow window;   // neighbours examined by the next step
-  int16_t steps = 0;     // completed steps
+  // Completed steps. Wider than the walk's pixels: a line that reaches far beyond the screen
+  // takes more steps than 16 bits count, and a count that wrapped to below zero would stop
+  // the trace from closing.
+  int32_t steps = 0;
   bool closed = false;   // a candidate came back near the start
+  bool reached = false;  // the walk has come onto the line (a start pixel may lie off it)
+  bool lost = false;     // the walk left the line and no pixel next to it lies on it: the trace ends
   WalkCycleWatch watch;  // the search for a cycle of the walk
 };
 
@@ -125,6 +130,54 @@ static Point16 chooseNeighbour(EquipotentialState& state, const PotentialField& 
   return chosen;
 }
 
+// How near a pixel the line must pass for the walk to be on it: within 2 pixels in both axes.
+// Beside a charge the line may be a ring smaller than a pixel, which the walk goes round a
+// pixel or two away.
+constexpr int lineReach = 2;
+
+// Whether the line of potential v passes within reach of pixel p: the potential lies below v
+// on one pixel of the block of pixels within reach of p in both axes and not below it on another.
+static bool lineWithin(const PotentialField& field, double v, Point16 p, int reach) {
+  constexpr int most = (2 * lineReach + 1) * (2 * lineReach + 1);
+  int x[most], y[most], count = 0;
+  for (int dx = -reach; dx <= reach; ++dx)
+    for (int dy = -reach; dy <= reach; ++dy) {
+      x[count] = p.x + dx;
+      y[count] = p.y + dy;
+      ++count;
+    }
+  double phi[most];
+  field.potentialsAt(x, y, count, tracerEpsilon, phi);
+  bool below = false, notBelow = false;
+  for (int k = 0; k < count; ++k) (phi[k] < v ? below : notBelow) = true;
+  return below && notBelow;
+}
+
+// Where the walk's choice has left the line (every candidate near it was visited, and a
+// visited one, scored as potential 0, won): the pixel of the whole 3 × 3 block around the
+// current one that the line passes next to (within a pixel), is not visited and comes
+// closest to v, the first winning a tie; lost when there is none. A walk that keeps to its
+// line never comes here, so its pixels are the same as without this rule.
+static Point16 findLineAgain(EquipotentialState& state, const PotentialField& field, double v, Trace& trace) {
+  const Point16 c = state.currentPoint;
+  Point16 chosen = c;
+  double bestDistance = INFINITY;
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      const Point16 p{static_cast<int16_t>(c.x + dx), static_cast<int16_t>(c.y + dy)};
+      if (visited(state, p) || !lineWithin(field, v, p, 1)) continue;
+      const int x = p.x, y = p.y;
+      double phi;
+      field.potentialsAt(&x, &y, 1, tracerEpsilon, &phi);
+      if (std::fabs(v - phi) < bestDistance) {
+        chosen = p;
+        bestDistance = std::fabs(v - phi);
+      }
+    }
+  trace.lost = bestDistance == INFINITY;
+  return chosen;
+}
+
 // Reopen the window every second step, and keep it from reaching backwards along a steady move.
 static void narrowWindow(EquipotentialState& state, SearchWindow& window, Point16 a, Point16 b, Point16 z) {
   state.stepPhase = state.stepPhase == 2 ? 1 : state.stepPhase + 1;
@@ -159,7 +212,21 @@ static bool stopClicked() {
 // One step of a trace of the line of potential v: choose the next pixel, plot it and hear the user.
 static void makeStep(EquipotentialState& state, const PotentialField& field, double v, Trace& trace) {
   if (state.historyPos == historyEnd) state.historyPos = historyStart;
+  // The walk's pixels are 16 bits wide: at the end of their range it cannot step on without
+  // wrapping to the other side of the plane.
+  if (std::abs(state.currentPoint.x) == INT16_MAX || std::abs(state.currentPoint.y) == INT16_MAX) {
+    trace.lost = true;
+    return;
+  }
   Point16 next = chooseNeighbour(state, field, v, trace);
+  // Once on its line the walk keeps to it: where its choice leaves the line, it takes the
+  // nearest pixel on the line instead, or ends.
+  if (!lineWithin(field, v, next, lineReach)) {
+    if (trace.reached) next = findLineAgain(state, field, v, trace);
+    if (trace.lost) return;
+  } else {
+    trace.reached = true;
+  }
   ++trace.steps;
   Point16 a = state.TraceHistory[state.historyPos];
   Point16 b = state.TraceHistory[state.historyPos - 1];
@@ -231,7 +298,7 @@ bool traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, 
       // would go round for ever, drawing nothing new, ends as one that closes does.
       const bool cut = keyPressed() || state.stopRequested;
       whole = whole && !cut;
-      ended = cut || trace.closed || goesRoundForEver(state, trace);
+      ended = cut || trace.closed || trace.lost || goesRoundForEver(state, trace);
     }
   }
   return whole;

@@ -12,19 +12,47 @@ constexpr double longestStep = 16;      // px: a step is cut to this, so that a 
 constexpr double settled = 1e-9;        // px: a step this short ends the search
 constexpr double sameZero = 0.5;        // px: zeros found closer than this are one
 constexpr double clearOfCharge = 1.0;   // px: a "zero" this close to a charge is the charge itself
+constexpr double nearChargeReach = 2.0 * zeroSearchStep;  // px: the fine grid's reach on either side of a charge
+constexpr double nearChargeStep = 0.5;                    // px: the fine grid's spacing
 
-// The squared strength of the pull at each point of the coarse grid over area, row by row.
-std::vector<double> sampleStrengths(const ChargeTable& charges, const Rect& area, const PullKernel* kernel, int columns,
-                                    int rows) {
-  std::vector<double> x(size_t(columns) * rows), y(x.size()), sumX(x.size()), sumY(x.size());
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) {
-      x[size_t(r) * columns + c] = area.x1 + c * zeroSearchStep;
-      y[size_t(r) * columns + c] = area.y1 + r * zeroSearchStep;
+// A grid of sample points: columns × rows points spaced step apart from (x0, y0).
+struct SampleGrid {
+  double x0, y0, step;
+  int columns, rows;
+};
+
+// The squared strength of the pull at each point of grid, row by row; where a point sits
+// on a charge, infinity, so that it is never a lowest point.
+std::vector<double> sampleStrengths(const ChargeTable& charges, const SampleGrid& grid, const PullKernel* kernel) {
+  std::vector<double> x(size_t(grid.columns) * grid.rows), y(x.size()), sumX(x.size()), sumY(x.size());
+  for (int r = 0; r < grid.rows; ++r)
+    for (int c = 0; c < grid.columns; ++c) {
+      x[size_t(r) * grid.columns + c] = grid.x0 + c * grid.step;
+      y[size_t(r) * grid.columns + c] = grid.y0 + r * grid.step;
     }
   pullsAt(charges, kernel, x.data(), y.data(), int(x.size()), sumX.data(), sumY.data());
-  for (size_t i = 0; i < x.size(); ++i) sumX[i] = sumX[i] * sumX[i] + sumY[i] * sumY[i];
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double strength = sumX[i] * sumX[i] + sumY[i] * sumY[i];
+    sumX[i] = std::isfinite(strength) ? strength : INFINITY;
+  }
   return sumX;
+}
+
+// The points of grid where the strength is lowest among their eight neighbours (the
+// grid's own edge points have too few and are left out): the seeds of Newton's method.
+void addLowestPoints(const ChargeTable& charges, const SampleGrid& grid, const PullKernel* kernel,
+                     std::vector<FieldZero>& seeds) {
+  if (grid.columns < 3 || grid.rows < 3) return;
+  const std::vector<double> strength = sampleStrengths(charges, grid, kernel);
+  const auto at = [&](int c, int r) { return strength[size_t(r) * grid.columns + c]; };
+  for (int r = 1; r + 1 < grid.rows; ++r)
+    for (int c = 1; c + 1 < grid.columns; ++c) {
+      bool lowest = std::isfinite(at(c, r));
+      for (int dr = -1; dr <= 1 && lowest; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+          if ((dr || dc) && at(c + dc, r + dr) < at(c, r)) lowest = false;
+      if (lowest) seeds.push_back(FieldZero{grid.x0 + c * grid.step, grid.y0 + r * grid.step});
+    }
 }
 
 // Newton's method on the pull from (x, y); false when it does not settle.
@@ -76,22 +104,34 @@ PullSlope slopeOfPull(const ChargeTable& charges, double x, double y) {
 
 std::vector<FieldZero> findFieldZeros(const ChargeTable& charges, const Rect& area, const PullKernel* kernel) {
   std::vector<FieldZero> zeros;
-  const int columns = (area.x2 - area.x1) / zeroSearchStep + 1, rows = (area.y2 - area.y1) / zeroSearchStep + 1;
-  if (charges.chargeCount < 2 || columns < 3 || rows < 3) return zeros;
-  const std::vector<double> strength = sampleStrengths(charges, area, kernel, columns, rows);
-  const auto at = [&](int c, int r) { return strength[size_t(r) * columns + c]; };
-  for (int r = 1; r + 1 < rows; ++r)
-    for (int c = 1; c + 1 < columns; ++c) {
-      bool lowest = true;
-      for (int dr = -1; dr <= 1 && lowest; ++dr)
-        for (int dc = -1; dc <= 1; ++dc)
-          if ((dr || dc) && at(c + dc, r + dr) < at(c, r)) lowest = false;
-      double x = area.x1 + c * zeroSearchStep, y = area.y1 + r * zeroSearchStep;
-      if (!lowest || !settleOnZero(charges, x, y) || !isZeroOfArea(charges, area, x, y)) continue;
-      const bool known = std::any_of(zeros.begin(), zeros.end(),
-                                     [&](const FieldZero& z) { return std::hypot(z.x - x, z.y - y) < sameZero; });
-      if (!known) zeros.push_back(FieldZero{x, y});
-    }
+  if (charges.chargeCount < 2 || area.x2 - area.x1 < 2 * zeroSearchStep || area.y2 - area.y1 < 2 * zeroSearchStep)
+    return zeros;
+  // The coarse grid reaches two steps beyond the area on every side, so that a zero at its
+  // edge has a lowest point of the grid next to it like any other.
+  std::vector<FieldZero> seeds;
+  const int margin = 2 * zeroSearchStep;
+  addLowestPoints(charges,
+                  SampleGrid{double(area.x1 - margin), double(area.y1 - margin), double(zeroSearchStep),
+                             (area.x2 - area.x1 + 2 * margin) / zeroSearchStep + 1,
+                             (area.y2 - area.y1 + 2 * margin) / zeroSearchStep + 1},
+                  kernel, seeds);
+  // Beside a small charge near a large one the zero lies closer to the small charge than a
+  // step of the coarse grid, where the grid sees only the charge's own steep field: a fine
+  // grid around every charge finds it.
+  for (int i = 1; i <= charges.chargeCount; ++i) {
+    const Charge& charge = charges.slots[i];
+    addLowestPoints(charges,
+                    SampleGrid{charge.x - nearChargeReach, charge.y - nearChargeReach, nearChargeStep,
+                               int(2 * nearChargeReach / nearChargeStep) + 1, int(2 * nearChargeReach / nearChargeStep) + 1},
+                    kernel, seeds);
+  }
+  for (FieldZero seed : seeds) {
+    if (!settleOnZero(charges, seed.x, seed.y) || !isZeroOfArea(charges, area, seed.x, seed.y)) continue;
+    const bool known = std::any_of(zeros.begin(), zeros.end(), [&](const FieldZero& z) {
+      return std::hypot(z.x - seed.x, z.y - seed.y) < sameZero;
+    });
+    if (!known) zeros.push_back(seed);
+  }
   std::sort(zeros.begin(), zeros.end(), [](const FieldZero& a, const FieldZero& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
   return zeros;
 }

@@ -27,8 +27,9 @@ struct PullSlope {
 PullSlope slopeOfPull(const ChargeTable& charges, double x, double y);
 
 // The zero points inside area (edges included), each once, ordered by row and then column:
-// Newton's method on the pull from every lowest point of its strength on the coarse grid,
-// which kernel samples (null: point by point).
+// Newton's method on the pull from every lowest point of its strength on the coarse grid
+// (which reaches beyond the area's edges) and on a fine grid around every charge, which
+// kernel samples (null: point by point).
 std::vector<FieldZero> findFieldZeros(const ChargeTable& charges, const Rect& area, const PullKernel* kernel);
 
 }  // namespace efield

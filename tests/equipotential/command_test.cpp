@@ -258,12 +258,62 @@ TEST(RunEquipotential, TracesThatWouldGoRoundForEverEnd) {
            RunPolls{"ThreeOnTheRim", {{197, 131, 5.0}, {597, 301, 5.0}, {276, 224, 3.0}}, 8, 1046789},
            RunPolls{"OneNearTheTop", {{331, 91, 5.0}}, 5, 13847},
            RunPolls{"ThreeScattered", {{582, 430, -8.3}, {324, 128, 1.1}, {54, 321, 2.7}}, -5, 61673},
+           // A trace of it leaves its line and now ends there (524461 polls before).
            RunPolls{"FiveScattered",
                     {{544, 317, -4.5}, {585, 340, 0.1}, {93, 141, -1.5}, {193, 353, -2.5}, {49, 301, -1.9}},
                     77,
-                    524461},
+                    203881},
        }) {
     EXPECT_EQ(pollsOfRun(c.charges, c.typed, cap), c.polls) << c.name;
+  }
+}
+
+// Whether the line of potential v of the program's charges passes within 2 pixels of (x, y)
+// in both axes: Coulomb's sum lies below v at one pixel of the 5 × 5 block and not below at another.
+bool lineNear(double v, int x, int y) {
+  bool below = false, notBelow = false;
+  for (int dx = -2; dx <= 2; ++dx)
+    for (int dy = -2; dy <= 2; ++dy) {
+      double phi = 0;
+      for (int i = 1; i <= program.charges.chargeCount; ++i) {
+        const Charge& c = program.charges.slots[i];
+        phi += c.q / std::hypot(x + dx - c.x + 0.000001, y + dy - c.y + 0.000001);
+      }
+      (phi < v ? below : notBelow) = true;
+    }
+  return below && notBelow;
+}
+
+// An equipotential stays on its level: where every candidate next to the line was visited
+// and the walk's choice fell on a pixel far from it, the walk used to run on straight
+// across other levels (the first two, from a class: along y 407 through potentials of 6 to
+// 137, and along y 284 and 315 inside the loop round the -99, where φ is -188 and -205).
+// Now it takes a pixel on the line next to it or ends.
+TEST(RunEquipotential, NoPixelIsDrawnAwayFromTheLine) {
+  struct Case {
+    const char* name;
+    std::vector<Charge> charges;
+    int typed;
+  };
+  const Case cases[] = {
+      {"LowerHalfThenStraightBack", {{130, 390, 8.9}, {168, 395, -9.5}, {455, 403, -3.2}}, 5},
+      {"RowsInsideTheLoop",
+       {{100, 300, -9.9}, {400, 120, 9.9}, {440, 120, 9.9}, {480, 120, 9.9}, {520, 120, 9.9}, {560, 120, 9.9},
+        {400, 200, 9.9}, {440, 200, 9.9}},
+       1},
+  };
+  for (const Case& c : cases) {
+    PixelSet drawn;
+    const ScenarioResult result = runScripted("", [&] {
+      drawMainScreen();
+      setCharges(c.charges, c.typed * 2.0 / 1000);
+      runEquipotential(c.typed);
+      drawn = linePixels();
+    });
+    EXPECT_EQ(result.status, -1) << c.name << ": the run must end by itself";
+    int away = 0;
+    for (const auto& [x, y] : drawn) away += !lineNear(c.typed * 2.0 / 1000, x, y);
+    EXPECT_EQ(away, 0) << c.name << ": " << away << " of " << drawn.size() << " pixels lie away from the line";
   }
 }
 
