@@ -1,15 +1,22 @@
 #include "app/views.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <string>
 
+#include "app/editing.h"
 #include "app/svgelements.h"
 #include "equipotential/potential.h"
+#include "fieldlines/run.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/views.h"
+#include "ui/screen.h"
 
 namespace efield {
 
@@ -45,7 +52,13 @@ struct CurrentViews {
   ViewLayers layers;
   ViewKey key;
   bool current[viewCount] = {};  // by View: worked out for key
+  int32_t liveMargin = liveLineMarginPx;  // how far beyond the screen the live lines run during a drag
+  bool dragged = false;          // worked out for a charge in the hand
 };
+
+// The time a frame's live lines may take while a charge is dragged: what 30 frames a second
+// leave besides the drawing and the presenting of the frame.
+constexpr double liveLineBudgetMs = 25;
 CurrentViews views;
 
 // The pixels of the straight line from (x1, y1) to (x2, y2), one per step along its longer axis, in the work area.
@@ -125,12 +138,44 @@ std::string zerosAsSvg(const ViewLayers& layers, int) {
   return out;
 }
 
-// How a view is worked out from the charges and the settings (with the fastest kernels),
-// drawn into a frame, and written into an SVG picture. A view under the picture shows only
-// where the screen has its background colour, and before the views over everything.
+// Trace the live field lines. While the hand drags a charge they run out to the margin the
+// frame rate allows; once it rests, to the field lines' own bound. They are traced on the
+// frame's own thread: a frame's lines take about a millisecond for 20 charges, less than
+// starting workers.
+void computeLinesInHand(ViewLayers& layers, const ChargeTable& charges, const Settings& settings) {
+  const bool dragged = heldCharge().index >= 0;
+  const auto start = std::chrono::steady_clock::now();
+  computeLiveLines(layers, charges, dragged ? views.liveMargin : fieldLineLimitPx(settings), fastestStepping(1));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (dragged && ms > liveLineBudgetMs) views.liveMargin = std::max(leastLiveLineMarginPx, views.liveMargin / 2);
+  if (dragged && ms < liveLineBudgetMs / 4) views.liveMargin = std::min(mostLiveLineMarginPx, std::max(50, views.liveMargin * 2));
+}
+
+// The live field lines into frame, in the field lines' colour.
+void drawLiveLines(Frame& frame, const ViewLayers& layers, uint8_t) {
+  const uint8_t color = uint8_t(program.settings.fieldLineColor);
+  for (const ViewPixel& pixel : layers.linePixels) frame.pixels[pixel.y][pixel.x] = color;
+}
+
+// The live field lines as SVG areas of their pixels.
+std::string liveLinesAsSvg(const ViewLayers& layers, int) {
+  std::vector<bool> traced(size_t(screenWidth) * screenHeight, false);
+  for (const ViewPixel& pixel : layers.linePixels) traced[size_t(pixel.y) * screenWidth + pixel.x] = true;
+  const int color = program.settings.fieldLineColor;
+  return areasOf(workAreaTop, screenHeight - 1, screenWidth,
+                 [&](int x, int y) { return traced[size_t(y) * screenWidth + x] ? color : -1; });
+}
+
+// Where a view lies among the others: under the picture (it shows only where the screen has
+// its background colour), over it, or over the views over it too. Views of one depth are
+// drawn in the order of their rows.
+enum class Depth { underPicture, overPicture, onTop };
+
+// How a view is worked out from the charges as the hand has them and the settings (with the
+// fastest kernels), drawn into a frame, and written into an SVG picture.
 struct ViewDrawing {
   View view;
-  bool under;
+  Depth depth;
   void (*compute)(ViewLayers& layers, const ChargeTable& charges, const Settings& settings);
   void (*draw)(Frame& frame, const ViewLayers& layers, uint8_t background);
   std::string (*svg)(const ViewLayers& layers, int background);
@@ -138,17 +183,18 @@ struct ViewDrawing {
 
 // The drawing of every view, in the order of viewRows (platform/views.h).
 constexpr ViewDrawing viewDrawings[] = {
-    {View::arrows, false,
+    {View::arrows, Depth::overPicture,
      [](ViewLayers& layers, const ChargeTable& charges, const Settings& settings) {
        computeArrows(layers, charges, settings, fastestPullKernel());
      },
      drawArrows, arrowsAsSvg},
-    {View::map, true,
+    {View::map, Depth::underPicture,
      [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeMap(layers, charges, fastestPotentialKernel()); },
      drawMap, mapAsSvg},
-    {View::zeros, false,
+    {View::zeros, Depth::onTop,
      [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeZeros(layers, charges, fastestPullKernel()); },
      drawZeros, zerosAsSvg},
+    {View::lines, Depth::overPicture, computeLinesInHand, drawLiveLines, liveLinesAsSvg},
 };
 static_assert(std::size(viewDrawings) == viewCount, "every view of viewRows has its row of drawing");
 
@@ -162,18 +208,40 @@ constexpr bool viewDrawingsComplete() {
 }
 static_assert(viewDrawingsComplete(), "every row of viewDrawings stands at its View and has its functions");
 
-// Bring the views shown up to the program's charges and settings.
+// Bring the views shown up to the charges as the hand has them (the program's, when no
+// charge is held) and the settings.
 void refreshViews() {
-  const ViewKey key{program.charges, program.settings.gridColumns, program.settings.chargeRadius};
-  if (!(key == views.key)) {
+  const ChargeTable charges = chargesInHand();
+  const ViewKey key{charges, program.settings.gridColumns, program.settings.chargeRadius};
+  const bool dragged = heldCharge().index >= 0;
+  if (!(key == views.key) || dragged != views.dragged) {
     views.key = key;
+    views.dragged = dragged;
     std::fill(std::begin(views.current), std::end(views.current), false);
   }
   for (const ViewDrawing& row : viewDrawings) {
     if (!viewShown(row.view) || views.current[int(row.view)]) continue;
-    row.compute(views.layers, program.charges, program.settings);
+    row.compute(views.layers, charges, program.settings);
     views.current[int(row.view)] = true;
   }
+}
+
+// While a charge is held, the work area of frame as it will be once the charge is put down
+// where the pointer has it: drawn afresh (grid, markers, values) with the charges in hand.
+// It is drawn on the surface with the program's own drawing and copied out; the surface and
+// the record are put back as they were, so the program's screen stays as it drew it.
+void drawWorkAreaInHand(Frame& frame) {
+  if (heldCharge().index < 0) return;
+  static Surface drawn;  // the program's screen while the work area in hand is drawn over it
+  drawn = surface;
+  const ChargeTable charges = program.charges;
+  const int16_t valuesRedrawn = program.valuesRedrawn;
+  program.charges = chargesInHand();
+  drawWorkArea();
+  for (int y = workAreaTop; y < screenHeight; ++y) std::copy(std::begin(surface.pixels[y]), std::end(surface.pixels[y]), frame.pixels[y]);
+  program.charges = charges;
+  program.valuesRedrawn = valuesRedrawn;
+  surface = drawn;
 }
 
 }  // namespace
@@ -247,6 +315,27 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
   }
 }
 
+void computeLiveLines(ViewLayers& layers, const ChargeTable& charges, int32_t boundPx, Stepping stepping) {
+  layers.linePixels.clear();
+  if (charges.chargeCount == 0) return;
+  const ChargeTable traced = chargesToTrace(charges);
+  if (oppositePair(traced))
+    addLinePixels(layers.linePixels, traced.slots[1].x, traced.slots[1].y, traced.slots[2].x, traced.slots[2].y, 0);
+  FieldLineRun run = startRun(traced, boundPx, stepping);
+  Segment segment{};
+  const auto plot = [&](int32_t x, int32_t y) {
+    if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight)
+      layers.linePixels.push_back(ViewPixel{int16_t(x), int16_t(y), 0});
+  };
+  while (!run.done()) {
+    if (run.passUndrawnSteps(LONG_MAX) > 0) continue;
+    if (!run.traceStep(segment)) continue;
+    // A step moves the head by at most a pixel each way: its segment is its two end pixels.
+    plot(segment.fromX, segment.fromY);
+    plot(segment.toX, segment.toY);
+  }
+}
+
 void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel) {
   layers.zeros = findFieldZeros(charges, Rect{0, workAreaTop, screenWidth - 1, screenHeight - 1}, kernel);
   layers.zeroPixels.clear();
@@ -270,17 +359,20 @@ const ViewLayers& currentViewLayers() {
 
 void drawViews(Frame& frame) {
   if (program.panelShown) return;
+  drawWorkAreaInHand(frame);
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
-  for (const bool under : {true, false})
+  for (const Depth depth : {Depth::underPicture, Depth::overPicture, Depth::onTop})
     for (const ViewDrawing& row : viewDrawings)
-      if (row.under == under && viewShown(row.view)) row.draw(frame, views.layers, background);
+      if (row.depth == depth && viewShown(row.view)) row.draw(frame, views.layers, background);
 }
 
 std::string viewsAsSvg(const ViewLayers& layers, bool under) {
   std::string out;
-  for (const ViewDrawing& row : viewDrawings)
-    if (row.under == under && viewShown(row.view)) out += row.svg(layers, program.settings.backgroundColor);
+  for (const Depth depth : {Depth::underPicture, Depth::overPicture, Depth::onTop})
+    for (const ViewDrawing& row : viewDrawings)
+      if ((depth == Depth::underPicture) == under && row.depth == depth && viewShown(row.view))
+        out += row.svg(layers, program.settings.backgroundColor);
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/views.h"
 
+#include "platform/hand.h"
+
 namespace efield {
 
 namespace {
@@ -42,7 +44,7 @@ bool parseViewName(std::string_view name, View& view) {
 void installViewDrawing(DrawViews draw) { views.draw = draw; }
 
 void drawShownViews(Frame& frame) {
-  if (views.draw && anyViewShown()) views.draw(frame);
+  if (views.draw && (anyViewShown() || heldCharge().index >= 0)) views.draw(frame);
 }
 
 }  // namespace efield

@@ -1,6 +1,6 @@
 #pragma once
-// The views a user may turn on over the program's picture: field arrows, a potential map and
-// the zero points of the field. They are never drawn into the surface: the picture a backend
+// The views a user may turn on over the program's picture: field arrows, a potential map,
+// the zero points of the field and its field lines traced live. They are never drawn into the surface: the picture a backend
 // shows or writes (renderFrame) gets them on its way out, so that the program's own screen,
 // which its tracers read back, stays exactly as it draws it.
 //
@@ -20,7 +20,7 @@
 namespace efield {
 
 // A view of the field, as the code names it; its value is the index of its row.
-enum class View { arrows, map, zeros };
+enum class View { arrows, map, zeros, lines };
 
 // One view: how scripts, the command line and recordings call it, the key that shows it or
 // takes it away (SDL's name of the key in the window, the browser's KeyboardEvent.code on
@@ -38,6 +38,7 @@ constexpr ViewRow viewRows[] = {
     {View::arrows, "arrows", "F5", "F5", "the field's direction and strength"},
     {View::map, "map", "F6", "F6", "the potential in colour bands"},
     {View::zeros, "zeros", "F7", "F7", "where the field vanishes"},
+    {View::lines, "lines", "F3", "F3", "the field lines traced live"},
 };
 constexpr int viewCount = int(std::size(viewRows));
 
@@ -74,7 +75,8 @@ void showView(View view, bool shown);
 bool anyViewShown();
 // Let draw add the shown views to every frame rendered from now on (null: none).
 void installViewDrawing(DrawViews draw);
-// Add the shown views to frame, a copy of the graphics surface.
+// Add the shown views to frame, a copy of the graphics surface, and the work area as the
+// hand has it while a charge is held (platform/hand.h).
 void drawShownViews(Frame& frame);
 
 }  // namespace efield
