@@ -182,19 +182,20 @@ std::string describeInstruments(int, int) {
 
 const Panel instrumentPanel{"instruments", PanelPlace::pointer, describeInstruments};
 
-std::vector<ViewPixel> instrumentPixels() {
+std::vector<ViewPixel> pathPixels() {
   std::vector<ViewPixel> pixels;
-  // The path was made by the charges as they were: while one is dragged it steps aside
-  // (putting the charge down draws the work area afresh, and the path is gone).
-  if (heldCharge().index < 0) {
-    const TestChargePath& path = program.testPath;
-    addPath(pixels, path.fieldLine, fieldLineColor, 2);
-    addPath(pixels, path.moved, pathColor, 0);
-  }
-  if (!probesShown()) return pixels;
+  if (heldCharge().index >= 0) return pixels;
+  const TestChargePath& path = program.testPath;
+  addPath(pixels, path.fieldLine, fieldLineColor, 2);
+  addPath(pixels, path.moved, pathColor, 0);
+  return pixels;
+}
+
+std::vector<ViewPixel> probePixels(bool withRuler) {
+  std::vector<ViewPixel> pixels;
   const int* x = instruments.probeX;
   const int* y = instruments.probeY;
-  if (viewShown(View::ruler)) addRuler(pixels, x[0], y[0], x[1], y[1]);
+  if (withRuler) addRuler(pixels, x[0], y[0], x[1], y[1]);
   addMarker(pixels, x[0], y[0], 'A');
   addMarker(pixels, x[1], y[1], 'B');
   return pixels;

@@ -34,8 +34,10 @@ std::string describeInstruments(int x, int y);
 // The instruments' panel beside the screen.
 extern const Panel instrumentPanel;
 
-// The pixels the instruments set over the picture now: the test charge's path and the
-// field line beside it (not while a charge is held), the ruler, the probes' markers.
-std::vector<ViewPixel> instrumentPixels();
+// The pixels of the test charge released last and of the field line beside it (none while
+// a charge is held: the path was made by the charges as they were).
+std::vector<ViewPixel> pathPixels();
+// The pixels of the probes' markers, over the ruler between them when withRuler.
+std::vector<ViewPixel> probePixels(bool withRuler);
 
 }  // namespace efield

@@ -340,12 +340,18 @@ TEST_F(InstrumentsTest, TheInstrumentsFollowAChargeInTheHand) {
   ASSERT_EQ(runScenario(setUp + "moving on\n", Language::english).status, 3);
   const ChargeTable before = program.charges;
   ASSERT_FALSE(program.testPath.moved.empty());
-  const auto pathPixels = [] {
+  // The pixels of the path red in the frame.
+  const TestChargePath path = program.testPath;
+  const auto pathShown = [&path] {
+    static Frame frame;
+    renderFrame(frame);
     int red = 0;
-    for (const ViewPixel& pixel : instrumentPixels()) red += pixel.color == 4;
+    for (const PathPixel& pixel : path.moved)
+      if (pixel.y >= workAreaTop && pixel.y < screenHeight && pixel.x >= 0 && pixel.x < screenWidth)
+        red += frame.pixels[pixel.y][pixel.x] == 4;
     return red;
   };
-  EXPECT_GT(pathPixels(), 100);
+  EXPECT_GT(pathShown(), 100);
   ASSERT_TRUE(holdChargeAt(204, 284));
   moveHeldCharge(320, 330, false);
   ChargeTable inHand = before;
@@ -357,11 +363,11 @@ TEST_F(InstrumentsTest, TheInstrumentsFollowAChargeInTheHand) {
   EXPECT_NEAR(held.voltage, b - a, 1e-12 * (std::fabs(a) + std::fabs(b)));
   EXPECT_GT(std::fabs(held.potential[0] - potentialOf(before, 250, 350)), 1) << "the reading has not moved with the charge";
   const std::string heldLine = describeInstruments(-1, -1);
-  EXPECT_EQ(pathPixels(), 0) << "the path of the charges as they were shows during the drag";
+  EXPECT_EQ(pathShown(), 0) << "the path of the charges as they were shows during the drag";
   releaseHeldCharge();
-  EXPECT_GT(pathPixels(), 100) << "let go without a move, the path is back";
+  EXPECT_GT(pathShown(), 100) << "let go without a move, the path is back";
   ASSERT_EQ(runScenario(setUp + "move 203 283 320 330\n", Language::english).status, 3);
-  EXPECT_EQ(pathPixels(), 0) << "the work area drawn afresh keeps no path";
+  EXPECT_EQ(pathShown(), 0) << "the work area drawn afresh keeps no path";
   const InstrumentReading putDown = readInstruments(250, 350, 400, 350, 1);
   EXPECT_EQ(putDown.potential[0], held.potential[0]);
   EXPECT_EQ(putDown.voltage, held.voltage);
