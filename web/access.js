@@ -52,6 +52,7 @@
   page.panels.instruments = (text) => {
     if (instrumentsLine.textContent === text) return;
     instrumentsLine.textContent = text;
+    instrumentsLine.hidden = text === '';  // an empty line takes no room from the controls
     if (text === '' || instrumentsLater !== null) return;
     const wait = Math.max(0, instrumentsSaid + sayEveryMs - Date.now());
     instrumentsLater = setTimeout(() => {

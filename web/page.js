@@ -58,6 +58,7 @@
   // The test charge: q (the voltmeter's too), m, vx, vy; released at probe A.
   const testFields = ['test-q', 'test-m', 'test-vx', 'test-vy'].map((id) => document.getElementById(id));
   const launchButton = document.getElementById('launch');
+  const testChargeRow = document.getElementById('test-charge');
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
@@ -172,6 +173,7 @@
     showViews(shown) {
       viewSwitches.forEach((box, v) => { box.checked = (shown >> v & 1) === 1; });
       movingSwitch.checked = (shown >> movingBit & 1) === 1;
+      showTestCharge();
     },
 
     // The program has ended: say so; lessons.js offers to go on or to start again.
@@ -401,6 +403,13 @@
   function toggleView(view, shown) {
     viewSwitches[view].checked = shown;
     queueInput(viewInput, view, shown ? 1 : 0, 0);
+    showTestCharge();
+  }
+
+  // The test charge's row shows with the probes, while the voltmeter or the ruler is shown:
+  // it is released at probe A. Hidden, it leaves the window's height to the other controls.
+  function showTestCharge() {
+    testChargeRow.hidden = !['view-voltmeter', 'view-ruler'].some((id) => document.getElementById(id)?.checked);
   }
 
   // A number field's value in thousandths (the program's page input takes whole numbers),

@@ -28,7 +28,10 @@ async function testInstruments(options, browser, url, language) {
   const { page } = await openPage(browser, `${url}?lang=${language}`, errors, desktop);
   for (const event of parseScenario(charges)) await playEvent(page, event);
 
-  // The voltmeter by its key, the ruler by its switch; their line under the picture.
+  // The voltmeter by its key, the ruler by its switch; their line under the picture, and
+  // the test charge's row with them.
+  check(await page.isHidden('#test-charge') && await page.isHidden('#instruments'),
+    `${language}: the test charge's row or the instruments' line shows without the probes`);
   await page.locator('#screen').focus();
   await page.keyboard.press('F1');
   await waitForProgram(page, 'after F1');
@@ -37,6 +40,7 @@ async function testInstruments(options, browser, url, language) {
   await page.waitForFunction(() => /ΔV = φB − φA = .*AB = 240 px/.test(document.getElementById('instruments').textContent),
     null, { timeout: waitMs });
   check(await page.isChecked('#view-voltmeter'), `${language}: the voltmeter's switch did not follow F1`);
+  check(await page.isVisible('#test-charge'), `${language}: the test charge's row does not show with the probes`);
   const probes = `${charges}\nview voltmeter on\nview ruler on`;
   const shown = runHeadless(options, `probes-${language}`, probes, args).picture;
   check(!comparePictures(shown, await canvasPicture(page)), `${language}: the probes on the canvas: ${comparePictures(shown, await canvasPicture(page))}`);
