@@ -18,6 +18,8 @@ constexpr double arrowDecades = 3;
 constexpr double longestArrow = 36;      // px, at most; less in a finer grid
 constexpr double arrowHead = 5;          // px, the length of each stroke of the head
 constexpr int arrowClearance = 4;        // px beyond a marker within which no arrow starts
+constexpr double arrowGap = 3;           // px beyond a marker that an arrow's shaft and head keep clear of
+constexpr double shortestArrow = 6;      // px: an arrow that would have to be shorter to keep clear is left out
 constexpr int zeroMarkerRadius = 5;      // px, the diamond of a zero point
 constexpr int zeroReach = 4;             // px: the probe tells of a zero point this close
 
@@ -65,6 +67,20 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   for (int i = 1; i <= charges.chargeCount; ++i)
     if (std::hypot(charges.slots[i].x - x, charges.slots[i].y - y) < radius + arrowClearance) return true;
   return false;
+}
+
+// The half-length, at most half, of an arrow centred at (x, y) along (ux, uy) whose shaft
+// keeps clear of every marker: it stops short of the first one that it would run into
+// on either side, as the field on the marker's far side points the other way.
+double halfClearOfMarkers(const ChargeTable& charges, int radius, double x, double y, double ux, double uy, double half) {
+  const double clear = radius + arrowGap;
+  for (int i = 1; i <= charges.chargeCount; ++i) {
+    const double mx = charges.slots[i].x - x, my = charges.slots[i].y - y;
+    const double along = std::fabs(mx * ux + my * uy), across = std::fabs(mx * uy - my * ux);
+    if (across >= clear) continue;
+    half = std::min(half, along - std::sqrt(clear * clear - across * across));
+  }
+  return half;
 }
 
 // Bring the views shown up to the program's charges and settings.
@@ -139,7 +155,8 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
     if (pull == 0) continue;
     // The field points away from the pull of the charges.
     const double ux = -sumX[i] / pull, uy = -sumY[i] / pull, strength = pull * typedPerPotential;
-    const double half = arrowLength(strength, longest) / 2;
+    const double half = halfClearOfMarkers(charges, settings.chargeRadius, x[i], y[i], ux, uy, arrowLength(strength, longest) / 2);
+    if (half < shortestArrow / 2) continue;
     const FieldArrow arrow{x[i] - ux * half, y[i] - uy * half, x[i] + ux * half, y[i] + uy * half, strength};
     layers.arrows.push_back(arrow);
     addLinePixels(layers.arrowPixels, arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, 0);
@@ -178,10 +195,15 @@ void drawViews(Frame& frame) {
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
   if (viewShown(View::map)) {
+    // The zero line lies over the grid as well: a dipole's on a grid line would be hidden.
+    const uint8_t grid = uint8_t(program.settings.gridColor);
     for (int y = workAreaTop; y < screenHeight; ++y)
-      for (int x = 0; x < screenWidth; ++x)
-        if (frame.pixels[y][x] == background && views.layers.map[size_t(y) * screenWidth + x] != noMapColor)
-          frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
+      for (int x = 0; x < screenWidth; ++x) {
+        const uint8_t color = views.layers.map[size_t(y) * screenWidth + x];
+        const uint8_t under = frame.pixels[y][x];
+        if (color != noMapColor && (under == background || (under == grid && color == zeroPotentialColor)))
+          frame.pixels[y][x] = color;
+      }
   }
   if (viewShown(View::arrows)) {
     const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));

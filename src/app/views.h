@@ -5,7 +5,8 @@
 // the frames the backends show and write (platform/views.h), never drawn into the surface:
 // the program's screen, which its tracers read back, stays exactly as it draws it. The
 // map shows where the screen has its background colour, so it lies under the grid, the
-// markers and the lines; the arrows and the zero points lie over everything.
+// markers and the lines, but for its zero line, which lies over the grid too; the arrows,
+// which keep clear of the markers, and the zero points lie over everything.
 #include <cstdint>
 #include <vector>
 
