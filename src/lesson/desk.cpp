@@ -30,6 +30,9 @@ size_t countEvents(const Script& script) {
 
 void countDelivered(const InputEvent&) { ++desk.delivered; }
 
+// The charges the lesson had placed when it had played (none before that).
+const ChargeTable& lessonCharges() { return desk.lessonCharges; }
+
 // The program waits: once the lesson's events are all in, its charges are the lesson's.
 void takeLessonCharges() {
   if (desk.lessonPlayed || desk.delivered < desk.lessonEvents) return;
@@ -66,8 +69,8 @@ constexpr int f8ScanCode = 0x42;
 constexpr PanelRequest taskRequests[] = {{"check", f8ScanCode, false, false, checkTaskNow},
                                          {"handIn", f8ScanCode, true, true, handIn}};
 
-}  // namespace
-
+// Follow the session that plays lesson first: its charges are taken as the lesson's once
+// the program waits after the lesson's last event, as when the lesson plays alone.
 void watchLessonEnd(const Script& lesson) {
   desk.lessonEvents = countEvents(lesson);
   desk.delivered = 0;
@@ -78,7 +81,7 @@ void watchLessonEnd(const Script& lesson) {
   addInputListener(watcher);
 }
 
-const ChargeTable& lessonCharges() { return desk.lessonCharges; }
+}  // namespace
 
 Panel openTaskDesk(const Script& lesson) {
   if (lesson.task.checks.empty() && lesson.task.text.empty()) return Panel{};

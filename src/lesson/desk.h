@@ -10,12 +10,6 @@
 
 namespace efield {
 
-// Follow the session that plays lesson first: its charges are taken as the lesson's once
-// the program waits after the lesson's last event. The grader follows a submission so too.
-void watchLessonEnd(const Script& lesson);
-// The charges the lesson had placed when it had played (none before that).
-const ChargeTable& lessonCharges();
-
 // Open the desk for lesson, the start script: the task's panel, a strip with the task's
 // text whose requests are the Check (F8) and the hand-in (Shift+F8); a panel without text
 // (which shows nothing) when the lesson sets no task. Lesson stays in use while the program

@@ -16,10 +16,10 @@
 #include "app/mainloop.h"
 #include "backends/headless.h"
 #include "lesson/check.h"
-#include "lesson/desk.h"
 #include "model/state.h"
 #include "platform/display.h"
 #include "session/png.h"
+#include "session/route.h"
 #include "session/script.h"
 #include "session/task.h"
 
@@ -38,6 +38,7 @@ struct GradeRow {
   std::string note;                  // graded, but with a remark (a recording cut off)
   long checksMade = 0;               // the Checks the student made in the session
   std::vector<CheckResult> results;  // the lesson's checks, when graded
+  ChargeTable charges;               // the charges left, of the lesson played alone
 };
 
 // A submission being played in a process of its own.
@@ -51,9 +52,10 @@ struct Playing {
 
 // The child's view of the grading, for the end of its program.
 struct ChildGrading {
-  const Task* task = nullptr;  // the lesson's task
-  int report = -1;             // where the results go
-  std::string picture;         // the last screen's PNG, or ""
+  const Task* task = nullptr;                 // the lesson's task; null: the lesson plays alone
+  const ChargeTable* lessonCharges = nullptr;  // the charges of the lesson played alone
+  int report = -1;                            // where the results go
+  std::string picture;                        // the last screen's PNG, or ""
 };
 ChildGrading child;
 
@@ -67,16 +69,34 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
+// The lesson played alone has ended: its charges, a line "charge X Y Q" each (Q to the bit).
+std::string reportLessonCharges(int status) {
+  if (status != 0 && status != 3) return "ended\tthe lesson ended with status " + std::to_string(status) + "\n";
+  std::string report = "graded\n";
+  for (int i = 1; i <= program.charges.chargeCount; ++i) {
+    const Charge& c = program.charges.slots[i];
+    char line[96];
+    std::snprintf(line, sizeof line, "charge %d %d %a\n", int(c.x), int(c.y), c.q);
+    report += line;
+  }
+  return report;
+}
+
 // The submission's program has ended: the checks on its state, or why there are none.
 void reportEnd(int status, const char* message) {
   std::string report;
-  if (status == 4) {
+  const std::string unplayed = describeUnplayedLines();
+  if (!child.task) {
+    report = reportLessonCharges(status);
+  } else if (status == 4) {
     report = "unfinished\t" + std::string(message ? message : "") + "\n";
+  } else if (!unplayed.empty()) {
+    report = "ended\tended early: " + unplayed + "\n";
   } else if (status != 0 && status != 3) {
     report = "ended\tthe session ended with status " + std::to_string(status) + "\n";
   } else {
     report = "graded\n";
-    for (const CheckResult& result : evaluateTask(*child.task, lessonCharges()))
+    for (const CheckResult& result : evaluateTask(*child.task, *child.lessonCharges))
       report += std::string(result.passed ? "+" : "-") + result.why + "\n";
     std::string error;
     static Frame frame;
@@ -87,15 +107,15 @@ void reportEnd(int status, const char* message) {
   _exit(0);
 }
 
-// In the child: play submission after the lesson's rules and report on fd; never returns.
-[[noreturn]] void playSubmission(const Script& lesson, const Script& submission, const GradeOptions& options, int fd,
-                                 const std::string& picture) {
+// In the child: play submission and report on fd, the checks of task with the charges of the
+// lesson played alone (the lesson itself, task null: its charges); never returns.
+[[noreturn]] void playSubmission(const Task* task, const ChargeTable& lessonCharges, const Script& submission,
+                                 const GradeOptions& options, int fd, const std::string& picture) {
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-  child = ChildGrading{&lesson.task, fd, picture};
+  child = ChildGrading{task, &lessonCharges, fd, picture};
   resetProgram();
   program.language = options.language;
-  watchLessonEnd(lesson);
   HeadlessOptions timing;
   timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
   timing.stuck = [](const char*) {};
@@ -103,10 +123,11 @@ void reportEnd(int status, const char* message) {
   runProgram();
 }
 
-// Whether two events do the same.
-bool sameEvent(const InputEvent& a, const InputEvent& b) {
+// Whether two script lines do the same at the same time: the same event after the same wait.
+bool sameEvent(const ScriptLine& line, const ScriptLine& wanted) {
+  const InputEvent &a = line.input, &b = wanted.input;
   return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.button == b.button && a.view == b.view &&
-         a.shown == b.shown;
+         a.shown == b.shown && line.wait == wanted.wait;
 }
 
 // Why submission is not a session of lesson, or "" when it is: the same task, and the
@@ -123,7 +144,7 @@ std::string compareWithLesson(const Script& lesson, const Script& submission) {
     if (wanted.snap) continue;
     while (s < submission.lines.size() && submission.lines[s].snap) ++s;
     if (s == submission.lines.size()) return "tampered: it lacks the lesson's events from line " + std::to_string(wanted.line) + " of the lesson";
-    if (!sameEvent(submission.lines[s].input, wanted.input))
+    if (!sameEvent(submission.lines[s], wanted))
       return "tampered: its line " + std::to_string(submission.lines[s].line) + " differs from the lesson's line " +
              std::to_string(wanted.line);
     ++s;
@@ -178,6 +199,12 @@ void readReport(const std::string& said, GradeRow& row) {
       row.problem = "unfinished: " + (rest.empty() ? "still going at the time limit" : rest);
     } else if (word == "ended" || word == "note") {
       (word == "ended" ? row.problem : row.note) = rest;
+    } else if (graded && line.starts_with("charge ") && row.charges.chargeCount < maxCharges) {
+      Charge& c = row.charges.slots[++row.charges.chargeCount];
+      char* end = nullptr;
+      c.x = int16_t(std::strtol(line.c_str() + 7, &end, 10));
+      c.y = int16_t(std::strtol(end, &end, 10));
+      c.q = std::strtod(end, nullptr);
     } else if (graded && !line.empty()) {
       row.results.push_back(CheckResult{line[0] == '+', line.substr(1)});
     }
@@ -185,9 +212,37 @@ void readReport(const std::string& said, GradeRow& row) {
   if (!graded && row.problem.empty()) row.problem = "broken: its playback stopped without a result";
 }
 
-// Start playing the submission of row in a child process; false (with the row's problem)
-// when it is not played at all.
-bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& row, size_t index, Playing& playing) {
+// Start playing submission in a child process for row (task and lessonCharges as
+// playSubmission takes them); false (with the row's problem) when it is not played at all.
+bool startChild(const Task* task, const ChargeTable& lessonCharges, Script& submission, const GradeOptions& options,
+                GradeRow& row, size_t index, Playing& playing) {
+  // Nothing in a session graded writes a file: its snaps are left out.
+  std::erase_if(submission.lines, [](const ScriptLine& line) { return line.snap; });
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    row.problem = std::string("not played: ") + std::strerror(errno);
+    return false;
+  }
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    playSubmission(task, lessonCharges, submission, options, ends[1], task && options.pictures ? pictureBeside(row.file) : "");
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    row.problem = std::string("not played: ") + std::strerror(errno);
+    return false;
+  }
+  playing = Playing{index, pid, ends[0], "",
+                    std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds + graceSeconds)};
+  return true;
+}
+
+// Start playing the submission of row; false (with the row's problem) when it is not played.
+bool startPlaying(const Script& lesson, const ChargeTable& lessonCharges, const GradeOptions& options, GradeRow& row,
+                  size_t index, Playing& playing) {
   static Script submission;
   std::string error;
   if (!loadScript(row.file, submission, error)) {
@@ -199,28 +254,7 @@ bool startPlaying(const Script& lesson, const GradeOptions& options, GradeRow& r
   if (!submission.cut.empty()) row.note = submission.cut;
   row.problem = compareWithLesson(lesson, submission);
   if (!row.problem.empty()) return false;
-  // Nothing in a submission writes a file: its snaps are left out.
-  std::erase_if(submission.lines, [](const ScriptLine& line) { return line.snap; });
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    row.problem = std::string("not played: ") + std::strerror(errno);
-    return false;
-  }
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(ends[0]);
-    playSubmission(lesson, submission, options, ends[1], options.pictures ? pictureBeside(row.file) : "");
-  }
-  close(ends[1]);
-  if (pid < 0) {
-    close(ends[0]);
-    row.problem = std::string("not played: ") + std::strerror(errno);
-    return false;
-  }
-  playing = Playing{index, pid, ends[0], "",
-                    std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds + graceSeconds)};
-  return true;
+  return startChild(&lesson.task, lessonCharges, submission, options, row, index, playing);
 }
 
 // The process has said all it will, or is past its deadline: its row, and it is gone.
@@ -240,15 +274,17 @@ void finishPlaying(Playing& playing, GradeRow& row, bool late) {
   }
 }
 
-// Play every row's submission, as many at once as the machine has threads.
-void playAll(const Script& lesson, const GradeOptions& options, std::vector<GradeRow>& rows) {
+// Play every row's session, as many at once as the machine has threads, each started by
+// start(row, index, playing), which says false when it is not played.
+template <typename Start>
+void playAll(std::vector<GradeRow>& rows, Start start) {
   const size_t most = std::max(1u, std::thread::hardware_concurrency());
   std::vector<Playing> running;
   size_t next = 0;
   while (next < rows.size() || !running.empty()) {
     while (next < rows.size() && running.size() < most) {
       Playing playing;
-      if (startPlaying(lesson, options, rows[next], next, playing)) running.push_back(playing);
+      if (start(rows[next], next, playing)) running.push_back(playing);
       ++next;
     }
     if (running.empty()) continue;
@@ -401,9 +437,30 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
     error = escapeForMessage(options.lesson) + ": the lesson sets no checks to grade";
     return false;
   }
+  // The lesson's charges are those of the lesson played alone: never those a submission's
+  // replay added, or a changed wait in it kept from being placed.
+  const auto rowOf = [](const std::string& file) {
+    GradeRow row;
+    row.file = file;
+    return row;
+  };
+  std::vector<GradeRow> alone{rowOf(options.lesson)};
+  playAll(alone, [&](GradeRow& row, size_t index, Playing& playing) {
+    static Script played;
+    static const ChargeTable none;
+    played = lesson;
+    return startChild(nullptr, none, played, options, row, index, playing);
+  });
+  if (!alone[0].problem.empty()) {
+    error = escapeForMessage(options.lesson) + ": the lesson played alone: " + alone[0].problem;
+    return false;
+  }
+  const ChargeTable lessonCharges = alone[0].charges;
   std::vector<GradeRow> rows;
-  for (const std::string& file : listSubmissions(options)) rows.push_back(GradeRow{file, "", "", "", 0, {}});
-  playAll(lesson, options, rows);
+  for (const std::string& file : listSubmissions(options)) rows.push_back(rowOf(file));
+  playAll(rows, [&](GradeRow& row, size_t index, Playing& playing) {
+    return startPlaying(lesson, lessonCharges, options, row, index, playing);
+  });
   // A child that reported fewer results than there are checks has broken its report.
   for (GradeRow& row : rows) {
     if (row.problem.empty() && row.results.size() != lesson.task.checks.size()) {

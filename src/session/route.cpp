@@ -107,7 +107,28 @@ void handOverToUser() {
   }
 }
 
+// The program ends itself: while lines of the start script remain (an Exit with lines after
+// it), it has not played the session the script holds, and that is a failure: one line,
+// status 3, in every backend.
+void endRoute(int status) {
+  const std::string unplayed = describeUnplayedLines();
+  if (status == 0 && !unplayed.empty()) {
+    std::fprintf(stderr, "efield: %s\n", unplayed.c_str());
+    route.backend.end(3);
+  }
+  route.backend.end(status);
+}
+
 }  // namespace
+
+std::string describeUnplayedLines() {
+  if (!route.playing || scriptFinished(route.player)) return "";
+  const std::vector<ScriptLine>& lines = route.player.script->lines;
+  const size_t next = route.player.next;
+  const int ended = next > 0 ? lines[next - 1].line : 0;
+  return "the program ended at line " + std::to_string(ended) + "; lines " + std::to_string(lines[next].line) +
+         "… were not played";
+}
 
 void startInputRoute(const Backend& backend, const Script* script) {
   route.backend = backend;
@@ -115,7 +136,7 @@ void startInputRoute(const Backend& backend, const Script* script) {
   route.playing = script != nullptr;
   route.queued.clear();
   route.handedOver = false;
-  installHost(Host{pollRoute, idleRoute, backend.frame, backend.end, quietRoutePolls, passRoutePolls});
+  installHost(Host{pollRoute, idleRoute, backend.frame, endRoute, quietRoutePolls, passRoutePolls});
 }
 
 long quietRoutePolls() {

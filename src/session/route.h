@@ -45,6 +45,10 @@ void queueInput(const InputEvent& event);
 // Whether an event of the user's waits to be handed to the program at the next poll (a
 // backend's pace holds the program no longer then).
 bool inputWaiting();
+// Why the start script has not been played through: "the program ended at line N; lines
+// M… were not played" while its playback goes on with lines left, else "" (played through,
+// or given way to the user).
+std::string describeUnplayedLines();
 // The playback of the start script as far as it has come.
 const ScriptPlayer& scriptPlayback();
 // Input polls since the start script last handed the program an event.

@@ -4,6 +4,10 @@
 # with their own line; a student line that a spreadsheet would take for a formula is text
 # in the CSV, which opens with the UTF-8 mark; names with controls of the text's direction,
 # escapes and wide characters keep the table's columns and reach neither table nor CSV raw.
+# A lesson that draws field lines and then places a charge of its own: a submission that
+# moves the lesson's click, or puts a wait before it (the click then stops the run and the
+# charge is never placed), is tampered. A session that goes on after its Exit ended early:
+# headless, it fails with one line and status 3; the grader says "ended early".
 #
 #   bash grade_trust.sh /path/to/efield
 set -u
@@ -79,4 +83,50 @@ field() { grep ",class/$1," rows.csv | sed "s/,class\/$1,.*//"; }
 ! grep -q $'\u202E\|\x1b' rows.csv || fail "a control reached the CSV raw"
 grep -q ',class/b-stopped.txt,graded,4,5,pass,pass,pass,fail,pass,.*,stopped before the lines were finished,' rows.csv ||
   fail "the stopped run's CSV row: $(grep b-stopped rows.csv)"
-echo "passed: whole and stopped runs, formulas, controls and wide names graded as a teacher expects"
+# The lesson that places +5 at (300, 300) after its field lines.
+cat >runs.txt <<'EOF'
+task en Keep the lesson's charges.
+check charges 2 20
+check kept
+key Space
+click 160 280
+type 10
+key Enter
+click 165 30
+click 300 300
+type 5
+key Enter
+EOF
+# session NAME EDIT: a session of runs.txt handed in by NAME, its lines edited by sed's EDIT.
+session() {
+  { echo "# efield recording: play it back with efield --script FILE"; printf 'student %s\n' "$1"; cat runs.txt; } |
+    sed -e "$2"
+}
+mkdir runs
+session Anna '$a click 500 300\ntype 5\nkey Enter' >runs/a-kept.txt
+session Boris '/^click 300 300$/i wait 100' >runs/b-waited.txt
+session Vera 's/^click 160 280$/click 161 280/' >runs/c-moved.txt
+session Gleb '$a click 585 45\nclick 400 400' >runs/d-after-exit.txt
+"$efield" --grade runs.txt runs --lang en >runs-table.txt 2>grade.err || fail "--grade of runs failed: $(cat grade.err)"
+runsrow() { grep -E "  runs/$1 " runs-table.txt | sed 's/  */ /g'; }
+[[ "$(runsrow a-kept.txt)" == "Anna runs/a-kept.txt 2 of 2 + +" ]] || fail "the kept session reads $(runsrow a-kept.txt)"
+[[ "$(runsrow b-waited.txt)" == "Boris runs/b-waited.txt tampered: its line 12 differs from the lesson's line 9" ]] ||
+  fail "a wait put before the lesson's click reads \"$(runsrow b-waited.txt)\""
+[[ "$(runsrow c-moved.txt)" == "Vera runs/c-moved.txt tampered: its line 7 differs from the lesson's line 5" ]] ||
+  fail "a moved click of the lesson reads \"$(runsrow c-moved.txt)\""
+[[ "$(runsrow d-after-exit.txt)" == "Gleb runs/d-after-exit.txt ended early: the program ended at line 14; lines 15… were not played" ]] ||
+  fail "a session that goes on after its Exit reads \"$(runsrow d-after-exit.txt)\""
+
+# Headless, lines after an Exit are a failure in one line; a session that ends with its
+# Exit (as every recording of one does) ends with status 0 as ever.
+printf 'key Space\nclick 585 45\nsnap after.png\n' >after-exit.txt
+"$efield" --headless --script after-exit.txt 2>err.txt
+status=$?
+[[ $status == 3 && "$(cat err.txt)" == "efield: the program ended at line 2; lines 3… were not played" ]] ||
+  fail "lines after Exit: status $status, \"$(cat err.txt)\""
+[[ ! -e after.png ]] || fail "the snap after Exit was written"
+printf 'key Space\nclick 585 45\n' >exit.txt
+"$efield" --headless --script exit.txt 2>err.txt
+status=$?
+[[ $status == 0 && ! -s err.txt ]] || fail "a session that ends with its Exit: status $status, \"$(cat err.txt)\""
+echo "passed: whole and stopped runs, formulas, controls, wide names, tampered waits and clicks, lines after Exit"
