@@ -253,17 +253,20 @@ std::string viewElements(const ViewLayers& layers) {
   std::string out;
   if (viewShown(View::arrows)) {
     const int color = arrowColor(program.settings.backgroundColor, viewShown(View::map));
-    out += "<g stroke-linecap=\"round\">\n";
-    for (const FieldArrow& arrow : layers.arrows) {
-      out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
-      const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
-      const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
-      const double head = std::min(5.0, length / 2);
-      for (const double side : {-1.0, 1.0})
-        out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
-                           arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
+    // The arrows over their rims, three pixels wide in the other of black and white.
+    for (const int stroke : {15 - color, color}) {
+      out += "<g stroke-linecap=\"round\"" + std::string(stroke == color ? "" : " stroke-width=\"3\"") + ">\n";
+      for (const FieldArrow& arrow : layers.arrows) {
+        out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, stroke);
+        const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+        const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
+        const double head = std::min(5.0, length / 2);
+        for (const double side : {-1.0, 1.0})
+          out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
+                             arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, stroke);
+      }
+      out += "</g>\n";
     }
-    out += "</g>\n";
   }
   if (viewShown(View::zeros))
     for (const FieldZero& zero : layers.zeros) {
@@ -289,7 +292,7 @@ std::string graphicsElements(const Frame& frame) {
   const auto drawn = [&](int x, int y) {
     const int color = surface.pixels[y][x];
     const uint8_t shade = map && y >= workAreaTop ? layers->map[size_t(y) * screenWidth + x] : noMapColor;
-    return color == background && shade != noMapColor ? shade : color;
+    return mapShowsOver(color, shade, program.settings) ? int(shade) : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
   // The map under everything in the work area: it shows where nothing the program drew is over it.
@@ -299,6 +302,12 @@ std::string graphicsElements(const Frame& frame) {
       return color == noMapColor ? -1 : int(color);
     });
   out += menuElements(bare) + gridElements();
+  // The map's zero line where it lies over the grid, as the frames show it.
+  if (map)
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+      const uint8_t shade = layers->map[size_t(y) * screenWidth + x];
+      return surface.pixels[y][x] != background && mapShowsOver(surface.pixels[y][x], shade, program.settings) ? int(shade) : -1;
+    });
   out += markerElements(frame, values);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,
   // in the work area as the tracers' polylines.

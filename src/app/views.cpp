@@ -12,9 +12,6 @@ namespace efield {
 
 namespace {
 
-// The arrows' strengths: from the weakest shown long, in the units typed, over decades.
-constexpr double weakestArrowField = 0.001;
-constexpr double arrowDecades = 3;
 constexpr double longestArrow = 36;      // px, at most; less in a finer grid
 constexpr double arrowHead = 5;          // px, the length of each stroke of the head
 constexpr int arrowClearance = 4;        // px beyond a marker within which no arrow starts
@@ -56,10 +53,15 @@ void addLinePixels(std::vector<ViewPixel>& pixels, double x1, double y1, double 
   }
 }
 
-// The length of an arrow for a field of strength (typed units): longer by the decade.
-double arrowLength(double strength, double longest) {
-  const double decades = std::clamp(std::log10(strength / weakestArrowField) / arrowDecades, 0.0, 1.0);
-  return longest * (0.25 + 0.75 * decades);
+// The length of an arrow for a field of strength between the weakest and the strongest of
+// the screen's arrows: from a quarter of the longest for the weakest to the longest for the
+// strongest, by the logarithm, as the field runs over decades. Measured against the screen's
+// own range, a dipole's strong middle and weak far side differ at a glance whatever the
+// charges' sizes.
+double arrowLength(double strength, double weakest, double strongest, double longest) {
+  const double range = std::log(strongest / weakest);
+  const double share = range > 0 ? std::clamp(std::log(strength / weakest) / range, 0.0, 1.0) : 1.0;
+  return longest * (0.25 + 0.75 * share);
 }
 
 // Whether a marker lies within reach of the point (x, y).
@@ -107,6 +109,12 @@ uint8_t bandColorOf(double typedPotential) {
   return potentialBands[5].color;
 }
 
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings) {
+  // The zero line lies over the grid as well: a dipole's on a grid line would be hidden.
+  return shade != noMapColor &&
+         (under == settings.backgroundColor || (under == settings.gridColor && shade == zeroPotentialColor));
+}
+
 int arrowColor(int backgroundColor, bool mapShown) { return mapShown || backgroundColor == 0 || backgroundColor == 1 ? 15 : 0; }
 
 void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel) {
@@ -150,12 +158,19 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
   std::vector<double> sumX(x.size()), sumY(x.size());
   pullsAt(charges, kernel, x.data(), y.data(), int(x.size()), sumX.data(), sumY.data());
   const double longest = std::min(longestArrow, 0.8 * step);
+  double weakest = INFINITY, strongest = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     const double pull = std::hypot(sumX[i], sumY[i]);
-    if (pull == 0) continue;
+    if (pull == 0 || !std::isfinite(pull)) continue;
+    weakest = std::min(weakest, pull);
+    strongest = std::max(strongest, pull);
+  }
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double pull = std::hypot(sumX[i], sumY[i]);
+    if (pull == 0 || !std::isfinite(pull)) continue;
     // The field points away from the pull of the charges.
     const double ux = -sumX[i] / pull, uy = -sumY[i] / pull, strength = pull * typedPerPotential;
-    const double half = halfClearOfMarkers(charges, settings.chargeRadius, x[i], y[i], ux, uy, arrowLength(strength, longest) / 2);
+    const double half = halfClearOfMarkers(charges, settings.chargeRadius, x[i], y[i], ux, uy, arrowLength(pull, weakest, strongest, longest) / 2);
     if (half < shortestArrow / 2) continue;
     const FieldArrow arrow{x[i] - ux * half, y[i] - uy * half, x[i] + ux * half, y[i] + uy * half, strength};
     layers.arrows.push_back(arrow);
@@ -195,18 +210,21 @@ void drawViews(Frame& frame) {
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
   if (viewShown(View::map)) {
-    // The zero line lies over the grid as well: a dipole's on a grid line would be hidden.
-    const uint8_t grid = uint8_t(program.settings.gridColor);
     for (int y = workAreaTop; y < screenHeight; ++y)
       for (int x = 0; x < screenWidth; ++x) {
         const uint8_t color = views.layers.map[size_t(y) * screenWidth + x];
-        const uint8_t under = frame.pixels[y][x];
-        if (color != noMapColor && (under == background || (under == grid && color == zeroPotentialColor)))
-          frame.pixels[y][x] = color;
+        if (mapShowsOver(frame.pixels[y][x], color, program.settings)) frame.pixels[y][x] = color;
       }
   }
   if (viewShown(View::arrows)) {
-    const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
+    // Each arrow in a rim of the other of black and white, so that it stands out on every colour.
+    const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map))), rim = uint8_t(15 - color);
+    for (const ViewPixel& pixel : views.layers.arrowPixels)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = pixel.x + dx, y = pixel.y + dy;
+          if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight) frame.pixels[y][x] = rim;
+        }
     for (const ViewPixel& pixel : views.layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
   }
   if (viewShown(View::zeros))

@@ -64,6 +64,9 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
 void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel);
 // The band colour of a potential in the units typed.
 uint8_t bandColorOf(double typedPotential);
+// Whether the map's colour shade shows over a screen pixel of colour under: over the
+// background, and its zero line over the grid as well.
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings);
 // The colour the arrows are shown in over a background (white over the map or a dark background, else black).
 int arrowColor(int backgroundColor, bool mapShown);
 

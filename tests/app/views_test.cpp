@@ -204,6 +204,45 @@ TEST_F(ViewsTest, NoArrowRunsThroughAMarker) {
   }
 }
 
+// A dipole's arrows are long in its strong middle and short on its weak far side: the
+// lengths run over the screen's own range of strengths. Over the map (here all of one
+// colour round a single +99), every arrow's pixel has only its own colour and its rim's
+// around it, white against black.
+TEST_F(ViewsTest, ArrowsSpanTheScreensStrengthsAndStandOutOnEveryColour) {
+  ASSERT_EQ(runScenario(placing({{280, 280, 50}, {360, 280, -50}})).status, 3);
+  showView(View::arrows, true);
+  double shortest = INFINITY, longest = 0;
+  for (const FieldArrow& arrow : currentViewLayers().arrows) {
+    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+  }
+  EXPECT_NEAR(longest, 32, 1e-9);
+  EXPECT_LT(shortest, 32 * 0.3);
+  for (const auto& arrangement : {std::vector<std::array<int, 3>>{{320, 280, 99}}, {{280, 280, 50}, {360, 280, -50}}}) {
+    ASSERT_EQ(runScenario(placing(arrangement)).status, 3);
+    showView(View::arrows, true);
+    showView(View::map, true);
+    static Frame frame;
+    renderFrame(frame);
+    int rimmed = 0;
+    for (const ViewPixel& pixel : currentViewLayers().arrowPixels) {
+      ASSERT_EQ(frame.pixels[pixel.y][pixel.x], 15);
+      bool clean = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = pixel.x + dx, y = pixel.y + dy;
+          if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight)
+            clean = clean && (frame.pixels[y][x] == 15 || frame.pixels[y][x] == 0);
+        }
+      rimmed += clean;
+    }
+    EXPECT_EQ(rimmed, int(currentViewLayers().arrowPixels.size()));
+    showView(View::map, false);
+    showView(View::arrows, false);
+  }
+}
+
 // The zero line of a dipole whose charges sit on the grid's nodes runs along a grid line:
 // it is shown over it, not hidden under it.
 TEST_F(ViewsTest, TheZeroLineLiesOverTheGrid) {
