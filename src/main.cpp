@@ -1,6 +1,7 @@
 // The command line: which host the program runs on, and the script it plays.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -49,7 +50,8 @@ const char usageOptions[] =
     "  --pace N           in the window: N tracer steps a second (1-1000000), to\n"
     "                     watch the lines grow; the default is as fast as the\n"
     "                     machine goes\n"
-    "  --script FILE      play FILE in the window, then hand over to the user\n"
+    "  --script FILE      play FILE in the window, then hand over to the user; - is\n"
+    "                     standard input\n"
     "  --record FILE      write the session's input to FILE as a script, to play it\n"
     "                     back with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
@@ -65,10 +67,11 @@ const char usageMoreOptions[] =
     "                     the script's next event for 10 s (no wait before it) or\n"
     "                     runs on after its end, one line on stderr names the\n"
     "                     script line and says what to do\n"
-    "  --timeout S        with --headless: end a run still going after S seconds,\n"
-    "                     with status 4 and the script line it had reached; with\n"
-    "                     --grade: the longest a session plays (default 10), else\n"
-    "                     it is unfinished\n"
+    "  --timeout S        with --headless: end a run still going after S seconds\n"
+    "                     (reading the script counts), with status 4 and the\n"
+    "                     script line it had reached; with --grade: the longest a\n"
+    "                     session plays (default 10), else it is unfinished; S is\n"
+    "                     at most 86400, a day\n"
     "  --grade LESSON SESSION...\n"
     "                     grade the sessions handed in for LESSON (files, or folders\n"
     "                     of .txt files): each is played headless and the lesson's\n"
@@ -98,7 +101,9 @@ const char usageKeyNames[] =
     "Ctrl+Left).\n"
     "A script holds at most 500000 events (a character of a type line and a snap\n"
     "count as one) in at most 64 MB, lines of at most 4 MB; a recording stops at\n"
-    "500000 events.\n"
+    "500000 events. A task holds at most 1000 task and check lines, a check at\n"
+    "most 100 points; a session handed in one student line and at most 500000\n"
+    "checked lines.\n"
     "\n"
     "Tasks: a lesson (a script) may set a task, shown beside the screen and checked\n"
     "on the state the student leaves. Values are in the units of the probe; +- may\n"
@@ -124,8 +129,9 @@ std::string helpText() {
          usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
 }
 
-// The longest --timeout, in seconds: about 30 years.
-constexpr long longestTimeout = 1'000'000'000;
+// The longest --timeout, in seconds: a day, longer than any lesson, and short enough that a
+// forgotten run ends.
+constexpr long longestTimeout = 86'400;
 
 // What the command line asks for.
 struct CommandLine {
@@ -293,6 +299,22 @@ CommandLine parseCommandLine(int argc, char** argv) {
   return options;
 }
 
+// At the end, whatever the program wrote on standard output has reached it, or the program
+// ends with one line and status 2: a full disk is never a success. A reader that has gone
+// (efield --help | head -1) stopped reading on purpose.
+void checkStandardOutput() {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int why = errno;
+  if (close(STDOUT_FILENO) != 0 && errno != EBADF && !failed) {
+    failed = true;
+    why = errno;
+  }
+  if (!failed || why == EPIPE) return;
+  std::fprintf(stderr, "efield: standard output: %s\n", why ? std::strerror(why) : "a write failed");
+  _exit(2);
+}
+
 // The headless run is over: say why, and end with its status.
 [[noreturn]] void endHeadless(int status, const char* message) {
   if (message) std::fprintf(stderr, "efield: %s\n", message);
@@ -305,6 +327,8 @@ int main(int argc, char** argv) {
   // A closed stdout or stderr (a pipe whose reader has gone) never ends the program: its
   // writes fail, and the session goes on.
   std::signal(SIGPIPE, SIG_IGN);
+  const auto started = std::chrono::steady_clock::now();
+  std::atexit(checkStandardOutput);
   CommandLine options = parseCommandLine(argc, argv);
   program.threads = int(options.threads);
   if (options.help) {
@@ -327,7 +351,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   static Script script;
-  if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  // --timeout holds from the start: reading the script (standard input) counts.
+  ReadingTime reading;
+  if (options.timeout) reading.deadline = started + std::chrono::seconds(options.timeout);
+  if (options.script && !loadScript(options.script, script, error, &reading)) {
+    if (reading.late) endHeadless(4, error.c_str());
+    failWith(error);
+  }
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
@@ -337,6 +367,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     HeadlessOptions headless;
     headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
+    headless.spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     headless.svg = drawSvgPicture;
     startHeadlessBackend(script, endHeadless, headless);
   } else {

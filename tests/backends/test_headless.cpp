@@ -150,10 +150,17 @@ TEST_F(Headless, ASnapThatCannotBeWrittenEndsTheProgramWithStatus2) {
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
 }
 
+// The program ends with its own status once its script is played; with lines of the script
+// left (an Exit before them), with status 3 and one line saying which were not played.
 TEST_F(Headless, EndProgramEndsWithItsStatus) {
-  ScenarioResult result = runScripted("key a", [] { endProgram(0); });
+  ScenarioResult result = runScripted("", [] { endProgram(0); });
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.message, "");
+  ::testing::internal::CaptureStderr();
+  result = runScripted("key a", [] { endProgram(0); });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result.status, 3);
+  EXPECT_EQ(said, "efield: the program ended at line 0; lines 1… were not played\n");
 }
 
 // The whole program under the harness: a key ends the title stage, and the next wait, in

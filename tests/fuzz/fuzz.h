@@ -29,6 +29,7 @@ std::string findBrokenInvariant(const ChargeTable& charges, const Settings& sett
 // How one session went.
 struct SessionResult {
   int status = -1;      // exit status the program ended with; 4 when it was ended as stuck
+  bool endedEarly = false;  // the program ended (Exit) with lines of the script left: status 3
   std::string failure;  // the broken invariant, with its script line; "" if none
   std::string stuck;    // why the session was ended as stuck, as the player was told; "" if it was not
   long events = 0;      // events delivered

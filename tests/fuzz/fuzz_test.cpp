@@ -111,7 +111,10 @@ TEST_P(FuzzSession, ReplaysItsRecording) {
   const SessionResult replayed = playSession(recording);
   takeFinalState(second);
   EXPECT_EQ(replayed.failure, "");
-  EXPECT_EQ(replayed.status, played.status);
+  // A session that went on after its Exit ended with status 3; its recording ends with the
+  // Exit click, and with status 0.
+  EXPECT_EQ(replayed.status, played.endedEarly ? 0 : played.status);
+  EXPECT_EQ(played.status == 3 && played.endedEarly, played.endedEarly) << "a session that ended early ends with status 3";
   EXPECT_EQ(replayed.events, played.events);
   EXPECT_EQ(replayed.polls, played.polls);
   EXPECT_TRUE(sameFinalState(first, second)) << "the replay of " << recordPath << " ends elsewhere";

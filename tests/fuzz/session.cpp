@@ -98,6 +98,7 @@ constexpr InputListener sessionListener{notePoll, nullptr, noteEvent};
 
 [[noreturn]] void endSession(int status, const char* message) {
   if (status == 4) failSession(std::string("the playback ran on without being found stuck: ") + message);
+  session.result.endedEarly = !describeUnplayedLines().empty();
   throw SessionEnd{status};
 }
 

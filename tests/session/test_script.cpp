@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -254,13 +257,68 @@ TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {
       {(folder / "sub").string(), "Is a directory"},
       {(folder / "sub" / "missing" / "x.txt").string(), "No such file or directory"},
       {"/proc/self/mem", "Input/output error"},  // opens, but its first page cannot be read
+      // Refused before they are read: a FIFO without a writer waits for ever, a device
+      // never ends or does what its driver does.
+      {(folder / "fifo").string(), "not a regular file (a FIFO)"},
+      {(folder / "link-to-fifo").string(), "not a regular file (a FIFO)"},
+      {"/dev/null", "not a regular file (a device)"},
+      {"/dev/zero", "not a regular file (a device)"},
   };
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(folder / "fifo", folder / "link-to-fifo");
   for (const Case& c : cases) {
     Script script;
     std::string error;
     EXPECT_FALSE(loadScript(c.path, script, error)) << c.path;
     EXPECT_EQ(error, c.path + ": " + c.problem);
   }
+}
+
+// Standard input on a pipe whose writer keeps it open: read up to the deadline, then
+// refused with late set; the same pipe closed gives its script.
+TEST_F(ScriptFiles, StandardInputIsReadUpToTheDeadline) {
+  const int saved = dup(STDIN_FILENO);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+  close(ends[0]);
+  ASSERT_EQ(::write(ends[1], "key a\n", 6), 6);
+  Script script;
+  std::string error;
+  ReadingTime time{std::chrono::steady_clock::now() + std::chrono::milliseconds(100)};
+  const bool stillOpen = loadScript("-", script, error, &time);
+  close(ends[1]);
+  ReadingTime noLimit;
+  std::string closedError;
+  const bool closed = loadScript("-", script, closedError, &noLimit);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_TRUE(time.late);
+  EXPECT_EQ(error, "standard input: no end of the script within the time limit");
+  EXPECT_TRUE(closed) << closedError;
+  EXPECT_FALSE(noLimit.late);
+  EXPECT_EQ(script.folder, "");
+}
+
+// Text a script may hold, and the start of a file that is not text.
+TEST(ScriptText, TellsTextFromBinary) {
+  const struct {
+    std::string_view bytes;
+    bool text;
+  } cases[] = {
+      {"key Space\r\n\tclick 1 2\n", true},
+      {"task Потенциал ‮\n", true},
+      {"student \xD0", true},        // a character cut off by the end of the piece read
+      {"student \xE2\x80", true},
+      {"student \xD0 x", false},     // the same byte inside: a stray lead byte
+      {std::string_view("key a\0", 6), false},
+      {"\x89PNG\r\n\x1A\n", false},
+      {"\x7F" "ELF", false},
+      {"\x1B[2J", false},
+      {"\xC0\x80", false},           // an overlong NUL
+  };
+  for (const auto& c : cases) EXPECT_EQ(isScriptText(c.bytes), c.text) << escapeForMessage(c.bytes);
 }
 
 // One script of the table of hostile scripts that the program and the page both read.

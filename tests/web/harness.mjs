@@ -210,8 +210,9 @@ const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascr
 
 // Serve the files of folder on 127.0.0.1 at a free port, and beside them the texts of
 // extra (file name → text), such as a start script for ?script=; all of them under the
-// folder prefix of the server (a published site need not sit at its root).
-export async function serve(folder, extra = {}, prefix = '/') {
+// folder prefix of the server (a published site need not sit at its root); every answer
+// with headers too (a site's cache headers).
+export async function serve(folder, extra = {}, prefix = '/', headers = {}) {
   const dir = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const whole = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -234,7 +235,7 @@ export async function serve(folder, extra = {}, prefix = '/') {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream', ...headers });
       response.end(body);
     });
   });
