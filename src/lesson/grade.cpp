@@ -43,6 +43,9 @@ struct GradeRow {
   long checksMade = 0;               // the Checks the student made in the session
   std::vector<CheckResult> results;  // the lesson's checks, when graded
   ChargeTable charges;               // the charges left, of the lesson played alone
+  size_t events = 0;                 // the events of the session, the lesson's among them
+  uint64_t work = 0;                 // a digest of those events (with their waits), to find copies
+  std::string sameAs;                // the file of an earlier row whose events are the same, or ""
 };
 
 // A submission being played in a process of its own.
@@ -126,6 +129,7 @@ void reportEnd(int status, const char* message) {
   child = ChildGrading{task, &lessonCharges, fd, picture};
   resetProgram();
   program.language = options.language;
+  program.threads = options.threads;
   HeadlessOptions timing;
   timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
   timing.stuck = [](const char*) {};
@@ -306,6 +310,27 @@ bool startChild(const Task* task, const ChargeTable& lessonCharges, Script& subm
   return true;
 }
 
+// A digest of the events of script (FNV-1a over each event's fields and wait).
+uint64_t digestEvents(const Script& script) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  const auto add = [&hash](long value) {
+    for (int i = 0; i < 8; ++i) hash = (hash ^ ((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF)) * 0x100000001b3u;
+  };
+  for (const ScriptLine& line : script.lines) {
+    if (line.snap) continue;
+    const InputEvent& e = line.input;
+    for (const long field : {long(e.kind), long(e.key.character), long(e.key.scanCode), long(e.x), long(e.y), long(e.button), long(e.view), long(e.shown), line.wait})
+      add(field);
+  }
+  return hash;
+}
+
+// Whether script holds nothing at all: no event, task, check or student (an empty file, or
+// one of blanks and comments only).
+bool holdsNothing(const Script& script) {
+  return script.lines.empty() && script.task.text.empty() && script.task.checks.empty() && script.student.empty();
+}
+
 // Start playing the submission of row; false (with the row's problem) when it is not played.
 bool startPlaying(const Script& lesson, const ChargeTable& lessonCharges, const GradeOptions& options, GradeRow& row,
                   size_t index, Playing& playing) {
@@ -319,8 +344,14 @@ bool startPlaying(const Script& lesson, const ChargeTable& lessonCharges, const 
                                                     : "unreadable: " + why;
     return false;
   }
+  if (holdsNothing(submission)) {
+    row.problem = "empty: it holds no session";
+    return false;
+  }
   row.name = submission.student;
   row.checksMade = submission.checksMade;
+  row.events = size_t(std::count_if(submission.lines.begin(), submission.lines.end(), [](const ScriptLine& l) { return !l.snap; }));
+  row.work = digestEvents(submission);
   if (!submission.cut.empty()) row.note = submission.cut;
   row.problem = compareWithLesson(lesson, submission);
   if (!row.problem.empty()) return false;
@@ -344,11 +375,14 @@ void finishPlaying(Playing& playing, GradeRow& row, bool late) {
   }
 }
 
+// The threads the machine runs at once.
+size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 // Play every row's session, as many at once as the machine has threads, each started by
 // start(row, index, playing), which says false when it is not played.
 template <typename Start>
 void playAll(std::vector<GradeRow>& rows, Start start) {
-  const size_t most = std::max(1u, std::thread::hardware_concurrency());
+  const size_t most = cores();
   std::vector<Playing> running;
   size_t next = 0;
   while (next < rows.size() || !running.empty()) {
@@ -457,6 +491,7 @@ void printTable(const Script& lesson, const GradeOptions& options, const std::ve
     while (!line.empty() && line.back() == ' ') line.pop_back();
     std::fprintf(out, "%s\n", line.c_str());
     if (!row.note.empty()) std::fprintf(out, "      note: %s\n", row.note.c_str());
+    if (!row.sameAs.empty()) std::fprintf(out, "      same work as %s\n", escapeForMessage(row.sameAs).c_str());
     for (size_t i = 0; i < row.results.size(); ++i)
       if (!row.results[i].passed) std::fprintf(out, "      %zu: %s\n", i + 1, row.results[i].why.c_str());
   }
@@ -483,7 +518,7 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
   std::string heading = "name,file,status,passed,checks";
   for (size_t i = 0; i < checks; ++i) heading += "," + csvField(std::to_string(i + 1) + ": " + lesson.task.checks[i].source);
   for (size_t i = 0; i < checks; ++i) heading += ",why " + std::to_string(i + 1);
-  heading += ",checks made";
+  heading += ",checks made,same work as";
   std::fprintf(out, "%s%s\n", utf8Mark, heading.c_str());
   for (const GradeRow& row : rows) {
     const bool graded = row.problem.empty();
@@ -493,7 +528,7 @@ void printCsv(const Script& lesson, const std::vector<GradeRow>& rows, std::FILE
     static const char* const verdicts[] = {"fail", "pass"};
     for (size_t i = 0; i < checks; ++i) line += "," + std::string(graded ? verdicts[row.results.at(i).passed] : "");
     for (size_t i = 0; i < checks; ++i) line += "," + (graded ? csvField(row.results.at(i).why) : "");
-    line += "," + std::to_string(row.checksMade);
+    line += "," + std::to_string(row.checksMade) + "," + csvField(row.sameAs);
     std::fprintf(out, "%s\n", line.c_str());
   }
 }
@@ -527,9 +562,23 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
   }
   const ChargeTable lessonCharges = alone[0].charges;
   std::vector<GradeRow> rows = listSubmissions(options);
+  // The sessions are played side by side, so each traces on its share of the cores: a class
+  // of them each on every core would crowd out one another past their time limits.
+  GradeOptions shared = options;
+  if (!shared.threads) shared.threads = int(std::max<size_t>(1, cores() / std::clamp<size_t>(rows.size(), 1, cores())));
   playAll(rows, [&](GradeRow& row, size_t index, Playing& playing) {
-    return startPlaying(lesson, lessonCharges, options, row, index, playing);
+    return startPlaying(lesson, lessonCharges, shared, row, index, playing);
   });
+  // Sessions whose events are all the same, beyond the lesson's own, are the same work: a
+  // renamed copy of a classmate's session is not that student's own.
+  const size_t lessonEvents = size_t(std::count_if(lesson.lines.begin(), lesson.lines.end(), [](const ScriptLine& l) { return !l.snap; }));
+  for (GradeRow& row : rows) {
+    for (const GradeRow& other : rows) {
+      if (&other == &row || row.events <= lessonEvents || other.events != row.events || other.work != row.work) continue;
+      row.sameAs = other.file;
+      break;
+    }
+  }
   // A child that reported fewer results than there are checks has broken its report.
   for (GradeRow& row : rows) {
     if (row.problem.empty() && row.results.size() != lesson.task.checks.size()) {

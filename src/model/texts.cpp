@@ -238,8 +238,8 @@ const TextTable englishTexts{
     .task =
         {
             .summary = "Check: %d of %d passed",
-            .chargesExactly = "%d charges placed; wanted %ld",
-            .chargesBetween = "%d charges placed; wanted %ld to %ld",
+            .chargesExactly = "charges placed: %d; wanted %ld",
+            .chargesBetween = "charges placed: %d; wanted %ld to %ld",
             .total = "total charge is %g; wanted %g ± %g",
             .potential = "φ at (%d, %d) is %.4g; wanted %g ± %g",
             .fieldZero = "E at (%d, %d) is %.4g; wanted 0 ± %g",
@@ -254,7 +254,7 @@ const TextTable englishTexts{
             .equipotentialDrawn = "the line φ = %g is drawn",
             .equipotentialMissing = "no line φ = %g drawn for these charges",
             .equipotentialStopped = "the line φ = %g: stopped before it was finished",
-            .kept = "the lesson's charges are in place: %d",
+            .kept = "charges of the lesson in place: %d",
             .keptMissing = "the lesson's charge at (%d, %d), %d, is not in place",
             .onCharge = "a charge stands at (%d, %d): nothing is measured there",
             .windowKeys = "F8 - check, Shift+F8 - hand in",

@@ -238,12 +238,66 @@ bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script)
 bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
   const std::vector<std::string_view>& words = line.words;
   ScriptLine event;
-  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros, lines) and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
-    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map, zeros or lines)");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
+  return addEvent(state, script, event);
+}
+
+// A `moving` line: the "Move charges" switch on or off.
+bool parseMovingLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  if (!takesArguments(state, words, 1, "on or off")) return false;
+  if (words[1] != "on" && words[1] != "off") return fail(state, "moving is on or off, not \"" + escapeForMessage(words[1]) + "\"");
+  event.input.kind = InputKind::moving;
+  event.input.shown = words[1] == "on";
+  return addEvent(state, script, event);
+}
+
+// Where a charge is put down: any pixel, the screen's or beyond it (which removes it).
+bool parseTarget(ParseState& state, std::string_view xWord, std::string_view yWord, ChargeEdit& edit) {
+  long x = 0, y = 0;
+  constexpr long farthest = 9999;
+  for (const auto& [word, value] : {std::pair{xWord, &x}, std::pair{yWord, &y}}) {
+    if (!parseDecimal(word, *value)) return fail(state, "bad number \"" + escapeForMessage(word) + "\"");
+    if (*value < -farthest || *value > farthest)
+      return fail(state, escapeForMessage(word) + " is outside -" + std::to_string(farthest) + " to " + std::to_string(farthest));
+  }
+  edit.toX = int(x);
+  edit.toY = int(y);
+  return true;
+}
+
+// An edit of the charges: `move X Y X2 Y2 [grid]`, `remove X Y`, `edit X Y`, `undo`, `redo`.
+bool parseEditLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  ChargeEdit& edit = event.input.edit;
+  event.input.kind = InputKind::edit;
+  if (words[0] == "undo" || words[0] == "redo") {
+    if (!takesArguments(state, words, 0, "nothing")) return false;
+    edit.kind = words[0] == "undo" ? EditKind::undo : EditKind::redo;
+    return addEvent(state, script, event);
+  }
+  if (words[0] == "move") {
+    const bool grid = words.size() >= 6 && words[5] == "grid";
+    if (words.size() >= 6 && !grid) return fail(state, "a move ends in grid or nothing, not \"" + escapeForMessage(words[5]) + "\"");
+    if (!takesArguments(state, words, grid ? 5 : 4, "X Y of the charge and X2 Y2 where it goes") ||
+        !parsePosition(state, words[1], words[2], event) || !parseTarget(state, words[3], words[4], edit))
+      return false;
+    edit.kind = EditKind::move;
+    edit.grid = grid;
+  } else {
+    if (!takesArguments(state, words, 2, "X and Y of the charge") || !parsePosition(state, words[1], words[2], event))
+      return false;
+    edit.kind = words[0] == "remove" ? EditKind::remove : EditKind::edit;
+  }
+  edit.x = event.input.x;
+  edit.y = event.input.y;
   return addEvent(state, script, event);
 }
 
@@ -306,7 +360,14 @@ constexpr HelpEntry buttonHelp[] = {
 constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
 constexpr HelpEntry snapHelp[] = {
     {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
-constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros) or take it away"}};
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros, lines) or take it away"}};
+constexpr HelpEntry movingHelp[] = {{"moving on|off", "the \"Move charges\" switch: a charge follows a drag, a click opens its value"}};
+constexpr HelpEntry moveHelp[] = {{"move X Y X2 Y2 [grid]",
+                                   "put the charge at X Y down at X2 Y2 (onto the grid: nearest crossing); out of the work area removes it"}};
+constexpr HelpEntry removeHelp[] = {{"remove X Y", "take the charge at X Y away; the later ones keep their order"}};
+constexpr HelpEntry editHelp[] = {{"edit X Y", "ask the value of the charge at X Y anew (Esc keeps it, 0 removes it)"}};
+constexpr HelpEntry undoHelp[] = {{"undo", "take the last change of the charges back (placed, moved, valued, removed, cleared)"}};
+constexpr HelpEntry redoHelp[] = {{"redo", "make the change undone last again"}};
 // {languages} stands for the names of the languages, as --lang takes them.
 constexpr HelpEntry taskHelp[] = {{"task [{languages}] TEXT", "a line of the task's text (in that language, or in all)"}};
 constexpr HelpEntry checkHelp[] = {
@@ -346,6 +407,12 @@ constexpr ScriptCommand scriptCommands[] = {
     {"wait", parseWaitLine, ScriptSection::input, waitHelp},
     {"snap", parseSnapLine, ScriptSection::input, snapHelp},
     {"view", parseViewLine, ScriptSection::input, viewHelp},
+    {"moving", parseMovingLine, ScriptSection::input, movingHelp},
+    {"move", parseEditLine, ScriptSection::input, moveHelp},
+    {"remove", parseEditLine, ScriptSection::input, removeHelp},
+    {"edit", parseEditLine, ScriptSection::input, editHelp},
+    {"undo", parseEditLine, ScriptSection::input, undoHelp},
+    {"redo", parseEditLine, ScriptSection::input, redoHelp},
     {"task", parseTaskCommand, ScriptSection::task, taskHelp},
     {"check", parseTaskCommand, ScriptSection::task, checkHelp, 36},
     {"student", parseStudentLine, ScriptSection::handedIn, studentHelp},

@@ -21,11 +21,13 @@ namespace efield {
 //   drawn fieldlines                   the field lines of the charges as they are
 //   drawn equipotential U              the line of typed potential U of the charges as they are
 //   kept                               the lesson's charges are there as it placed them
-// ± may be written +-.
+// ± may be written +-, and may touch its tolerance (±0.5); a number may have a decimal comma
+// (0,5), as Russian writes it.
 
 namespace {
 
-// The words of text, split at blanks; a word from '#' on ends them (a comment).
+// The words of text, split at blanks, a ± (or +-) that touches the number after it a word
+// of its own; a word from '#' on ends them (a comment).
 std::vector<std::string_view> splitCheckWords(std::string_view text) {
   std::vector<std::string_view> words;
   size_t i = 0;
@@ -37,7 +39,15 @@ std::vector<std::string_view> splitCheckWords(std::string_view text) {
     const size_t start = i;
     while (i < text.size() && text[i] != ' ' && text[i] != '\t') ++i;
     if (text[start] == '#') break;
-    words.push_back(text.substr(start, i - start));
+    std::string_view word = text.substr(start, i - start);
+    for (const std::string_view sign : {std::string_view("±"), std::string_view("+-")}) {
+      if (word.size() > sign.size() && word.starts_with(sign)) {
+        words.push_back(sign);
+        word.remove_prefix(sign.size());
+        break;
+      }
+    }
+    words.push_back(word);
   }
   return words;
 }
@@ -60,14 +70,16 @@ struct CheckReader {
     ++next;
     return true;
   }
-  // A real number, as the probe shows them (digits, a point, a sign, an exponent).
+  // A real number, as the probe shows them (digits, a point or a comma, a sign, an exponent).
   bool readNumber(double& value, const char* what) {
     if (atEnd()) return fail(std::string("check needs ") + what);
-    const std::string word(words[next]);
+    std::string word(words[next]);
+    if (const size_t comma = word.find(','); comma != std::string::npos && word.find('.') == std::string::npos)
+      word[comma] = '.';
     char* end = nullptr;
     value = std::strtod(word.c_str(), &end);
     if (word.empty() || *end != '\0' || !std::isfinite(value) || word.find_first_of("xXnNiI") != std::string::npos)
-      return fail("bad number \"" + escapeForMessage(word) + "\"");
+      return fail("bad number \"" + escapeForMessage(words[next]) + "\"");
     ++next;
     return true;
   }

@@ -103,9 +103,9 @@ expect j-huge.txt "Huge class/j-huge.txt 1 of 3 - - +"
 # The same rows as comma-separated values.
 "$efield" --grade "$lesson" class/a-anna.txt class/b-boris.txt class/c-broken.txt --csv --lang en >rows.csv ||
   fail "--grade --csv failed"
-[[ "$(sed -n 2p rows.csv)" == 'Anna,class/a-anna.txt,graded,3,3,pass,pass,pass,2 charges placed; wanted 2 to 20,"φ at (440, 280) is 0; wanted 0 ± 0.1",the lesson'"'"'s charges are in place: 1,1' ]] ||
+[[ "$(sed -n 2p rows.csv)" == 'Anna,class/a-anna.txt,graded,3,3,pass,pass,pass,charges placed: 2; wanted 2 to 20,"φ at (440, 280) is 0; wanted 0 ± 0.1",charges of the lesson in place: 1,1,' ]] ||
   fail "the CSV row of Anna reads $(sed -n 2p rows.csv)"
-[[ "$(sed -n 4p rows.csv)" == ',class/c-broken.txt,"broken: line 2: extra argument ""garbage""",,,,,,,,,0' ]] ||
+[[ "$(sed -n 4p rows.csv)" == ',class/c-broken.txt,"broken: line 2: extra argument ""garbage""",,,,,,,,,0,' ]] ||
   fail "the CSV row of the broken session reads $(sed -n 4p rows.csv)"
 
 # A lesson without checks, or none at all, is one line and status 2.

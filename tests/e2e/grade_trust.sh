@@ -3,7 +3,9 @@
 # that this check makes: field lines drawn whole pass, field lines stopped at once fail
 # with their own line; a student line that a spreadsheet would take for a formula is text
 # in the CSV, which opens with the UTF-8 mark; names with controls of the text's direction,
-# escapes and wide characters keep the table's columns and reach neither table nor CSV raw.
+# escapes and wide characters keep the table's columns and reach neither table nor CSV raw;
+# a renamed copy of a classmate's session is flagged, with that session, as the same work;
+# an empty file, or one of blanks, is "empty".
 # A lesson that draws field lines and then places a charge of its own: a submission that
 # moves the lesson's click, or puts a wait before it (the click then stops the run and the
 # charge is never placed), is tampered. A session that goes on after its Exit ended early:
@@ -46,6 +48,10 @@ handed '+1+1' >class/e-plus.txt <<<"$solved"
 handed $'@SUM(1)\x1b[31m' >class/f-at.txt <<<"$solved"
 handed $'Ева \u202Eevil\u202C' >class/g-bidi.txt <<<"$solved"
 handed '山田太郎🙂' >class/h-wide.txt <<<"$solved"
+# A renamed copy of Boris's session, an empty file and one of blanks only.
+sed 's/^student Boris$/student Copycat/' class/b-stopped.txt >class/i-copy.txt
+: >class/j-empty.txt
+printf ' \n\t\n' >class/k-blank.txt
 
 "$efield" --grade "$lesson" class --lang en >table.txt 2>grade.err || fail "--grade failed: $(cat grade.err)"
 # row FILE: the table's row of FILE, its blanks squeezed.
@@ -58,11 +64,18 @@ expect() {
 expect a-whole.txt "Anna class/a-whole.txt 5 of 5 + + + + +"
 expect b-stopped.txt "Boris class/b-stopped.txt 4 of 5 + + + - +"
 expect c-key.txt "Vera class/c-key.txt 4 of 5 + + + - +"
-[[ $(grep -c '^      4: stopped before the lines were finished$' table.txt) == 2 ]] ||
+# (Boris, Vera, and the copy of Boris's session)
+[[ $(grep -c '^      4: stopped before the lines were finished$' table.txt) == 3 ]] ||
   fail "the stopped runs do not say so: $(cat table.txt)"
 expect g-bidi.txt 'Ева \xE2\x80\xAEevil\xE2\x80\xAC class/g-bidi.txt 5 of 5 + + + + +'
 expect f-at.txt '@SUM(1)\x1B[31m class/f-at.txt 5 of 5 + + + + +'
 ! grep -q $'\u202E\|\x1b' table.txt || fail "a control reached the table raw"
+expect j-empty.txt "- class/j-empty.txt empty: it holds no session"
+expect k-blank.txt "- class/k-blank.txt empty: it holds no session"
+grep -A2 '  class/i-copy.txt ' table.txt | grep -qx '      same work as class/b-stopped.txt' ||
+  fail "the copy is not flagged: $(cat table.txt)"
+grep -A2 '  class/b-stopped.txt ' table.txt | grep -qx '      same work as class/i-copy.txt' ||
+  fail "the copied session is not flagged: $(cat table.txt)"
 # The column of the files starts at the same terminal column in every row: the wide name
 # takes two columns for each of its five characters.
 columns=$(grep '  class/' table.txt | while IFS= read -r line; do
@@ -81,6 +94,7 @@ field() { grep ",class/$1," rows.csv | sed "s/,class\/$1,.*//"; }
 [[ "$(field f-at.txt)" == "'@SUM(1)\\x1B[31m" ]] || fail "the name @SUM reads $(field f-at.txt)"
 [[ "$(field g-bidi.txt)" == 'Ева \xE2\x80\xAEevil\xE2\x80\xAC' ]] || fail "the bidi name reads $(field g-bidi.txt)"
 ! grep -q $'\u202E\|\x1b' rows.csv || fail "a control reached the CSV raw"
+grep -q ',class/i-copy.txt,graded,.*,class/b-stopped.txt$' rows.csv || fail "the CSV has not the copy: $(grep i-copy rows.csv)"
 grep -q ',class/b-stopped.txt,graded,4,5,pass,pass,pass,fail,pass,.*,stopped before the lines were finished,' rows.csv ||
   fail "the stopped run's CSV row: $(grep b-stopped rows.csv)"
 # The lesson that places +5 at (300, 300) after its field lines.

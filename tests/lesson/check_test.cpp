@@ -156,9 +156,9 @@ TEST(CheckWhy, SaysWhatItFoundAndWhatWasWanted) {
   const std::vector<CheckResult> english = evaluateTask(lesson.task, lessonCharges);
   EXPECT_EQ(english[0].why, "φ at (250, 280) is 10; wanted 0 ± 0.5");
   EXPECT_EQ(english[1].why, "E at (250, 280) points to 0°; wanted 90° ± 5°");
-  EXPECT_EQ(english[2].why, "1 charges placed; wanted 2");
+  EXPECT_EQ(english[2].why, "charges placed: 1; wanted 2");
   EXPECT_EQ(english[3].why, "total charge is 10; wanted 10 ± 0");
-  EXPECT_EQ(english[4].why, "the lesson's charges are in place: 1");
+  EXPECT_EQ(english[4].why, "charges of the lesson in place: 1");
   EXPECT_EQ(countPassed(english), 2);
   // On a charge's marker nothing is measured.
   Script onMarker;

@@ -23,7 +23,7 @@ namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
 std::string describe(const ScriptLine& line) {
-  static const char* const kinds[] = {"key", "click", "press", "release", "view"};
+  static const char* const kinds[] = {"key", "click", "press", "release", "view", "moving", "edit"};
   static const char* const buttons[] = {"left", "right", "middle"};
   const InputEvent& event = line.input;
   char text[200];
@@ -45,6 +45,16 @@ std::string describe(const ScriptLine& line) {
       case InputKind::view:
         n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
         break;
+      case InputKind::moving:
+        n += std::snprintf(text + n, sizeof text - n, " %s", event.shown ? "on" : "off");
+        break;
+      case InputKind::edit: {
+        static const char* const edits[] = {"move", "remove", "edit", "undo", "redo"};
+        const ChargeEdit& edit = event.edit;
+        n += std::snprintf(text + n, sizeof text - n, " %s %d,%d %d,%d%s", edits[int(edit.kind)], edit.x, edit.y, edit.toX,
+                           edit.toY, edit.grid ? " grid" : "");
+        break;
+      }
     }
   }
   if (line.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", line.wait);
@@ -96,6 +106,11 @@ const GoodScript goodScripts[] = {
     {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
     {"view arrows on\nview map off\nwait 4\nview zeros on", "1 view arrows on; 2 view map off; 4 view zeros on wait 4"},
     {"snap screen.svg", "1 snap screen.svg"},
+    {"moving on\nmoving off", "1 moving on; 2 moving off"},
+    {"move 100 200 300 400", "1 edit move 100,200 300,400"},
+    {"move 100 200 -9999 9999 grid", "1 edit move 100,200 -9999,9999 grid"},
+    {"wait 3\nremove 5 90", "2 edit remove 5,90 0,0 wait 3"},
+    {"edit 639 479\nundo\nredo # again", "1 edit edit 639,479 0,0; 2 edit undo 0,0 0,0; 3 edit redo 0,0 0,0"},
 };
 
 TEST(ParseScript, ReadsGoodScripts) {
@@ -119,6 +134,17 @@ const BadScript badScripts[] = {
     {"key a\n\n# comment\nclik 1 2", "line 4: unknown command \"clik\""},
     {"key a\r\nbad\r\n", "line 2: unknown command \"bad\""},
     {"key", "line 1: key needs a key name"},
+    {"moving", "line 1: moving needs on or off"},
+    {"moving yes", "line 1: moving is on or off, not \"yes\""},
+    {"move 1 2 3", "line 1: move needs X Y of the charge and X2 Y2 where it goes"},
+    {"move 1 2 3 4 5", "line 1: a move ends in grid or nothing, not \"5\""},
+    {"move 1 2 3 4 grid 6", "line 1: extra argument \"6\""},
+    {"move 640 2 3 4", "line 1: x 640 is outside 0-639"},
+    {"move 1 2 10000 4", "line 1: 10000 is outside -9999 to 9999"},
+    {"move 1 2 3 y", "line 1: bad number \"y\""},
+    {"remove 1", "line 1: remove needs X and Y of the charge"},
+    {"edit 1 480", "line 1: y 480 is outside 0-479"},
+    {"undo 1", "line 1: extra argument \"1\""},
     {"key # only", "line 1: extra argument \"only\""},
     {"key a b", "line 1: extra argument \"b\""},
     {"key Foo", "line 1: unknown key \"Foo\" (efield --help lists the key names)"},
@@ -161,11 +187,11 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
-    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
-    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
     {"view map on now", "line 1: extra argument \"now\""},
-    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
-    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map, zeros or lines)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map, zeros or lines)"},
     {"view map 1", "line 1: a view is on or off, not \"1\""},
 };
 

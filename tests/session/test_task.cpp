@@ -35,6 +35,12 @@ const GoodCheck goodChecks[] = {
     {"check drawn fieldlines", CheckKind::fieldLinesDrawn, 0, 0, 0, "drawn fieldlines"},
     {"check drawn equipotential -99", CheckKind::equipotentialDrawn, 0, -99, 0, "drawn equipotential -99"},
     {"check kept", CheckKind::kept, 0, 0, 0, "kept"},
+    // ± touching its tolerance, and decimal commas, as a Russian teacher writes them.
+    {"check potential 440 280 = 0 ±0.5", CheckKind::potential, 1, 0, 0.5, "potential 440 280 = 0 ± 0.5"},
+    {"check potential 440 280 = 0 +-0.5", CheckKind::potential, 1, 0, 0.5, "potential 440 280 = 0 +- 0.5"},
+    {"check field 260 280 zero ± 0,005", CheckKind::fieldZero, 1, 0, 0.005, "field 260 280 zero ± 0,005"},
+    {"check potential 440 280 = -1,5 ±0,25", CheckKind::potential, 1, -1.5, 0.25, "potential 440 280 = -1,5 ± 0,25"},
+    {"check equipotential 1 2 3 4 ±0,5", CheckKind::samePotential, 2, 0, 0.5, "equipotential 1 2 3 4 ± 0,5"},
 };
 
 class GoodTaskLine : public ::testing::TestWithParam<GoodCheck> {};
@@ -78,6 +84,8 @@ const BadLine badLines[] = {
     {"check field 10 10 sideways 3 ± 1", "line 1: field X Y needs zero, strength or direction"},
     {"check equipotential 10 10 ± 1", "line 1: equipotential needs two points or more"},
     {"check equipotential 10 10 20 ± 1", "line 1: bad number \"±\""},
+    {"check potential 440 280 = 0 ± 0,5,5", "line 1: bad number \"0,5,5\""},
+    {"check potential 440 280 = 0 ± 0.5,5", "line 1: bad number \"0.5,5\""},
     {"check drawn equipotential 0", "line 1: a potential line is typed from -99 to 99, not 0"},
     {"check drawn circles", "line 1: drawn needs fieldlines or equipotential U"},
     {"student", "line 1: student needs a name"},

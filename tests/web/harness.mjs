@@ -309,8 +309,16 @@ export async function keepCanvas(page, file) {
   fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
+// The browser speaks Russian unless a test gives a locale of its own: the page takes its
+// language from the browser's when its address names none, and the tests expect the
+// program's own there.
 export async function launch(options) {
-  return chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
+  const browser = await chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
+  for (const open of ['newContext', 'newPage']) {
+    const opened = browser[open].bind(browser);
+    browser[open] = (settings = {}) => opened({ locale: 'ru-RU', ...settings });
+  }
+  return browser;
 }
 
 // --- Keys and clicks -----------------------------------------------------------------

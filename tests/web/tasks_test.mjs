@@ -116,9 +116,10 @@ async function testTask(options, browser, url) {
   const graded = spawnSync(options.efield, ['--grade', lessonFile, submission, '--csv', '--lang', 'en'], { encoding: 'utf8' });
   check(graded.status === 0, `--grade ended with ${graded.status}: ${graded.stderr}`);
   const [heading, row] = parseCsv(graded.stdout);
-  const checks = (heading.length - 6) / 2;
+  // name, file, status, passed, checks, a verdict and a why each, checks made, same work as
+  const checks = (heading.length - 7) / 2;
   const fromGrader = [...Array(checks).keys()].map((i) => [row[5 + i] === 'pass', row[5 + checks + i]]);
-  check(row[0] === 'Ann Smith' && row[heading.length - 1] === '2' && JSON.stringify(fromGrader) === JSON.stringify(after.results),
+  check(row[0] === 'Ann Smith' && row[heading.length - 2] === '2' && row[heading.length - 1] === '' && JSON.stringify(fromGrader) === JSON.stringify(after.results),
     `the grader says ${JSON.stringify(row)}, the page ${JSON.stringify(after.results)}`);
 
   // The session handed in plays back to the canvas's picture: the Checks changed nothing.
