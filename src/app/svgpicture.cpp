@@ -195,12 +195,18 @@ std::string graphicsElements(const Frame& frame) {
   const auto drawn = [&](int x, int y) {
     const int color = surface.pixels[y][x];
     const uint8_t shade = map && y >= workAreaTop ? layers->map[size_t(y) * screenWidth + x] : noMapColor;
-    return color == background && shade != noMapColor ? shade : color;
+    return mapShowsOver(color, shade, program.settings) ? int(shade) : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
   // The views under everything in the work area: they show where nothing the program drew is over them.
   if (layers) out += viewsAsSvg(*layers, true);
   out += menuElements(bare) + gridElements();
+  // The map's zero line where it lies over the grid, as the frames show it.
+  if (map)
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+      const uint8_t shade = layers->map[size_t(y) * screenWidth + x];
+      return surface.pixels[y][x] != background && mapShowsOver(surface.pixels[y][x], shade, program.settings) ? int(shade) : -1;
+    });
   out += markerElements(frame, values);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,
   // in the work area as the tracers' polylines.

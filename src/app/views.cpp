@@ -23,12 +23,11 @@ namespace efield {
 
 namespace {
 
-// The arrows' strengths: from the weakest shown long, in the units typed, over decades.
-constexpr double weakestArrowField = 0.001;
-constexpr double arrowDecades = 3;
 constexpr double longestArrow = 36;      // px, at most; less in a finer grid
 constexpr double arrowHead = 5;          // px, the length of each stroke of the head
 constexpr int arrowClearance = 4;        // px beyond a marker within which no arrow starts
+constexpr double arrowGap = 3;           // px beyond a marker that an arrow's shaft and head keep clear of
+constexpr double shortestArrow = 6;      // px: an arrow that would have to be shorter to keep clear is left out
 constexpr int zeroMarkerRadius = 5;      // px, the diamond of a zero point
 constexpr int zeroReach = 4;             // px: the probe tells of a zero point this close
 
@@ -71,10 +70,15 @@ void addLinePixels(std::vector<ViewPixel>& pixels, double x1, double y1, double 
   }
 }
 
-// The length of an arrow for a field of strength (typed units): longer by the decade.
-double arrowLength(double strength, double longest) {
-  const double decades = std::clamp(std::log10(strength / weakestArrowField) / arrowDecades, 0.0, 1.0);
-  return longest * (0.25 + 0.75 * decades);
+// The length of an arrow for a field of strength between the weakest and the strongest of
+// the screen's arrows: from a quarter of the longest for the weakest to the longest for the
+// strongest, by the logarithm, as the field runs over decades. Measured against the screen's
+// own range, a dipole's strong middle and weak far side differ at a glance whatever the
+// charges' sizes.
+double arrowLength(double strength, double weakest, double strongest, double longest) {
+  const double range = std::log(strongest / weakest);
+  const double share = range > 0 ? std::clamp(std::log(strength / weakest) / range, 0.0, 1.0) : 1.0;
+  return longest * (0.25 + 0.75 * share);
 }
 
 // Whether a marker lies within reach of the point (x, y).
@@ -84,18 +88,40 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   return false;
 }
 
-// The arrows into frame, in the colour that shows over its background.
+// The half-length, at most half, of an arrow centred at (x, y) along (ux, uy) whose shaft
+// keeps clear of every marker: it stops short of the first one that it would run into
+// on either side, as the field on the marker's far side points the other way.
+double halfClearOfMarkers(const ChargeTable& charges, int radius, double x, double y, double ux, double uy, double half) {
+  const double clear = radius + arrowGap;
+  for (int i = 1; i <= charges.chargeCount; ++i) {
+    const double mx = charges.slots[i].x - x, my = charges.slots[i].y - y;
+    const double along = std::fabs(mx * ux + my * uy), across = std::fabs(mx * uy - my * ux);
+    if (across >= clear) continue;
+    half = std::min(half, along - std::sqrt(clear * clear - across * across));
+  }
+  return half;
+}
+
+// The arrows into frame, in the colour that shows over its background, each in a rim of
+// the other of black and white, so that it stands out on every colour.
 void drawArrows(Frame& frame, const ViewLayers& layers, uint8_t background) {
-  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
+  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map))), rim = uint8_t(15 - color);
+  for (const ViewPixel& pixel : layers.arrowPixels)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = pixel.x + dx, y = pixel.y + dy;
+        if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight) frame.pixels[y][x] = rim;
+      }
   for (const ViewPixel& pixel : layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
 }
 
-// The map into frame, where it has the background colour.
-void drawMap(Frame& frame, const ViewLayers& layers, uint8_t background) {
+// The map into frame, where it has the background colour, and its zero line over the grid too.
+void drawMap(Frame& frame, const ViewLayers& layers, uint8_t) {
   for (int y = workAreaTop; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x)
-      if (frame.pixels[y][x] == background && layers.map[size_t(y) * screenWidth + x] != noMapColor)
-        frame.pixels[y][x] = layers.map[size_t(y) * screenWidth + x];
+    for (int x = 0; x < screenWidth; ++x) {
+      const uint8_t color = layers.map[size_t(y) * screenWidth + x];
+      if (mapShowsOver(frame.pixels[y][x], color, program.settings)) frame.pixels[y][x] = color;
+    }
 }
 
 // The zero points' markers into frame.
@@ -103,20 +129,25 @@ void drawZeros(Frame& frame, const ViewLayers& layers, uint8_t) {
   for (const ViewPixel& pixel : layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
 }
 
-// The arrows as SVG lines, each with its head.
+// The arrows as SVG lines, each with its head, over their rims, three pixels wide in the
+// other of black and white.
 std::string arrowsAsSvg(const ViewLayers& layers, int background) {
   const int color = arrowColor(background, viewShown(View::map));
-  std::string out = "<g stroke-linecap=\"round\">\n";
-  for (const FieldArrow& arrow : layers.arrows) {
-    out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
-    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
-    const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
-    const double head = std::min(arrowHead, length / 2);
-    for (const double side : {-1.0, 1.0})
-      out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
-                         arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
+  std::string out;
+  for (const int stroke : {15 - color, color}) {
+    out += "<g stroke-linecap=\"round\"" + std::string(stroke == color ? "" : " stroke-width=\"3\"") + ">\n";
+    for (const FieldArrow& arrow : layers.arrows) {
+      out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, stroke);
+      const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+      const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
+      const double head = std::min(arrowHead, length / 2);
+      for (const double side : {-1.0, 1.0})
+        out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
+                           arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, stroke);
+    }
+    out += "</g>\n";
   }
-  return out + "</g>\n";
+  return out;
 }
 
 // The map as SVG areas of its bands.
@@ -286,6 +317,12 @@ uint8_t bandColorOf(double typedPotential) {
   return potentialBands[5].color;
 }
 
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings) {
+  // The zero line lies over the grid as well: a dipole's on a grid line would be hidden.
+  return shade != noMapColor &&
+         (under == settings.backgroundColor || (under == settings.gridColor && shade == zeroPotentialColor));
+}
+
 int arrowColor(int backgroundColor, bool mapShown) { return mapShown || backgroundColor == 0 || backgroundColor == 1 ? 15 : 0; }
 
 void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel) {
@@ -329,12 +366,20 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
   std::vector<double> sumX(x.size()), sumY(x.size());
   pullsAt(charges, kernel, x.data(), y.data(), int(x.size()), sumX.data(), sumY.data());
   const double longest = std::min(longestArrow, 0.8 * step);
+  double weakest = INFINITY, strongest = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     const double pull = std::hypot(sumX[i], sumY[i]);
-    if (pull == 0) continue;
+    if (pull == 0 || !std::isfinite(pull)) continue;
+    weakest = std::min(weakest, pull);
+    strongest = std::max(strongest, pull);
+  }
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double pull = std::hypot(sumX[i], sumY[i]);
+    if (pull == 0 || !std::isfinite(pull)) continue;
     // The field points away from the pull of the charges.
     const double ux = -sumX[i] / pull, uy = -sumY[i] / pull, strength = pull * typedPerPotential;
-    const double half = arrowLength(strength, longest) / 2;
+    const double half = halfClearOfMarkers(charges, settings.chargeRadius, x[i], y[i], ux, uy, arrowLength(pull, weakest, strongest, longest) / 2);
+    if (half < shortestArrow / 2) continue;
     const FieldArrow arrow{x[i] - ux * half, y[i] - uy * half, x[i] + ux * half, y[i] + uy * half, strength};
     layers.arrows.push_back(arrow);
     addLinePixels(layers.arrowPixels, arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, 0);

@@ -5,7 +5,8 @@
 // the frames the backends show and write (platform/views.h), never drawn into the surface:
 // the program's screen, which its tracers read back, stays exactly as it draws it. The
 // map shows where the screen has its background colour, so it lies under the grid, the
-// markers and the lines; the arrows and the zero points lie over everything.
+// markers and the lines, but for its zero line, which lies over the grid too; the arrows,
+// which keep clear of the markers, and the zero points lie over everything.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -74,6 +75,9 @@ void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKern
 void computeLiveLines(ViewLayers& layers, const ChargeTable& charges, int32_t boundPx, Stepping stepping);
 // The band colour of a potential in the units typed.
 uint8_t bandColorOf(double typedPotential);
+// Whether the map's colour shade shows over a screen pixel of colour under: over the
+// background, and its zero line over the grid as well.
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings);
 // The colour the arrows are shown in over a background (white over the map or a dark background, else black).
 int arrowColor(int backgroundColor, bool mapShown);
 

@@ -2,9 +2,11 @@
 // strengths, the map's band of sample pixels, the zero points of arrangements whose zeros
 // are known, the same layers from the kernels and from the plain loops, and the screen
 // exactly as the program drew it once a view is taken away again.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -140,9 +142,21 @@ TEST_F(ViewsTest, ArrowsPointAlongTheFieldAndGrowWithIt) {
     EXPECT_NEAR((arrow.tipX - arrow.tailX) / length, e[0] / strength, 1e-9);
     EXPECT_NEAR((arrow.tipY - arrow.tailY) / length, e[1] / strength, 1e-9);
   }
-  // The length grows with the logarithm of the strength, from a quarter of the longest.
-  for (const FieldArrow& a : arrows)
-    for (const FieldArrow& b : arrows) {
+  // The length grows with the logarithm of the strength, from a quarter of the longest, but
+  // where an arrow stops short of a marker: those 24 px or nearer a charge (half the
+  // longest arrow and a marker with the gap an arrow keeps) are left out here.
+  const auto clearOfCharges = [](const FieldArrow& arrow) {
+    for (int i = 1; i <= program.charges.chargeCount; ++i) {
+      const Charge& c = program.charges.slots[i];
+      if (std::hypot((arrow.tailX + arrow.tipX) / 2 - c.x, (arrow.tailY + arrow.tipY) / 2 - c.y) <= 24) return false;
+    }
+    return true;
+  };
+  std::vector<FieldArrow> clear;
+  std::copy_if(arrows.begin(), arrows.end(), std::back_inserter(clear), clearOfCharges);
+  EXPECT_GT(clear.size(), 150u);
+  for (const FieldArrow& a : clear)
+    for (const FieldArrow& b : clear) {
       const double lengthA = std::hypot(a.tipX - a.tailX, a.tipY - a.tailY), lengthB = std::hypot(b.tipX - b.tailX, b.tipY - b.tailY);
       if (a.strength > b.strength) {
         EXPECT_GE(lengthA, lengthB - 1e-9);
@@ -150,6 +164,88 @@ TEST_F(ViewsTest, ArrowsPointAlongTheFieldAndGrowWithIt) {
       EXPECT_GE(lengthA, 32 * 0.25 - 1e-9);
       EXPECT_LE(lengthA, 32 + 1e-9);
     }
+}
+
+// No arrow runs through a marker, where its tail would lie on the far side of the charge,
+// in which the field points the other way: on arrangements of charges at and near the
+// cells' centres, each shaft passes the markers more than a pixel clear.
+TEST_F(ViewsTest, NoArrowRunsThroughAMarker) {
+  const std::vector<std::vector<std::array<int, 3>>> arrangements = {
+      {{200, 280, 5}, {440, 280, -3}, {320, 180, 2}},
+      {{300, 300, 50}, {340, 300, -50}},
+      {{100, 100, -99}, {420, 140, 99}, {440, 160, 40}, {610, 460, -7}},
+      {{225, 265, 20}, {255, 285, -20}, {330, 300, 9}, {500, 430, -60}, {60, 420, 33}},
+  };
+  for (const auto& arrangement : arrangements) {
+    ASSERT_EQ(runScenario(placing(arrangement)).status, 3);
+    showView(View::arrows, true);
+    const int radius = program.settings.chargeRadius;
+    int shown = 0;
+    for (const FieldArrow& arrow : currentViewLayers().arrows) {
+      ++shown;
+      const double sx = arrow.tipX - arrow.tailX, sy = arrow.tipY - arrow.tailY, length2 = sx * sx + sy * sy;
+      for (int i = 1; i <= program.charges.chargeCount; ++i) {
+        const Charge& c = program.charges.slots[i];
+        const double t = std::clamp(((c.x - arrow.tailX) * sx + (c.y - arrow.tailY) * sy) / length2, 0.0, 1.0);
+        const double distance = std::hypot(arrow.tailX + t * sx - c.x, arrow.tailY + t * sy - c.y);
+        EXPECT_GT(distance, radius + 1) << "the arrow from " << arrow.tailX << ", " << arrow.tailY << " to " << arrow.tipX
+                                        << ", " << arrow.tipY << " crosses the marker at " << c.x << ", " << c.y;
+      }
+    }
+    EXPECT_GT(shown, 150);
+    showView(View::arrows, false);
+  }
+}
+
+// A dipole's arrows are long in its strong middle and short on its weak far side: the
+// lengths run over the screen's own range of strengths. Over the map (here all of one
+// colour round a single +99), every arrow's pixel has only its own colour and its rim's
+// around it, white against black.
+TEST_F(ViewsTest, ArrowsSpanTheScreensStrengthsAndStandOutOnEveryColour) {
+  ASSERT_EQ(runScenario(placing({{280, 280, 50}, {360, 280, -50}})).status, 3);
+  showView(View::arrows, true);
+  double shortest = INFINITY, longest = 0;
+  for (const FieldArrow& arrow : currentViewLayers().arrows) {
+    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+    shortest = std::min(shortest, length);
+    longest = std::max(longest, length);
+  }
+  EXPECT_NEAR(longest, 32, 1e-9);
+  EXPECT_LT(shortest, 32 * 0.3);
+  for (const auto& arrangement : {std::vector<std::array<int, 3>>{{320, 280, 99}}, {{280, 280, 50}, {360, 280, -50}}}) {
+    ASSERT_EQ(runScenario(placing(arrangement)).status, 3);
+    showView(View::arrows, true);
+    showView(View::map, true);
+    static Frame frame;
+    renderFrame(frame);
+    int rimmed = 0;
+    for (const ViewPixel& pixel : currentViewLayers().arrowPixels) {
+      ASSERT_EQ(frame.pixels[pixel.y][pixel.x], 15);
+      bool clean = true;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int x = pixel.x + dx, y = pixel.y + dy;
+          if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight)
+            clean = clean && (frame.pixels[y][x] == 15 || frame.pixels[y][x] == 0);
+        }
+      rimmed += clean;
+    }
+    EXPECT_EQ(rimmed, int(currentViewLayers().arrowPixels.size()));
+    showView(View::map, false);
+    showView(View::arrows, false);
+  }
+}
+
+// The zero line of a dipole whose charges sit on the grid's nodes runs along a grid line:
+// it is shown over it, not hidden under it.
+TEST_F(ViewsTest, TheZeroLineLiesOverTheGrid) {
+  ASSERT_EQ(runScenario(placing({{280, 280, 50}, {360, 280, -50}})).status, 3);
+  showView(View::map, true);
+  static Frame frame;
+  renderFrame(frame);
+  int zeroLine = 0, rows = 0;
+  for (int y = workAreaTop + 1; y < screenHeight; ++y, ++rows) zeroLine += frame.pixels[y][320] == zeroPotentialColor;
+  EXPECT_GT(zeroLine, rows * 9 / 10) << "of " << rows << " rows of the grid line at x 320";
 }
 
 TEST_F(ViewsTest, TheMapShowsTheBandOfEachPixelsPotential) {
