@@ -464,6 +464,7 @@ TEST_F(ViewsTest, EverythingOverTheMapStandsOutByThreeToOne) {
       bool black = false, white = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
+          if (x + dx < 0 || x + dx >= screenWidth || y + dy < workAreaTop || y + dy >= screenHeight) continue;
           const uint8_t c = surface.pixels[y + dy][x + dx];
           if (c == background || c == grid) continue;
           (contrastOf(c, 0) >= contrastOf(c, 15) ? black : white) = true;
