@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -139,9 +140,7 @@ void reportEnd(int status, const char* message) {
 
 // Whether two script lines do the same at the same time: the same event after the same wait.
 bool sameEvent(const ScriptLine& line, const ScriptLine& wanted) {
-  const InputEvent &a = line.input, &b = wanted.input;
-  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.button == b.button && a.view == b.view &&
-         a.shown == b.shown && line.wait == wanted.wait;
+  return line.input == wanted.input && line.wait == wanted.wait;
 }
 
 // Why submission is not a session of lesson, or "" when it is: the same task, and the
@@ -319,7 +318,13 @@ uint64_t digestEvents(const Script& script) {
   for (const ScriptLine& line : script.lines) {
     if (line.snap) continue;
     const InputEvent& e = line.input;
-    for (const long field : {long(e.kind), long(e.key.character), long(e.key.scanCode), long(e.x), long(e.y), long(e.button), long(e.view), long(e.shown), line.wait})
+    const auto bits = [](double value) { return long(std::bit_cast<int64_t>(value)); };
+    const ChargeEdit& c = e.edit;
+    const LaunchStart& l = e.launch;
+    for (const long field : {long(e.kind), long(e.key.character), long(e.key.scanCode), long(e.x), long(e.y), long(e.button),
+                             long(e.view), long(e.shown), long(c.kind), long(c.x), long(c.y), long(c.toX), long(c.toY),
+                             long(c.grid), long(e.probe), bits(e.charge), long(l.x), long(l.y), bits(l.q), bits(l.m),
+                             bits(l.vx), bits(l.vy), line.wait})
       add(field);
   }
   return hash;

@@ -18,6 +18,7 @@ struct ChargeEdit {
   int x = 0, y = 0;      // move, remove, edit: a point on the charge's marker
   int toX = 0, toY = 0;  // move: where the charge is put down (outside the work area: removed)
   bool grid = false;     // move: onto the grid crossing nearest to (toX, toY)
+  bool operator==(const ChargeEdit&) const = default;
 };
 
 // A charge offered to the hand: its centre.

@@ -17,6 +17,7 @@ struct LaunchStart {
   int x = 0, y = 0;
   double q = 1, m = 1;
   double vx = 0, vy = 0;
+  bool operator==(const LaunchStart&) const = default;
 };
 
 // The bounds of what a test charge may be: its charge either way, its mass, its speed in

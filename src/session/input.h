@@ -27,6 +27,7 @@ struct InputEvent {
   Probe probe = Probe::a;  // probe: the probe moved to (x, y)
   double charge = 1;       // testCharge: the voltmeter's q from now on
   LaunchStart launch = {}; // launch: the test charge released
+  bool operator==(const InputEvent&) const = default;
 };
 
 // One who listens to the input; a null function hears nothing of its kind.

@@ -115,6 +115,41 @@ runsrow() { row_in runs-table.txt "runs/$1"; }
 [[ "$(runsrow d-after-exit.txt)" == "Gleb runs/d-after-exit.txt ended early: the program ended at line 14; lines 15… were not played" ]] ||
   fail "a session that goes on after its Exit reads \"$(runsrow d-after-exit.txt)\""
 
+# A lesson that moves its charge with the hand and sets a probe: a session whose move puts
+# the charge down a pixel beside the lesson's, or whose probe stands a pixel off, is
+# tampered, as a moved click is. Two sessions that differ only in where their own moves put
+# a charge, or in the test charge they release, are not the same work.
+cat >hand.txt <<'EOF'
+task en Keep the moved charge.
+check kept
+key Space
+click 160 280
+type 10
+key Enter
+moving on
+move 160 280 200 280
+probe a 100 100
+EOF
+mkdir hand
+{ echo "student Dima"; cat hand.txt; } >hand/a-same.txt
+{ echo "student Ella"; sed 's/^move 160 280 200 280$/move 160 280 201 280/' hand.txt; } >hand/b-moved.txt
+{ echo "student Fima"; sed 's/^probe a 100 100$/probe a 101 100/' hand.txt; } >hand/c-probe.txt
+{ echo "student Gala"; cat hand.txt; printf 'click 400 400\ntype 5\nkey Enter\nmove 400 400 450 400\n'; } >hand/d-own.txt
+{ echo "student Hana"; cat hand.txt; printf 'click 400 400\ntype 5\nkey Enter\nmove 400 400 450 420\n'; } >hand/e-own.txt
+{ echo "student Igor"; cat hand.txt; echo "launch 300 300 1 1"; } >hand/f-launch.txt
+{ echo "student Jana"; cat hand.txt; echo "launch 300 300 1 2"; } >hand/g-launch.txt
+"$efield" --grade hand.txt hand --lang en >hand-table.txt 2>grade.err || fail "--grade of hand failed: $(cat grade.err)"
+for expected in "Dima hand/a-same.txt 1 of 1 +" \
+  "Ella hand/b-moved.txt tampered: its line 9 differs from the lesson's line 8" \
+  "Fima hand/c-probe.txt tampered: its line 10 differs from the lesson's line 9" \
+  "Gala hand/d-own.txt 1 of 1 +" "Hana hand/e-own.txt 1 of 1 +" \
+  "Igor hand/f-launch.txt 1 of 1 +" "Jana hand/g-launch.txt 1 of 1 +"; do
+  file=$(cut -d' ' -f2 <<<"$expected")
+  [[ "$(row_in hand-table.txt "$file")" == "$expected" ]] ||
+    fail "the row of $file reads \"$(row_in hand-table.txt "$file")\", not \"$expected\""
+done
+! grep -q "same work" hand-table.txt || fail "sessions of other moves or test charges taken for the same work: $(cat hand-table.txt)"
+
 # Headless, lines after an Exit are a failure in one line; a session that ends with its
 # Exit (as every recording of one does) ends with status 0 as ever.
 printf 'key Space\nclick 585 45\nsnap after.png\n' >after-exit.txt
@@ -127,4 +162,4 @@ printf 'key Space\nclick 585 45\n' >exit.txt
 "$efield" --headless --script exit.txt 2>err.txt
 status=$?
 [[ $status == 0 && ! -s err.txt ]] || fail "a session that ends with its Exit: status $status, \"$(cat err.txt)\""
-end_checks "passed: whole and stopped runs, formulas, controls, wide names, tampered waits and clicks, lines after Exit"
+end_checks "passed: whole and stopped runs, formulas, controls, wide names, tampered waits, clicks, moves and probes, lines after Exit"
