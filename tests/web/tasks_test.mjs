@@ -54,17 +54,18 @@ function parseCsv(text) {
   return rows;
 }
 
-// Hand the session in: its text and the name of the file the page offered.
+// Hand the session in: the name is asked every time; name is typed over the one offered
+// (null: the one offered is confirmed). Its text, the name of the file the page offered and
+// the name the field offered.
 async function handIn(page, name) {
   const downloading = page.waitForEvent('download', { timeout: waitMs });
   await page.click('#hand-in');
-  if (name !== null) {
-    await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
-    await page.fill('#student-name', name);
-    await page.press('#student-name', 'Enter');
-  }
+  await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
+  const offered = await page.inputValue('#student-name');
+  if (name !== null) await page.fill('#student-name', name);
+  await page.press('#student-name', 'Enter');
   const download = await downloading;
-  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename() };
+  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename(), offered };
 }
 
 async function testTask(options, browser, url) {
@@ -105,9 +106,14 @@ async function testTask(options, browser, url) {
     `the Checks are marked as ${JSON.stringify(lines.filter((line) => line.startsWith('checked')))}`);
   for (const line of lesson.split('\n').filter((l) => /^(task|check) /.test(l)))
     check(lines.includes(line), `the session handed in lacks the lesson's line "${line}"`);
-  // Asked once: the second hand-in takes the same name.
+  check(first.offered === '', `the first hand-in offered the name "${first.offered}"`);
+  // Asked at every hand-in, with the name given last in this tab offered, to be confirmed or changed.
   const second = await handIn(page, null);
-  check(second.text.split('\n')[1] === 'student Ann Smith', 'the second hand-in asked the name again or lost it');
+  check(second.offered === 'Ann Smith' && second.text.split('\n')[1] === 'student Ann Smith',
+    `the second hand-in offered "${second.offered}" and carries "${second.text.split('\n')[1]}"`);
+  const third = await handIn(page, 'Bob Jones');
+  check(third.text.split('\n')[1] === 'student Bob Jones' && /^Bob-Jones-/.test(third.file),
+    `a hand-in under another name carries "${third.text.split('\n')[1]}" in ${third.file}`);
 
   // The grader's results for the same session are the page's.
   fs.mkdirSync(options.work, { recursive: true });
