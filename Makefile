@@ -1,7 +1,7 @@
 # The two commands of the README: `make run` and `make test`. Each first installs the
 # Debian packages it needs (when it can: as root or through sudo): `make run` the build's
 # (debian/control's Build-Depends, listed by tools/build-depends.sh), `make test` those and
-# the tools of the tests.
+# the tools of the tests, the browser tests' among them (tools/install-web-tools.sh).
 BUILD         := build
 TEST_PACKAGES := libbenchmark-dev xvfb xauth xdotool x11-utils imagemagick python3 \
                  dpkg-dev debhelper desktop-file-utils appstream man-db lintian
@@ -16,6 +16,7 @@ deps:
 
 test-deps:
 	@tools/install-packages.sh $$(tools/build-depends.sh --check) $(TEST_PACKAGES)
+	@tools/install-web-tools.sh
 
 configure: deps
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default
@@ -23,16 +24,20 @@ configure: deps
 run: all
 	./$(BUILD)/efield
 
-# The build again with the tests' and the benchmarks' libraries in (a build made by
-# `make run` has neither).
+# The build again once the tests' and the benchmarks' libraries are in (a build made by
+# `make run` has the tests and the benchmarks only where their libraries were installed
+# already), and the browser tests registered once their tools are.
 configure-tests: test-deps
 	@cmake --preset default >/dev/null
 
 # The suite prints the output of failed tests, the skipped ones with their reasons and a
-# summary; ctest's whole output stays in build/test.log.
+# summary, which names the tests that could not be registered and why; ctest's whole output
+# stays in build/test.log. With REQUIRE_ALL=yes (as CI runs it) tests not registered fail it.
+RUN_TESTS := tools/run-tests.py $(if $(REQUIRE_ALL),--require-all)
+
 test: configure-tests
 	cmake --build $(BUILD)
-	@tools/run-tests.py $(BUILD) --test-dir $(BUILD) -j $$(nproc)
+	@$(RUN_TESTS) $(BUILD) --test-dir $(BUILD) -j $$(nproc)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE) $(TSAN) $(WEB_BUILD)
@@ -68,11 +73,11 @@ TSAN     := build-tsan
 
 define checked_suite
 $(1)-build: test-deps
-	@[ -f build-$(1)/build.ninja ] || cmake --preset $(1)
+	@cmake --preset $(1) >/dev/null
 	cmake --build build-$(1)
 
 test-$(1): $(1)-build
-	@tools/run-tests.py build-$(1) --preset $(1) -j $$$$(nproc)
+	@$(RUN_TESTS) build-$(1) --preset $(1) -j $$$$(nproc)
 endef
 $(eval $(call checked_suite,sanitize))
 $(eval $(call checked_suite,tsan))
@@ -101,7 +106,6 @@ serve: web
 	python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(BUILD)/web
 
 test-web: test-deps
-	@tools/install-web-tools.sh
 	cmake --preset default
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) -R '^web_' --output-on-failure

@@ -8,6 +8,7 @@
 #include "cases.h"
 #include "fieldlines/run.h"
 #include "fieldlines/stepping.h"
+#include "fieldlines/tracing.h"
 #include "backends/window.h"
 #include "model/state.h"
 #include "platform/graphics.h"
@@ -26,14 +27,15 @@ std::string windowError;   // why it did not open, when it did not
 Host windowHost;           // the host the window installed
 
 // The seconds on the wall of one field-line run of the bench charges on the host that
-// install puts in, on a freshly drawn work area, so that every run draws its lines anew.
-double timeRun(void (*install)()) {
+// install puts in, on a freshly drawn work area, so that every run draws its lines anew;
+// threads: the threads that traced it.
+double timeRun(void (*install)(), int& threads) {
   install();
   program.charges = makeBenchCharges(maxCharges);
   redrawWorkArea();
   program.settings.fieldLineLimit = runLimit;
   const auto start = std::chrono::steady_clock::now();
-  runFieldLines();
+  runFieldLinesWith(fastestStepping(program.threads), &threads);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   installHost(windowHost);
   return seconds;
@@ -120,18 +122,24 @@ void runInWindow(benchmark::State& state) {
   for (; !line.done; ++steps) traceStep(line, charges, 1000 * runLimit, segment);
   double inWindow = 0, withoutWindow = 0;
   long frames = 0;
+  int threads = 1;
   for (auto _ : state) {
     // The same run without the window, in turn, for the host's share.
-    withoutWindow += timeRun(startHeadlessRoute);
+    withoutWindow += timeRun(startHeadlessRoute, threads);
     const long framesBefore = presentedFrames();
-    const double seconds = timeRun(installWindowHost);
+    const double seconds = timeRun(installWindowHost, threads);
     inWindow += seconds;
     state.SetIterationTime(seconds);
     frames += presentedFrames() - framesBefore;
   }
   countWork(state, steps, static_cast<double>(steps) * maxCharges, limitOf(limitThreeDivisions, widestLanes()));
+  // The run's terms compare with the limit of as many cores as threads traced it.
+  state.counters["threads"] = threads;
   state.counters["frames_per_s"] = static_cast<double>(frames) / inWindow;
-  state.counters["host_share"] = 1 - withoutWindow / inWindow;
+  state.counters["headless_ms"] = 1e3 * withoutWindow / double(state.iterations());
+  // The window's share of the run's time; a run in the window that the machine's load let
+  // go faster than the one without shows as none, not as a share below 0.
+  state.counters["host_share"] = inWindow > withoutWindow ? 1 - withoutWindow / inWindow : 0;
 }
 
 }  // namespace

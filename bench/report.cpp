@@ -103,10 +103,12 @@ void printRuns(const std::vector<std::string>& order, const std::map<std::string
                const std::map<std::string, double>& limits) {
   const unsigned cores = std::thread::hardware_concurrency();
   std::printf("\nWhole field-line runs on the input route (a script player and the headless backend), best\n"
-              "of the repetitions: wall = the clock on the wall, CPU = every thread of the process; the\n"
-              "straightforward run (each step on its own, scalar, one thread, no polls) timed in turn\n"
-              "in the same iterations; floor = the terms at the limit of the widest lanes spread over\n"
-              "the threads used, and over all %u; spread = slowest / fastest repetition.\n\n",
+              "of the repetitions: threads = those that traced the run (its own and the workers that\n"
+              "joined it, of those it was allowed); wall = the clock on the wall, CPU = every thread of\n"
+              "the process; the straightforward run (each step on its own, scalar, one thread, no polls,\n"
+              "compiled with the program's flags) timed in turn in the same iterations; floor = the\n"
+              "terms at the limit of the widest lanes spread over the threads that traced the run, and\n"
+              "over all %u; spread = slowest / fastest repetition.\n\n",
               cores);
   std::printf("%-46s %7s %9s %10s %10s %11s %8s %9s %9s %7s\n", "case", "threads", "steps", "wall", "CPU",
               "straight", "speed-up", "x floor", "x all", "spread");
@@ -140,8 +142,10 @@ void printSummary(const std::vector<std::string>& order, const std::map<std::str
 #else
               "the program's build (the widest vector lanes of the processor)");
 #endif
-  std::printf("machine: %s, %u hardware threads, vector lanes of up to %d reals\n", processorName().c_str(),
-              std::thread::hardware_concurrency(), widestLanes());
+  const int widest = widestLanes();
+  std::printf("machine: %s, %u hardware threads, vector lanes of up to %d reals (%s)\n", processorName().c_str(),
+              std::thread::hardware_concurrency(), widest,
+              widest == 8 ? "AVX-512" : widest == 4 ? "AVX2" : "SSE2 or the page's SIMD128");
   std::printf("\n%-52s %12s %12s %14s %9s %14s %9s\n", "case", "per step", "per term", "limit", "x limit",
               baseline.empty() ? "" : "baseline/step", baseline.empty() ? "" : "speed-up");
   for (const std::string& name : order) {

@@ -63,12 +63,13 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
   const Stepping stepping = fastestStepping(threads);
   double wall = 0, cpu = 0, straightWall = 0;
   long steps = 0;
+  int used = 1;
   for (auto _ : state) {
     startHeadlessRoute();
     program.charges = charges;
     redrawWorkArea();
     const double wallBefore = wallClock(), cpuBefore = processClock();
-    runFieldLinesWith(stepping);
+    runFieldLinesWith(stepping, &used);
     const double wallAfter = wallClock(), cpuAfter = processClock();
     wall += wallAfter - wallBefore;
     cpu += cpuAfter - cpuBefore;
@@ -81,7 +82,8 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
   installHost(hostWithoutWindow);
   const double runs = double(state.iterations());
   countWork(state, double(steps), double(steps) * count, limitOf(limitThreeDivisions, widestLanes()));
-  state.counters["threads"] = 1 + stepping.workers;
+  state.counters["threads"] = used;
+  state.counters["threads_allowed"] = 1 + stepping.workers;
   state.counters["wall_ms"] = 1e3 * wall / runs;
   state.counters["cpu_ms"] = 1e3 * cpu / runs;
   state.counters["straightforward_ms"] = 1e3 * straightWall / runs;
@@ -92,17 +94,18 @@ void runOnRoute(benchmark::State& state, ChargeTable charges, int limit, int thr
 void runWithKernel(benchmark::State& state, ChargeTable charges, int limit, const FieldKernel* kernel, int threads) {
   program.settings.fieldLineLimit = static_cast<int16_t>(limit);
   const long steps = runStraightforwardly(charges, fieldLineLimitPx(program.settings));
+  int used = threads;
   for (auto _ : state) {
     state.PauseTiming();
     startHeadlessRoute();
     program.charges = charges;
     redrawWorkArea();
     state.ResumeTiming();
-    runFieldLinesWith(Stepping{kernel, threads - 1});
+    runFieldLinesWith(Stepping{kernel, threads - 1}, &used);
   }
   installHost(hostWithoutWindow);
   countWork(state, double(steps), double(steps) * charges.chargeCount, limitOf(limitThreeDivisions, kernel->width));
-  state.counters["threads"] = threads;
+  state.counters["threads"] = used;
   state.counters["ms_per_run"] = benchmark::Counter(1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -124,16 +127,25 @@ void registerRouteCases() {
       {"20 charges of +9.9", makeWorstCharges(), 98}, {"20 charges", makeBenchCharges(20), 98},
       {"20 charges", makeBenchCharges(20), 2},        {"5 charges", makeBenchCharges(5), 98},
       {"2 charges", makeBenchCharges(2), 98},         {"1 charge", makeBenchCharges(1), 98},
+      {"5 charges", makeBenchCharges(5), 2},          {"2 charges", makeBenchCharges(2), 2},
+      {"1 charge", makeBenchCharges(1), 2},
   };
   for (const Arrangement& a : arrangements) {
     const std::string name = "field-line run/" + a.name + "/limit " + std::to_string(a.limit) + "/";
-    for (const int threads : {0, 1})
-      benchmark::RegisterBenchmark((name + (threads ? "one thread" : std::to_string(cores) + " threads")).c_str(),
-                                   runOnRoute, a.charges, a.limit, threads)
-          ->Unit(benchmark::kMillisecond)
-          ->UseManualTime()
-          ->Iterations(1)
-          ->Repetitions(5);
+    // The small runs also on four threads: the run must not be slower on more threads.
+    const bool small = a.charges.chargeCount <= 5;
+    for (const int threads : {0, 1, 4}) {
+      if (threads == 4 && !small) continue;
+      const std::string onThreads = threads == 0 ? std::to_string(cores) + " threads"
+                                    : threads == 1 ? "one thread"
+                                                   : std::to_string(threads) + " threads";
+      benchmark::internal::Benchmark* run = benchmark::RegisterBenchmark((name + onThreads).c_str(), runOnRoute, a.charges, a.limit, threads)
+                                      ->Unit(benchmark::kMillisecond)
+                                      ->UseManualTime()
+                                      ->Repetitions(5);
+      // A run of seconds once per repetition; a short one as often as Google Benchmark finds steady.
+      if (!small || a.limit > 2) run->Iterations(1);
+    }
   }
   // The browser test's run (limit 60) at every width, and the worst run at the browser's.
   for (const FieldKernel* kernel : runnableFieldKernels()) {

@@ -24,7 +24,21 @@ void runRedraw(benchmark::State& state, Compute compute) {
   countWork(state, 1, 0, limitOf(limitOneDivision, widestLanes()));
 }
 
-// The three views added to a frame of the screen, once they are worked out.
+// The live field lines of count charges traced anew, as for every frame while a charge is
+// dragged (out to the first margin) or once it rests (out to the field lines' bound), on
+// one thread or on every core.
+void runLiveLines(benchmark::State& state, int count, int32_t boundPx, int threads) {
+  const ChargeTable charges = makeBenchCharges(count);
+  const Stepping stepping = fastestStepping(threads);
+  ViewLayers layers;
+  for (auto _ : state) {
+    computeLiveLines(layers, charges, boundPx, stepping);
+    benchmark::DoNotOptimize(layers.linePixels.data());
+  }
+  state.counters["pixels"] = double(layers.linePixels.size());
+}
+
+// Every view added to a frame of the screen, once they are worked out.
 void runFrame(benchmark::State& state) {
   program.charges = makeBenchCharges(20);
   for (int v = 0; v < viewCount; ++v) showView(View(v), true);
@@ -58,7 +72,18 @@ void registerViewCases() {
       runRedraw(state, [f](ViewLayers& layers, const ChargeTable& charges) { computeZeros(layers, charges, f); });
     })->Repetitions(3);
   }
-  benchmark::RegisterBenchmark("views: all three added to a frame/20 charges", runFrame)->Repetitions(3);
+  benchmark::RegisterBenchmark("views: every view added to a frame/20 charges", runFrame)->Repetitions(3);
+  const int32_t rest = fieldLineLimitPx(settings);
+  for (const int threads : {1, 0})
+    for (const int count : {1, 5, 20})
+      for (const bool dragged : {true, false}) {
+        const std::string name = std::string("live lines: a frame ") + (dragged ? "while dragged" : "at rest") + ", " +
+                                 (threads == 1 ? "1 thread" : "all threads") + "/" + std::to_string(count) + " charges";
+        const int32_t bound = dragged ? liveLineMarginPx : rest;
+        benchmark::RegisterBenchmark(name.c_str(), [count, bound, threads](benchmark::State& state) {
+          runLiveLines(state, count, bound, threads);
+        })->Unit(benchmark::kMillisecond)->Repetitions(3);
+      }
 }
 
 }  // namespace efield

@@ -1,6 +1,6 @@
 # What `make install` puts where (PREFIX, DESTDIR), and so the Debian package (debian/):
-# the program, its desktop entry, its icon, the manual page, the AppStream metadata and
-# the example lessons. The files of the desktop are in packaging/.
+# the program, its desktop entry, its icon, the manual page, the AppStream metadata, the
+# example scripts and the lessons with tasks. The files of the desktop are in packaging/.
 include(GNUInstallDirs)
 
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)
@@ -54,4 +54,6 @@ install(FILES ${staged}/efield.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${staged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${example_scripts} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+file(GLOB lessons CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/lessons/*.txt)
+install(FILES ${lessons} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/lessons)
 install(DIRECTORY ${staged}/examples/ru ${staged}/examples/en DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)

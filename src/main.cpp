@@ -1,6 +1,7 @@
 // The command line: which host the program runs on, and the script it plays.
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include "model/languages.h"
 #include "model/state.h"
 #include "model/texts.h"
+#include "platform/hand.h"
 #include "platform/views.h"
 #include "session/recorder.h"
 #include "session/script.h"
@@ -49,26 +51,32 @@ const char usageOptions[] =
     "  --pace N           in the window: N tracer steps a second (1-1000000), to\n"
     "                     watch the lines grow; the default is as fast as the\n"
     "                     machine goes\n"
-    "  --script FILE      play FILE in the window, then hand over to the user\n"
+    "  --script FILE      play FILE in the window, then hand over to the user; - is\n"
+    "                     standard input\n"
     "  --record FILE      write the session's input to FILE as a script, to play it\n"
     "                     back with --script; FILE must not exist yet\n"
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
     "                     the pictures folder of the desktop, else ~/Pictures)\n";
 const char usageMoreOptions[] =
+    "  --move             start with the Move charges switch on (F4 switches): drag\n"
+    "                     a charge to move it, out of the work area to remove it,\n"
+    "                     click it to change its value\n"
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
     "                     of arrows (the field's direction and strength), map (the\n"
     "                     potential in colour bands), zeros (where the field\n"
-    "                     vanishes), with commas\n"
+    "                     vanishes), lines (the field lines traced live), with\n"
+    "                     commas\n"
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
     "                     runs on after its end, one line on stderr names the\n"
     "                     script line and says what to do\n"
-    "  --timeout S        with --headless: end a run still going after S seconds,\n"
-    "                     with status 4 and the script line it had reached; with\n"
-    "                     --grade: the longest a session plays (default 10), else\n"
-    "                     it is unfinished\n"
+    "  --timeout S        with --headless: end a run still going after S seconds\n"
+    "                     (reading the script counts), with status 4 and the\n"
+    "                     script line it had reached; with --grade: the longest a\n"
+    "                     session plays (default 10), else it is unfinished; S is\n"
+    "                     at most 86400, a day\n"
     "  --grade LESSON SESSION...\n"
     "                     grade the sessions handed in for LESSON (files, or folders\n"
     "                     of .txt files): each is played headless and the lesson's\n"
@@ -85,10 +93,13 @@ const char usageMoreOptions[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
-    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6 and F7 show or\n"
-    "take away the arrows, the map and the zero points; in a lesson with a task F8\n"
-    "checks it and Shift+F8 hands it in; F9 switches the pointer keys\n"
-    "(--pointer-keys) on and off. None of them reaches the program.\n"
+    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6, F7 and F3\n"
+    "show or take away the arrows, the map, the zero points and the live field\n"
+    "lines; in a lesson with a task F8 checks it and Shift+F8 hands it in; F9\n"
+    "switches the pointer keys (--pointer-keys) on and off; F4 switches Move\n"
+    "charges (--move) on and off; Ctrl+Z undoes the last change of the charges,\n"
+    "Ctrl+Y or Ctrl+Shift+Z redoes it; with Move charges on, Del over a charge\n"
+    "removes it. None of them reaches the program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n";
 const char usageKeyNames[] =
@@ -98,7 +109,9 @@ const char usageKeyNames[] =
     "Ctrl+Left).\n"
     "A script holds at most 500000 events (a character of a type line and a snap\n"
     "count as one) in at most 64 MB, lines of at most 4 MB; a recording stops at\n"
-    "500000 events.\n"
+    "500000 events. A task holds at most 1000 task and check lines, a check at\n"
+    "most 100 points; a session handed in one student line and at most 500000\n"
+    "checked lines.\n"
     "\n"
     "Tasks: a lesson (a script) may set a task, shown beside the screen and checked\n"
     "on the state the student leaves. Values are in the units of the probe; +- may\n"
@@ -115,17 +128,20 @@ std::string helpText() {
   std::string languageList;
   for (const LanguageRow& row : languages) {
     languageList += std::string(languageList.empty() ? "" : ", ") + std::string(row.name) + " " +
-                    std::string(row.inEnglish) + (row.language == defaultLanguage ? " (the default)" : "");
+                    std::string(row.inEnglish);
   }
   const std::string usage = "--lang " + joinLanguageNames("|", "|");
-  const std::string text = "the language of the program's texts: " + languageList;
+  const std::string text = "the language of the program's texts: " + languageList +
+                           "; without it the locale's (LC_ALL, LC_MESSAGES, LANG) when it is one of these, else " +
+                           std::string(rowOf(defaultLanguage).inEnglish);
   return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
          describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
          usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
 }
 
-// The longest --timeout, in seconds: about 30 years.
-constexpr long longestTimeout = 1'000'000'000;
+// The longest --timeout, in seconds: a day, longer than any lesson, and short enough that a
+// forgotten run ends.
+constexpr long longestTimeout = 86'400;
 
 // What the command line asks for.
 struct CommandLine {
@@ -133,6 +149,7 @@ struct CommandLine {
   long pace = 0;                 // tracer steps a second in the window, 0: not given
   bool fullscreen = false;       // --fullscreen
   bool pointerKeys = false;      // --pointer-keys
+  bool move = false;             // --move: the "Move charges" switch is on from the start
   bool headless = false;         // --headless
   const char* script = nullptr;  // --script FILE, or none
   const char* record = nullptr;  // --record FILE, or none
@@ -140,7 +157,7 @@ struct CommandLine {
   long timeout = 0;              // --timeout S, in seconds; 0: none
   long threads = 0;              // --threads N, else EFIELD_THREADS; 0: neither, one on every core
   bool force = false;            // --force: the recording may overwrite a file
-  Language language = Language::russian;  // --lang
+  Language language = defaultLanguage;  // --lang, else the locale's
   const char* grade = nullptr;   // --grade LESSON, or none
   std::vector<std::string> submissions;  // the sessions after --grade LESSON
   bool csv = false;              // --csv
@@ -194,10 +211,20 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     const size_t end = std::min(list.find(',', start), list.size());
     View view;
     if (!parseViewName(list.substr(start, end - start), view))
-      failWith("--view needs views from arrows, map and zeros with commas, not \"" + escapeForMessage(list) + "\"");
+      failWith("--view needs views from arrows, map, zeros and lines with commas, not \"" + escapeForMessage(list) + "\"");
     views[int(view)] = true;
     start = end + 1;
   }
+}
+
+// The language of the desktop: that of the locale of messages, the first of LC_ALL,
+// LC_MESSAGES and LANG that is set and not empty, when it is one of the program's.
+Language desktopLanguage() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* locale = std::getenv(variable);
+    if (locale && *locale) return languageOfLocale(locale);
+  }
+  return defaultLanguage;
 }
 
 // The options of argv; a bad one ends the program with status 2.
@@ -260,6 +287,8 @@ CommandLine parseCommandLine(int argc, char** argv) {
       setOnce(options.fullscreen, argv[i]);
     } else if (arg == "--pointer-keys") {
       setOnce(options.pointerKeys, argv[i]);
+    } else if (arg == "--move") {
+      setOnce(options.move, argv[i]);
     } else if (arg == "--headless") {
       setOnce(options.headless, argv[i]);
     } else if (arg == "--help" || arg == "-h") {
@@ -290,7 +319,24 @@ CommandLine parseCommandLine(int argc, char** argv) {
     failWith("--grade plays the sessions headless, on its own: no --headless, --script, --record or window options");
   if (options.grade && options.submissions.empty()) failWith("--grade LESSON needs the sessions to grade after it");
   if (options.shots) checkPicturesFolder(options.shots);
+  if (!languageSeen) options.language = desktopLanguage();
   return options;
+}
+
+// At the end, whatever the program wrote on standard output has reached it, or the program
+// ends with one line and status 2: a full disk is never a success. A reader that has gone
+// (efield --help | head -1) stopped reading on purpose.
+void checkStandardOutput() {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int why = errno;
+  if (close(STDOUT_FILENO) != 0 && errno != EBADF && !failed) {
+    failed = true;
+    why = errno;
+  }
+  if (!failed || why == EPIPE) return;
+  std::fprintf(stderr, "efield: standard output: %s\n", why ? std::strerror(why) : "a write failed");
+  _exit(2);
 }
 
 // The headless run is over: say why, and end with its status.
@@ -305,6 +351,8 @@ int main(int argc, char** argv) {
   // A closed stdout or stderr (a pipe whose reader has gone) never ends the program: its
   // writes fail, and the session goes on.
   std::signal(SIGPIPE, SIG_IGN);
+  const auto started = std::chrono::steady_clock::now();
+  std::atexit(checkStandardOutput);
   CommandLine options = parseCommandLine(argc, argv);
   program.threads = int(options.threads);
   if (options.help) {
@@ -322,21 +370,30 @@ int main(int argc, char** argv) {
   std::string error;
   if (options.grade) {
     GradeOptions grading{options.grade, options.submissions, options.csv, options.pictures,
-                         options.timeout ? options.timeout : GradeOptions{}.timeoutSeconds, options.language};
+                         options.timeout ? options.timeout : GradeOptions{}.timeoutSeconds, options.language,
+                         int(options.threads)};
     if (!gradeSubmissions(grading, stdout, error)) failWith(error);
     return 0;
   }
   static Script script;
-  if (options.script && !loadScript(options.script, script, error)) failWith(error);
+  // --timeout holds from the start: reading the script (standard input) counts.
+  ReadingTime reading;
+  if (options.timeout) reading.deadline = started + std::chrono::seconds(options.timeout);
+  if (options.script && !loadScript(options.script, script, error, &reading)) {
+    if (reading.late) endHeadless(4, error.c_str());
+    failWith(error);
+  }
   if (!script.cut.empty()) std::fprintf(stderr, "efield: %s: %s\n", escapeForMessage(options.script).c_str(), script.cut.c_str());
   if (options.record && !openRecording(options.record, options.force, error)) failWith(error);
   for (int v = 0; v < viewCount; ++v) showView(View(v), options.views[v]);
+  setChargesMoving(options.move);
   program.language = options.language;
   // The panels beside the screen, in their order.
   static const Panel panels[] = {probePanel, openTaskDesk(script)};
   if (options.headless) {
     HeadlessOptions headless;
     headless.timeLimit = int64_t(options.timeout) * 1'000'000'000;
+    headless.spent = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
     headless.svg = drawSvgPicture;
     startHeadlessBackend(script, endHeadless, headless);
   } else {
@@ -356,5 +413,8 @@ int main(int argc, char** argv) {
   // A lesson with a task keeps its session, to be handed in from the window.
   startRecording(taskDeskOpen() && !options.headless);
   recordLessonTask();
+  // The switch is part of the session: its playback turns it on at its first wait, before
+  // the main screen.
+  if (options.move) recordLines("moving on\n");
   runProgram();
 }

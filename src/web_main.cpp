@@ -18,19 +18,41 @@ using namespace efield;
 
 namespace {
 
-int chargesBefore = 0;  // the charges counted before the command the observer watches
+ChargeTable chargesBefore;  // the charges before the command the observer watches
 
-void noteCharges(WatchedCommand, int) { chargesBefore = program.charges.chargeCount; }
+void noteCharges(WatchedCommand, int) { chargesBefore = program.charges; }
+
+// The typed value of a charge.
+int typedValue(const Charge& charge) { return static_cast<int>(std::lround(charge.q * 10)); }
+
+// Tell the page what an edit of the charges did: the charge moved (its value and where to),
+// its new value, or that one was removed.
+void tellEdit(const ChargeTable& charges) {
+  if (charges.chargeCount < chargesBefore.chargeCount) return tellOnPage("chargeRemoved", charges.chargeCount, 0, 0);
+  for (int k = 1; k <= charges.chargeCount; ++k) {
+    const Charge &now = charges.slots[k], &before = chargesBefore.slots[k];
+    if (now.x != before.x || now.y != before.y) return tellOnPage("moved", typedValue(now), now.x, now.y);
+    if (now.q != before.q) return tellOnPage("valued", typedValue(now), now.x, now.y);
+  }
+}
 
 // Tell the page what a command did: the charge placed (its value and where) or taken away,
-// the lines drawn.
+// the lines drawn, a charge moved, valued or removed, a change undone or redone.
 void tellWhatWasDone(WatchedCommand command, int typedPotential) {
   const ChargeTable& charges = program.charges;
   switch (command) {
+    case WatchedCommand::chargeEdit:
+      tellEdit(charges);
+      break;
+    case WatchedCommand::undo:
+    case WatchedCommand::redo:
+      if (!sameCharges(charges, chargesBefore))
+        tellOnPage(command == WatchedCommand::undo ? "undone" : "redone", charges.chargeCount, 0, 0);
+      break;
     case WatchedCommand::placement:
-      if (charges.chargeCount > chargesBefore) {
+      if (charges.chargeCount > chargesBefore.chargeCount) {
         const Charge& placed = charges.slots[charges.chargeCount];
-        tellOnPage("charge", static_cast<int>(std::lround(placed.q * 10)), placed.x, placed.y);
+        tellOnPage("charge", typedValue(placed), placed.x, placed.y);
       } else {
         tellOnPage("removed", charges.chargeCount, 0, 0);  // a 0 typed takes the new charge away
       }

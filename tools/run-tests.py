@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Runs a test suite through ctest and prints only what a reader needs: the output of the
 tests that failed, every skipped test with its reason, and a short summary whose last line
-reads "N passed, N failed, N skipped of N tests in S s". ctest's whole output is kept in
+reads "N passed, N failed, N skipped of N tests in S s", followed by what the build folder
+says did not run and why (each FOLDER/not-run/*.txt, written when a group of tests could not
+be registered: "8 browser tests not run: missing chromium"). ctest's whole output is kept in
 FOLDER/test.log and its results in FOLDER/test-results.xml.
 
-Usage: tools/run-tests.py FOLDER CTEST-ARGUMENTS...
-The status is ctest's.
+Usage: tools/run-tests.py [--require-all] FOLDER CTEST-ARGUMENTS...
+The status is ctest's; with --require-all it is 1 also when a group of tests did not run.
 """
 import re
 import subprocess
@@ -58,17 +60,26 @@ def failure_kinds(log):
     return kinds
 
 
+def not_run(folder):
+    """What the build folder says did not run and why, one line per group of tests."""
+    notes = sorted((folder / "not-run").glob("*.txt"))
+    return [line for note in notes for line in note.read_text(errors="replace").splitlines() if line.strip()]
+
+
 def main():
-    if len(sys.argv) < 2:
-        sys.exit("usage: tools/run-tests.py FOLDER CTEST-ARGUMENTS...")
-    folder = Path(sys.argv[1])
+    arguments = sys.argv[1:]
+    require_all = arguments[:1] == ["--require-all"]
+    arguments = arguments[require_all:]
+    if not arguments:
+        sys.exit("usage: tools/run-tests.py [--require-all] FOLDER CTEST-ARGUMENTS...")
+    folder = Path(arguments[0])
     log, results = folder / "test.log", (folder / "test-results.xml").resolve()
     folder.mkdir(parents=True, exist_ok=True)
     results.unlink(missing_ok=True)
     print(f"running the tests (whole output in {log})", flush=True)
     start = time.monotonic()
     with open(log, "w") as out:
-        status = subprocess.call(["ctest", "--no-tests=error", "--output-junit", str(results), *sys.argv[2:]],
+        status = subprocess.call(["ctest", "--no-tests=error", "--output-junit", str(results), *arguments[1:]],
                                  stdout=out, stderr=subprocess.STDOUT)
     seconds = time.monotonic() - start
     cases = read_results(results) if results.exists() else []
@@ -86,7 +97,11 @@ def main():
     for name, _, _ in failed:
         print(f"FAILED   {name} ({kinds.get(name, 'Failed')})")
     passed = len(cases) - len(failed) - len(skipped)
-    print(f"{passed} passed, {len(failed)} failed, {len(skipped)} skipped of {len(cases)} tests in {seconds:.1f} s")
+    missing = not_run(folder)
+    print(f"{passed} passed, {len(failed)} failed, {len(skipped)} skipped of {len(cases)} tests in {seconds:.1f} s"
+          + "".join(f"; {line}" for line in missing))
+    if missing and require_all:
+        return status or 1
     return status
 
 

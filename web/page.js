@@ -46,10 +46,13 @@
   const keyShift = 1, keyCtrl = 2, keyAlt = 4;  // the host's modifier bits
 
   // Kinds of queued input, as the host reads them.
-  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4, viewInput = 5;
-  // The switches of the views (arrows, map, zero points, in the program's order) and their keys.
+  const keyInput = 1, moveInput = 2, pressInput = 3, releaseInput = 4, viewInput = 5, movingInput = 6, editInput = 7;
+  const undoEdit = 3, redoEdit = 4;  // the program's kinds of edits of the charges
+  const movingBit = 16;              // the bit of "Move charges" among the views' bits
+  const movingSwitch = document.getElementById('moving');
+  // The switches of the views (arrows, map, zero points, live lines, in the program's order) and their keys.
   const viewSwitches = [...document.querySelectorAll('#views input[data-view]')];
-  const viewKeys = ['F5', 'F6', 'F7'];
+  const viewKeys = ['F5', 'F6', 'F7', 'F3'];
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
@@ -139,6 +142,7 @@
     // The views shown now, bit v for view v: the switches follow a playback.
     showViews(shown) {
       viewSwitches.forEach((box, v) => { box.checked = (shown >> v & 1) === 1; });
+      movingSwitch.checked = (shown >> movingBit & 1) === 1;
     },
 
     // The program has ended: say so; lessons.js offers to go on or to start again.
@@ -298,11 +302,13 @@
     source.toBlob((blob) => page.offer(blob, name), 'image/png');
   }
 
-  // The picture pixel under the mouse, clamped to the picture.
-  function picturePosition(event) {
+  // The picture pixel under the mouse, clamped to the picture unless beyond is asked for
+  // (a release: a charge dragged off the picture is removed).
+  function picturePosition(event, beyond) {
     const box = canvas.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) * pictureWidth / box.width);
     const y = Math.floor((event.clientY - box.top) * pictureHeight / box.height);
+    if (beyond) return [x, y];
     return [Math.min(Math.max(x, 0), pictureWidth - 1), Math.min(Math.max(y, 0), pictureHeight - 1)];
   }
 
@@ -333,6 +339,18 @@
       if (!event.repeat) toggleFullscreen();
       return;
     }
+    // Ctrl+Z undoes the last change of the charges, Ctrl+Y and Ctrl+Shift+Z redo it; F4
+    // switches "Move charges".
+    if (event.ctrlKey && !event.altKey && (event.code === 'KeyZ' || event.code === 'KeyY')) {
+      event.preventDefault();
+      queueInput(editInput, event.code === 'KeyZ' && !event.shiftKey ? undoEdit : redoEdit, 0, 0);
+      return;
+    }
+    if (event.code === 'F4' && !event.ctrlKey && !event.altKey && !event.shiftKey) {
+      event.preventDefault();
+      if (!event.repeat) toggleMoving(!movingSwitch.checked);
+      return;
+    }
     const view = viewKeys.indexOf(event.code);
     if (view >= 0) {
       event.preventDefault();
@@ -357,6 +375,22 @@
     });
   });
 
+  // "Move charges" on or off, and the buttons that undo and redo a change of the charges:
+  // events of their own on the program's input, as the views' switches.
+  function toggleMoving(moving) {
+    movingSwitch.checked = moving;
+    queueInput(movingInput, moving ? 1 : 0, 0, 0);
+  }
+  movingSwitch.addEventListener('change', () => {
+    toggleMoving(movingSwitch.checked);
+    canvas.focus();
+  });
+  for (const [id, edit] of [['undo', undoEdit], ['redo', redoEdit]]) {
+    const button = document.getElementById(id);
+    page.keepFocusOnScreen(button);
+    button.addEventListener('click', () => queueInput(editInput, edit, 0, 0));
+  }
+
   // A press on the canvas, and its release wherever the mouse is by then.
   canvas.addEventListener('mousedown', (event) => {
     const button = driverButtons[event.button];
@@ -370,10 +404,10 @@
     const button = driverButtons[event.button];
     if (button === undefined || !held[button]) return;
     held[button] = 0;
-    queueInput(releaseInput, button, ...picturePosition(event));
+    queueInput(releaseInput, button, ...picturePosition(event, true));
   });
   window.addEventListener('mousemove', (event) => {
-    if (event.target === canvas || held.some((down) => down)) queueInput(moveInput, ...picturePosition(event));
+    if (event.target === canvas || held.some((down) => down)) queueInput(moveInput, ...picturePosition(event), modifiersOf(event));
   });
   canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 
@@ -417,9 +451,10 @@
     },
   };
 
-  // Start the program once every script of the page is in, after finding its start script:
-  // the build with threads where the page is cross-origin isolated (from its second visit
-  // on, when the service worker serves it), else the one on the browser's one thread.
+  // Start the program once every script of the page is in, after finding its start script
+  // and once the page knows whether it is cross-origin isolated (offline.js: on the first
+  // visit it reloads once to be): the build with threads where it is, else the one on the
+  // browser's one thread.
   function loadProgram() {
     const program = document.createElement('script');
     page.threads = window.crossOriginIsolated ? navigator.hardwareConcurrency : 1;
@@ -434,12 +469,9 @@
       page.say(texts.mustBeServed);
       return;
     }
-    page.findStartScript().then((script) => {
+    const found = page.findStartScript().then((script) => {
       startScript = script;
-      loadProgram();
-    }, (error) => {
-      page.say(error.message);
-      loadProgram();
-    });
+    }, (error) => page.say(error.message));
+    Promise.all([found, window.efieldOffline.settled]).then(loadProgram);
   });
 })();

@@ -1,6 +1,7 @@
 // The page's own texts in each language of the program, and the language the page speaks:
-// the one its address names (?lang=ru or ?lang=en), else Russian, as the program without
-// --lang. The program on the canvas speaks the same language (the page backend asks for
+// the one its address names (?lang=ru or ?lang=en), else the first of the browser's
+// languages that it speaks ("en-GB" is English), else Russian, as the program without
+// --lang takes the locale's. The program on the canvas speaks the same language (the page backend asks for
 // efieldTexts.language). Elements with a data-text attribute get the text of that name,
 // those with data-label it as their name for screen readers;
 // the switch in #languages reloads the page in another language, keeping the rest of its
@@ -15,6 +16,8 @@
     return last === 1 ? one : last >= 2 && last <= 4 ? few : many;
   }
   const signs = (count) => `${count} ${russianCount(count, 'знак', 'знака', 'знаков')}`;
+  // A charge's typed value with its sign: +50, -5.
+  const signed = (value) => (value > 0 ? `+${value}` : `${value}`);
 
   const tables = {
     ru: {
@@ -38,6 +41,11 @@
         removed: (count) => `Заряд не поставлен; зарядов: ${count}.`,
         fieldLines: (count) => `Линии напряжённости ${count} ${russianCount(count, 'заряда', 'зарядов', 'зарядов')} построены.`,
         equipotential: (potential) => `Эквипотенциаль φ = ${potential} построена.`,
+        moved: (value, x, y) => `Заряд ${signed(value)} перенесён в точку (${x}, ${y}).`,
+        valued: (value, x, y) => `Заряд в точке (${x}, ${y}) теперь ${signed(value)}.`,
+        chargeRemoved: (count) => `Заряд убран; зарядов: ${count}.`,
+        undone: (count) => `Отменено; зарядов: ${count}.`,
+        redone: (count) => `Повторено; зарядов: ${count}.`,
       },
       savePicture: 'Сохранить картинку',
       saveSvg: 'SVG',
@@ -45,6 +53,10 @@
       viewArrows: 'стрелки (F5)',
       viewMap: 'карта потенциала (F6)',
       viewZeros: 'нули поля (F7)',
+      viewLines: 'линии вживую (F3)',
+      moving: 'двигать (F4)',
+      undo: 'Отменить (Ctrl+Z)',
+      redo: 'Повторить (Ctrl+Y)',
       loading: 'Загрузка…',
       mustBeServed: 'Открытая из файла, страница не может запустить программу: её папку нужно отдать веб-сервером, ' +
         'например «python3 -m http.server -d build/web» (или «make serve»), и открыть http://127.0.0.1:8000/.',
@@ -114,6 +126,11 @@
         removed: (count) => `No charge placed; ${count} ${count === 1 ? 'charge' : 'charges'} on the screen.`,
         fieldLines: (count) => `Field lines of ${count} ${count === 1 ? 'charge' : 'charges'} drawn.`,
         equipotential: (potential) => `Equipotential line φ = ${potential} drawn.`,
+        moved: (value, x, y) => `Charge ${signed(value)} moved to (${x}, ${y}).`,
+        valued: (value, x, y) => `The charge at (${x}, ${y}) is ${signed(value)} now.`,
+        chargeRemoved: (count) => `Charge removed; ${count} ${count === 1 ? 'charge' : 'charges'} on the screen.`,
+        undone: (count) => `Undone; ${count} ${count === 1 ? 'charge' : 'charges'} on the screen.`,
+        redone: (count) => `Redone; ${count} ${count === 1 ? 'charge' : 'charges'} on the screen.`,
       },
       savePicture: 'Save picture',
       saveSvg: 'SVG',
@@ -121,6 +138,10 @@
       viewArrows: 'arrows (F5)',
       viewMap: 'potential map (F6)',
       viewZeros: 'zero points (F7)',
+      viewLines: 'live field lines (F3)',
+      moving: 'move (F4)',
+      undo: 'Undo (Ctrl+Z)',
+      redo: 'Redo (Ctrl+Y)',
       loading: 'Loading…',
       mustBeServed: 'Opened from a file, the page cannot start the program: serve its folder with a web server, ' +
         'for example "python3 -m http.server -d build/web" (or "make serve"), and open http://127.0.0.1:8000/.',
@@ -171,7 +192,9 @@
   const ownNames = { ru: 'Русский', en: 'English' };
 
   const asked = new URLSearchParams(location.search).get('lang');
-  const language = Object.hasOwn(tables, asked) ? asked : 'ru';
+  const spoken = (name) => Object.hasOwn(tables, name);
+  const browsers = navigator.languages.map((tag) => tag.split('-')[0].toLowerCase()).find(spoken);
+  const language = spoken(asked) ? asked : browsers || 'ru';
 
   // The address of this page in another language.
   function addressIn(other) {

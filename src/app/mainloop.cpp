@@ -1,7 +1,8 @@
 // The main program and its one event loop: polls the mouse for clicks and hands each to a
-// menu command or to the placement of a charge.
+// menu command or to the placement of a charge, and the edits of the charges to the hand.
 #include "app/mainloop.h"
 
+#include "app/editing.h"
 #include "app/placement.h"
 #include "app/title.h"
 #include "app/views.h"
@@ -9,6 +10,7 @@
 #include "fieldlines/run.h"
 #include "model/state.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 #include "platform/views.h"
@@ -107,18 +109,37 @@ constexpr Command commands[menuButtonCount] = {
 // Where a click places a charge: below the separator, the whole width (edges included).
 constexpr Rect placementArea[] = {{-1, separatorRow, screenWidth + 1, screenHeight + 1}};
 
-// Handle a click at (x, y): a command of the menu bar, else a charge in the work area.
+// Handle a click at (x, y): a command of the menu bar, else a charge in the work area; while
+// charges move under the hand, a click on one asks its value anew.
 LoopStep handleClick(int x, int y) {
   for (int b = 0; b < menuButtonCount; ++b)
     if (hitsRect(menuCommandAreas[b], x, y)) return commands[b]();
-  if (hitsRect(placementArea[0], x, y) && program.charges.chargeCount < maxCharges)
-    runWatched(WatchedCommand::placement, [x, y] { placeCharge(x, y); });
+  if (!hitsRect(placementArea[0], x, y)) return LoopStep::poll;
+  if (const int k = chargesMoving() ? chargeAt(x, y) : 0) {
+    runWatched(WatchedCommand::chargeEdit, [k] { editChargeValue(k); });
+    return restartIfEmpty();
+  }
+  if (program.charges.chargeCount < maxCharges) runWatched(WatchedCommand::placement, [x, y] { placeCharge(x, y); });
   return LoopStep::poll;
 }
 
-// One polling pass; report is the loop's last release report.
+// Carry out an edit of the charges; an edit that leaves none rebuilds the screen, as the
+// settings dialog does.
+LoopStep handleEdit(const ChargeEdit& edit) {
+  const WatchedCommand command = edit.kind == EditKind::undo   ? WatchedCommand::undo
+                                 : edit.kind == EditKind::redo ? WatchedCommand::redo
+                                                               : WatchedCommand::chargeEdit;
+  bool changed = false;
+  runWatched(command, [&edit, &changed] { changed = editCharges(edit); });
+  return changed ? restartIfEmpty() : LoopStep::poll;
+}
+
+// One polling pass; report is the loop's last release report. The charges as the pass
+// finds them are the ones an undo goes back from.
 LoopStep runPollingPass(ButtonReport& report) {
+  noteChargeChanges();
   offerClicks({menuCommandAreas, placementArea});
+  offerChargesToHand();
   queryButtonRelease(0, report);
   // Exactly one release since the last query is a click; two or more are none.
   const bool clicked = report.count == 1;
@@ -126,6 +147,8 @@ LoopStep runPollingPass(ButtonReport& report) {
     const LoopStep next = handleClick(report.x, report.y);
     if (next != LoopStep::poll) return next;
   }
+  ChargeEdit edit;
+  if (!clicked && takeChargeEdit(edit)) return handleEdit(edit);
   // Nothing happened: let the host sleep until input arrives.
   if (!clicked) idleHost();
   return LoopStep::poll;

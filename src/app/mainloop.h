@@ -15,7 +15,9 @@ void resetProgram();
 [[noreturn]] void runMainLoop();
 
 // The commands of the loop that can be watched from outside (the session fuzzer does).
-enum class WatchedCommand { placement, fieldLineRun, equipotentialRun };
+// chargeEdit: a move, a removal or a new value of a charge made by the hand (platform/hand.h),
+// undo and redo: a change of the charges taken back or made again.
+enum class WatchedCommand { placement, fieldLineRun, equipotentialRun, chargeEdit, undo, redo };
 // Told just before and just after the loop carries out a watched command, with the typed
 // potential U of the line an equipotential run draws (0 for the other commands).
 struct CommandObserver {

@@ -1,5 +1,6 @@
 #include "app/probe.h"
 
+#include "app/editing.h"
 #include "app/views.h"
 
 #include <algorithm>
@@ -34,12 +35,14 @@ struct Reading {
 
 // What the charges that act now give at (x, y): every counted charge but a new one whose
 // value its prompt still asks for, just as a field line drawn now would see them.
+// While a charge is held, the charges as the hand has them.
 Reading readAt(double x, double y) {
   Reading reading;
-  const int acting = program.charges.chargeCount - (program.newChargePending ? 1 : 0);
+  const ChargeTable charges = chargesInHand();
+  const int acting = charges.chargeCount - (program.newChargePending ? 1 : 0);
   const int radius = program.settings.chargeRadius;
   for (int k = 1; k <= acting; ++k) {
-    const Charge& charge = program.charges.slots[k];
+    const Charge& charge = charges.slots[k];
     const double dx = x - charge.x, dy = y - charge.y;
     const double squared = dx * dx + dy * dy;
     // The marker's circles reach the pixels less than half a pixel beyond the radius.

@@ -1,12 +1,19 @@
 #include "app/views.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 
+#include "app/editing.h"
 #include "equipotential/potential.h"
+#include "fieldlines/run.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/views.h"
+#include "ui/screen.h"
 
 namespace efield {
 
@@ -42,7 +49,13 @@ struct CurrentViews {
   ViewLayers layers;
   ViewKey key;
   bool current[viewCount] = {};  // by View: worked out for key
+  int32_t liveMargin = liveLineMarginPx;  // how far beyond the screen the live lines run during a drag
+  bool dragged = false;          // worked out for a charge in the hand
 };
+
+// The time a frame's live lines may take while a charge is dragged: what 30 frames a second
+// leave besides the drawing and the presenting of the frame.
+constexpr double liveLineBudgetMs = 25;
 CurrentViews views;
 
 // The pixels of the straight line from (x1, y1) to (x2, y2), one per step along its longer axis, in the work area.
@@ -67,18 +80,52 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   return false;
 }
 
-// Bring the views shown up to the program's charges and settings.
+// Bring the views shown up to the charges as the hand has them (the program's, when no
+// charge is held) and the settings.
 void refreshViews() {
-  const ViewKey key{program.charges, program.settings.gridColumns, program.settings.chargeRadius};
-  if (!(key == views.key)) {
+  const ChargeTable charges = chargesInHand();
+  const ViewKey key{charges, program.settings.gridColumns, program.settings.chargeRadius};
+  const bool dragged = heldCharge().index >= 0;
+  if (!(key == views.key) || dragged != views.dragged) {
     views.key = key;
+    views.dragged = dragged;
     std::fill(std::begin(views.current), std::end(views.current), false);
   }
-  if (viewShown(View::map) && !views.current[int(View::map)]) computeMap(views.layers, program.charges, fastestPotentialKernel());
+  if (viewShown(View::map) && !views.current[int(View::map)]) computeMap(views.layers, charges, fastestPotentialKernel());
   if (viewShown(View::arrows) && !views.current[int(View::arrows)])
-    computeArrows(views.layers, program.charges, program.settings, fastestPullKernel());
-  if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, program.charges, fastestPullKernel());
+    computeArrows(views.layers, charges, program.settings, fastestPullKernel());
+  if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, charges, fastestPullKernel());
+  if (viewShown(View::lines) && !views.current[int(View::lines)]) {
+    // While the hand drags a charge the lines run out to the margin the frame rate allows;
+    // once it rests, to the field lines' own bound. They are traced on the frame's own thread:
+    // a frame's lines take about a millisecond for 20 charges, less than starting workers.
+    const bool dragged = heldCharge().index >= 0;
+    const auto start = std::chrono::steady_clock::now();
+    computeLiveLines(views.layers, charges, dragged ? views.liveMargin : fieldLineLimitPx(program.settings),
+                     fastestStepping(1));
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (dragged && ms > liveLineBudgetMs) views.liveMargin = std::max(leastLiveLineMarginPx, views.liveMargin / 2);
+    if (dragged && ms < liveLineBudgetMs / 4) views.liveMargin = std::min(mostLiveLineMarginPx, std::max(50, views.liveMargin * 2));
+  }
   for (int v = 0; v < viewCount; ++v) views.current[v] = views.current[v] || viewShown(View(v));
+}
+
+// While a charge is held, the work area of frame as it will be once the charge is put down
+// where the pointer has it: drawn afresh (grid, markers, values) with the charges in hand.
+// It is drawn on the surface with the program's own drawing and copied out; the surface and
+// the record are put back as they were, so the program's screen stays as it drew it.
+void drawWorkAreaInHand(Frame& frame) {
+  if (heldCharge().index < 0) return;
+  static Surface drawn;  // the program's screen while the work area in hand is drawn over it
+  drawn = surface;
+  const ChargeTable charges = program.charges;
+  const int16_t valuesRedrawn = program.valuesRedrawn;
+  program.charges = chargesInHand();
+  drawWorkArea();
+  for (int y = workAreaTop; y < screenHeight; ++y) std::copy(std::begin(surface.pixels[y]), std::end(surface.pixels[y]), frame.pixels[y]);
+  program.charges = charges;
+  program.valuesRedrawn = valuesRedrawn;
+  surface = drawn;
 }
 
 }  // namespace
@@ -152,6 +199,27 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
   }
 }
 
+void computeLiveLines(ViewLayers& layers, const ChargeTable& charges, int32_t boundPx, Stepping stepping) {
+  layers.linePixels.clear();
+  if (charges.chargeCount == 0) return;
+  const ChargeTable traced = chargesToTrace(charges);
+  if (oppositePair(traced))
+    addLinePixels(layers.linePixels, traced.slots[1].x, traced.slots[1].y, traced.slots[2].x, traced.slots[2].y, 0);
+  FieldLineRun run = startRun(traced, boundPx, stepping);
+  Segment segment{};
+  const auto plot = [&](int32_t x, int32_t y) {
+    if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight)
+      layers.linePixels.push_back(ViewPixel{int16_t(x), int16_t(y), 0});
+  };
+  while (!run.done()) {
+    if (run.passUndrawnSteps(LONG_MAX) > 0) continue;
+    if (!run.traceStep(segment)) continue;
+    // A step moves the head by at most a pixel each way: its segment is its two end pixels.
+    plot(segment.fromX, segment.fromY);
+    plot(segment.toX, segment.toY);
+  }
+}
+
 void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel) {
   layers.zeros = findFieldZeros(charges, Rect{0, workAreaTop, screenWidth - 1, screenHeight - 1}, kernel);
   layers.zeroPixels.clear();
@@ -175,6 +243,7 @@ const ViewLayers& currentViewLayers() {
 
 void drawViews(Frame& frame) {
   if (program.panelShown) return;
+  drawWorkAreaInHand(frame);
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
   if (viewShown(View::map)) {
@@ -186,6 +255,10 @@ void drawViews(Frame& frame) {
   if (viewShown(View::arrows)) {
     const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
     for (const ViewPixel& pixel : views.layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
+  }
+  if (viewShown(View::lines)) {
+    const uint8_t color = uint8_t(program.settings.fieldLineColor);
+    for (const ViewPixel& pixel : views.layers.linePixels) frame.pixels[pixel.y][pixel.x] = color;
   }
   if (viewShown(View::zeros))
     for (const ViewPixel& pixel : views.layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;

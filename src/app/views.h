@@ -11,6 +11,7 @@
 
 #include "equipotential/potentialfield.h"
 #include "fieldlines/fieldkernels.h"
+#include "fieldlines/tracing.h"
 #include "fieldlines/zeros.h"
 #include "model/charges.h"
 #include "model/settings.h"
@@ -55,12 +56,23 @@ struct ViewLayers {
   std::vector<ViewPixel> arrowPixels; // their pixels (colour 0, shown in arrowColor)
   std::vector<FieldZero> zeros;       // the zero points of the field in the work area
   std::vector<ViewPixel> zeroPixels;  // their markers' pixels
+  std::vector<ViewPixel> linePixels;  // the live field lines' pixels in the work area (colour 0, shown in fieldLineColor)
 };
+
+// How far beyond the screen the live field lines run while a charge is dragged, at first and
+// at the least and the most: the margin shrinks when a frame's lines take longer than a
+// frame at 30 a second leaves them, and grows back when they take far less.
+constexpr int32_t liveLineMarginPx = 200;
+constexpr int32_t leastLiveLineMarginPx = 0;
+constexpr int32_t mostLiveLineMarginPx = 1600;
 
 // Work out each view, with the kernels given (null: the plain loops, pixel by pixel).
 void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel);
 void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Settings& settings, const PullKernel* kernel);
 void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKernel* kernel);
+// Trace every field line of the charges, as a field-line run would, each until it ends or
+// strays boundPx beyond the screen, into the live lines' pixels, stepped as given.
+void computeLiveLines(ViewLayers& layers, const ChargeTable& charges, int32_t boundPx, Stepping stepping);
 // The band colour of a potential in the units typed.
 uint8_t bandColorOf(double typedPotential);
 // The colour the arrows are shown in over a background (white over the map or a dark background, else black).

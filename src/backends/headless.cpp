@@ -94,7 +94,7 @@ void startHeadlessBackend(const Script& script, HeadlessEnd end, const HeadlessO
   host.options = options;
   if (!host.options.clock) host.options.clock = steadyClock;
   startInputRoute(Backend{countPoll, lookAtClock, skipFrame, endWith, writeSnap, endWithScript, pollsBeforeClock}, &script);
-  startPlayTime(host.playTime, options.timeLimit, host.options.clock());
+  startPlayTime(host.playTime, options.timeLimit, host.options.clock() - options.spent);
 }
 
 }  // namespace efield

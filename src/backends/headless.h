@@ -20,6 +20,7 @@ struct HeadlessOptions {
   int64_t (*clock)() = nullptr;                  // the playback's clock in ns; null: the system's steady clock
   void (*stuck)(const char* message) = nullptr;  // told that the playback is stuck; null: one line on stderr
   DrawVectorPicture svg = nullptr;               // how snaps to .svg files are drawn; null: they fail
+  int64_t spent = 0;                             // ns of the time limit spent before the playback (reading its script)
 };
 
 // Start the input route over the headless backend, playing script; end is called when the program ends.

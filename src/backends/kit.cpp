@@ -1,6 +1,7 @@
 #include "backends/kit.h"
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/mousedriver.h"
@@ -17,6 +18,9 @@ Pace* releasedPace = nullptr;
 void releaseOnEvent(const InputEvent& event) {
   if (event.kind != InputKind::press && releasedPace) releasePace(*releasedPace);
 }
+
+// A release this close to its press (pixels each way) is a tap, not a drag.
+constexpr int tapSlack = 2;
 
 }  // namespace
 
@@ -66,6 +70,30 @@ void queueButton(InputKind kind, int x, int y, int button) {
 
 void queueViewToggle(View view, bool shown) {
   queueInput(InputEvent{.kind = InputKind::view, .view = view, .shown = shown});
+}
+
+void queueMovingSwitch(bool moving) { queueInput(InputEvent{.kind = InputKind::moving, .shown = moving}); }
+
+void queueChargeEdit(const ChargeEdit& edit) { queueInput(InputEvent{.kind = InputKind::edit, .edit = edit}); }
+
+bool takeHandPress(int x, int y) { return holdChargeAt(x, y); }
+
+void takeHandMotion(int x, int y, bool grid) { moveHeldCharge(x, y, grid); }
+
+bool takeHandRelease(int x, int y, bool grid) {
+  const HeldCharge held = heldCharge();
+  if (held.index < 0) return false;
+  releaseHeldCharge();
+  const bool tap = std::abs(x - held.fromX) <= tapSlack && std::abs(y - held.fromY) <= tapSlack;
+  queueChargeEdit(tap ? ChargeEdit{.kind = EditKind::edit, .x = held.fromX, .y = held.fromY}
+                      : ChargeEdit{.kind = EditKind::move, .x = held.fromX, .y = held.fromY, .toX = x, .toY = y, .grid = grid});
+  return true;
+}
+
+bool removeChargeAt(int x, int y) {
+  if (grabAt(x, y) < 0) return false;
+  queueChargeEdit(ChargeEdit{.kind = EditKind::remove, .x = x, .y = y});
+  return true;
 }
 
 std::string panelText(Panels panels, PanelPlace place, int x, int y, const char* between) {

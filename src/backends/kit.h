@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/hand.h"
 #include "platform/pace.h"
 #include "platform/panels.h"
 #include "platform/views.h"
@@ -52,6 +53,21 @@ void queueButton(InputKind kind, int x, int y, int button);
 // Queue a view shown or taken away, so that the recording keeps it and a playback shows it
 // at the same moment.
 void queueViewToggle(View view, bool shown);
+
+// Queue the "Move charges" switch turned on or off, and an edit of the charges (Ctrl+Z, a
+// page's button), so that the recording keeps them.
+void queueMovingSwitch(bool moving);
+void queueChargeEdit(const ChargeEdit& edit);
+// The hand on the charges, for a backend's left button and pointer. A press on a charge the
+// main loop offers, while "Move charges" is on, takes it into the hand instead of going to
+// the program (true); the pointer's moves carry it (grid: Shift is held); the release puts
+// it down as a move, or, when the pointer has hardly moved, asks its value anew (true).
+bool takeHandPress(int x, int y);
+void takeHandMotion(int x, int y, bool grid);
+bool takeHandRelease(int x, int y, bool grid);
+// Del with the pointer at (x, y): the charge there is removed, when "Move charges" is on
+// and one is offered there (true); else the key goes to the program.
+bool removeChargeAt(int x, int y);
 
 // The text of the panels in place for the pixel (x, y), those that show something one
 // after the other with between; "" when none does.

@@ -26,6 +26,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +37,7 @@
 #include "backends/pointerkeys.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/keyboard.h"
 #include "platform/keymap.h"
 #include "platform/mousedriver.h"
@@ -144,7 +146,12 @@ enum PageInput {
   pressInput = 3,    // driver button (0 left, 1 right, 2 middle), x, y
   releaseInput = 4,  // driver button, x, y
   viewInput = 5,     // View, 1 shown or 0 taken away
+  movingInput = 6,   // 1: "Move charges" on, 0 off
+  editInput = 7,     // EditKind (undo, redo)
 };
+
+// The bit of the "Move charges" switch among the views' bits told to the page.
+constexpr int movingBit = 16;
 
 // The page's picture and the backend's pacing and playback.
 struct PageBackend {
@@ -194,6 +201,7 @@ void updateKeyWait() {
 void updateViews() {
   int shown = 0;
   for (int v = 0; v < viewCount; ++v) shown |= viewShown(View(v)) << v;
+  shown |= chargesMoving() << movingBit;
   if (shown == host.viewsTold) return;
   showViews(shown);
   host.viewsTold = shown;
@@ -249,16 +257,30 @@ void takePageInput(int kind, const int fields[3]) {
       showKeyPointer(host.pointerX, host.pointerY,
                      panelText(host.panels, PanelPlace::pointer, host.pointerX, host.pointerY, "   ").c_str());
     }
+    // Del over a charge while charges move removes it.
+    constexpr uint8_t deleteScanCode = 0x53;
+    if (used == PointerKey::none && key.scanCode == deleteScanCode && !key.keypad && fields[2] == 0 &&
+        host.pointerX >= 0 && removeChargeAt(host.pointerX, host.pointerY))
+      return;
     if (used == PointerKey::none && biosKeystroke(key, fields[2], input.key)) queueInput(input);
     return;
   }
   if (kind == viewInput) return queueViewToggle(View(fields[0] % viewCount), fields[1] != 0);
-  const int x = kind == moveInput ? fields[0] : fields[1];
-  const int y = kind == moveInput ? fields[1] : fields[2];
+  if (kind == movingInput) return queueMovingSwitch(fields[0] != 0);
+  if (kind == editInput) return queueChargeEdit(ChargeEdit{.kind = fields[0] == int(EditKind::redo) ? EditKind::redo : EditKind::undo});
+  // A release beyond the picture comes as it is: the hand removes a charge put down there.
+  const int rawX = kind == moveInput ? fields[0] : fields[1];
+  const int rawY = kind == moveInput ? fields[1] : fields[2];
+  if (kind == releaseInput && fields[0] == 0 && takeHandRelease(rawX, rawY, heldCharge().grid)) return;
+  const int x = std::clamp(rawX, 0, screenWidth - 1), y = std::clamp(rawY, 0, screenHeight - 1);
   moveMouse(x, y);
   host.pointerX = x;
   host.pointerY = y;
-  if (kind == moveInput) return showPointerPanels();
+  if (kind == moveInput) {
+    takeHandMotion(x, y, (fields[2] & keyShift) != 0);
+    return showPointerPanels();
+  }
+  if (kind == pressInput && fields[0] == 0 && takeHandPress(x, y)) return;
   queueButton(kind == pressInput ? InputKind::press : InputKind::release, x, y, fields[0]);
 }
 

@@ -33,12 +33,17 @@ PointerKey usePointerKey(PcKey key, int modifiers, int step) {
       // Typed while the program reads keys, or ahead of input it has not taken yet (the
       // digits after the click that opens a prompt), they are keys.
       if (keyboard.awaited != KeyWait::none || inputWaiting()) return PointerKey::none;
+      // While charges move, Space takes up the charge under the pointer and puts it down
+      // again: the arrows carry it between.
+      if (key.scanCode == spaceCode && takeHandRelease(mouseDriver.x, mouseDriver.y, false)) return PointerKey::clicked;
+      if (key.scanCode == spaceCode && holdChargeAt(mouseDriver.x, mouseDriver.y)) return PointerKey::moved;
       queueButton(InputKind::press, mouseDriver.x, mouseDriver.y, 0);
       queueButton(InputKind::release, mouseDriver.x, mouseDriver.y, 0);
       return PointerKey::clicked;
     default: return PointerKey::none;
   }
   moveMouse(std::clamp(mouseDriver.x + dx, 0, screenWidth - 1), std::clamp(mouseDriver.y + dy, 0, screenHeight - 1));
+  moveHeldCharge(mouseDriver.x, mouseDriver.y, false);
   return PointerKey::moved;
 }
 

@@ -4,7 +4,9 @@
 // where it stands, as a press and a release on the input route. Enter and Space stay keys
 // while the program reads keys (the title, a prompt) and while input the program has not
 // taken yet is queued (typed ahead after the click that opens a prompt, they are meant for
-// it); every other key stays a key.
+// it); every other key stays a key. While "Move charges" is on, Space over a charge takes
+// it into the hand and Space again puts it down where the arrows have carried it (a key
+// held down repeats, so the hand is a switch rather than a held key).
 #include "platform/keymap.h"
 
 namespace efield {

@@ -120,6 +120,7 @@ struct WindowBackend {
   std::string studentName;         // the name given, asked once in a session
   bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
   bool pointerKeys = false;        // the arrow keys, Enter and Space work the pointer (F9 switches)
+  bool movingAsked = false;        // "Move charges" as F4 has asked for it last
   PointerStep pointerStep = nullptr;  // the pixels of a Shift step of that pointer, or none
 };
 WindowBackend host;
@@ -130,7 +131,7 @@ struct KeyOfScancode {
   PcKey key;
 };
 
-// F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
+// F3, F4, F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
 constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
     {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
@@ -532,7 +533,7 @@ bool handleStripKey(const SDL_KeyboardEvent& key) {
 }
 
 // The keys that turn the views on and off, by View.
-constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7};
+constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F3};
 
 // Turn the view of a key on or off: an event on the input route, so that the recording
 // keeps it and a playback shows the view at the same moment.
@@ -544,6 +545,28 @@ bool toggleViewOfKey(SDL_Scancode code) {
     return true;
   }
   return false;
+}
+
+// The keys of the charges: F4 switches "Move charges", Ctrl+Z undoes, Ctrl+Y and
+// Ctrl+Shift+Z redo, Del over a charge removes it while charges move; each an event on the
+// input route. False for every other key.
+bool handleHandKey(const SDL_KeyboardEvent& key) {
+  const SDL_Scancode code = key.keysym.scancode;
+  const Uint16 mod = key.keysym.mod;
+  const bool ctrl = (mod & KMOD_CTRL) && !(mod & KMOD_ALT), shift = (mod & KMOD_SHIFT) != 0;
+  if (code == SDL_SCANCODE_F4 && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT))) {
+    if (key.repeat) return true;
+    host.movingAsked = !host.movingAsked;
+    queueMovingSwitch(host.movingAsked);
+    showInTitle(host.movingAsked ? "Move charges on: drag a charge, click it for its value (F4 switches off)"
+                                 : "Move charges off");
+    return true;
+  }
+  if (ctrl && (code == SDL_SCANCODE_Z || code == SDL_SCANCODE_Y)) {
+    queueChargeEdit(ChargeEdit{.kind = code == SDL_SCANCODE_Z && !shift ? EditKind::undo : EditKind::redo});
+    return true;
+  }
+  return code == SDL_SCANCODE_DELETE && !(mod & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) && host.pointerX >= 0 && removeChargeAt(host.pointerX, host.pointerY);
 }
 
 // A script's snap: PNG, or SVG for a name ending in .svg.
@@ -561,6 +584,7 @@ bool handleWindowKey(const SDL_KeyboardEvent& key) {
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
   const bool view = std::find(std::begin(viewKeys), std::end(viewKeys), code) != std::end(viewKeys);
+  if (handleHandKey(key)) return true;
   if (!altEnter && !picture && !view && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9) return false;
   if (key.repeat) return true;
   if (code == SDL_SCANCODE_F9) {
@@ -632,6 +656,12 @@ void takeInput(const SDL_Event& event) {
     return;
   }
   const bool motion = event.type == SDL_MOUSEMOTION;
+  // The hand lets go of a charge wherever the left button comes up, beyond the screen too
+  // (out of the work area a charge is removed); Shift puts it onto the grid.
+  const bool grid = (SDL_GetModState() & KMOD_SHIFT) != 0;
+  if (event.type == SDL_MOUSEBUTTONUP && driverButton(event.button.button) == 0 &&
+      takeHandRelease(event.button.x, event.button.y, grid))
+    return;
   // The strips under the screen are no part of the program's screen.
   if (!motion && event.button.y >= screenHeight && !host.strips.empty()) return;
   const int x = std::clamp(motion ? event.motion.x : event.button.x, 0, screenWidth - 1);
@@ -639,17 +669,24 @@ void takeInput(const SDL_Event& event) {
   if (motion) {
     moveMouse(x, y);
     notePointer(x, y);
+    takeHandMotion(event.motion.x, event.motion.y, grid);
     return;
   }
   const int button = driverButton(event.button.button);
-  if (button >= 0) queueButton(event.type == SDL_MOUSEBUTTONDOWN ? InputKind::press : InputKind::release, x, y, button);
+  const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+  // While charges move, the hand takes the left button's press on one.
+  if (button == 0 && down && takeHandPress(x, y)) return;
+  if (button >= 0) queueButton(down ? InputKind::press : InputKind::release, x, y, button);
 }
 
-// React to one event: close, repaint, the window's own keys, the program's input.
+[[noreturn]] void endWindow(int status);
+
+// React to one event: close, repaint, the window's own keys, the program's input. Closing
+// the window is the user's end of the program, with status 0 wherever its script stood.
 void handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
-      endProgram(0);
+      endWindow(0);
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
         host.repaint = true;
@@ -764,7 +801,7 @@ void waitFrameWindow() {
   notePaceWait(host.pace);
 }
 
-void endWindow(int status) {
+[[noreturn]] void endWindow(int status) {
   if (host.frameStats && host.framesPresented > 0) {
     const double msEach = 1000.0 * double(host.presentCpu) / CLOCKS_PER_SEC / double(host.framesPresented);
     std::fprintf(stderr, "efield: %ld frames presented, %.3f ms CPU each\n", host.framesPresented, msEach);
@@ -872,6 +909,7 @@ bool startWindowBackend(const WindowOptions& options, std::string& error) {
   startPace(host.pace, options.pace);
   host.svg = options.svg;
   for (int v = 0; v < viewCount; ++v) host.viewsAsked[v] = viewShown(View(v));
+  host.movingAsked = chargesMoving();
   host.pointerKeys = options.pointerKeys;
   host.pointerStep = options.pointerStep;
   startInputRoute(Backend{pollWindow, idleWindow, waitFrameWindow, endWindow, savePicture, nullptr, pollsUnheld}, options.script);

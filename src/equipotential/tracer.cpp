@@ -280,8 +280,9 @@ static bool goesRoundForEver(const EquipotentialState& state, Trace& trace) {
 }
 
 bool traceEquipotentials(EquipotentialState& state, const ChargeTable& charges, double v) {
-  // The potentials of every step's candidates, the charges laid out for the lanes once.
-  const PotentialField field(charges);
+  // The potentials of every step's candidates, the charges laid out for the lanes once and
+  // the potentials of the pixels near the walk kept as it first reaches them.
+  const PotentialField field(charges, fastestPotentialKernel(), tracerEpsilon);
   bool whole = true;
   for (int m = 1; m <= state.startCount; ++m) {
     Trace trace;

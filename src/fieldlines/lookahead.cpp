@@ -20,9 +20,10 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
+
+#include "lanes/workers.h"
 
 namespace efield {
 
@@ -114,7 +115,10 @@ struct LinesAhead::Tracing {
   std::atomic<bool> stopping{false};   // the run is over: the workers end
   std::vector<std::unique_ptr<RunBlock>> spareBlocks;  // blocks given back, for later lines
   std::vector<std::unique_ptr<RunBlock>> retired;      // blocks of the line just finished, given back on the next call
-  std::vector<std::thread> workers;    // the worker threads
+  int workersAllowed = 0;              // worker threads the run may have, at most
+  long termsAlone = 0;                 // charge terms the program's thread traces alone before workers join it
+  long termsTraced = 0;                // those it has traced so far, until the workers come
+  WorkerCrew crew;                     // the worker threads lent to the run (the last member: gone first)
   int idleWorkers = 0;                 // of them, those waiting for a line to trace
   size_t openLines = 0;                // lines whose end is not traced yet
   Lanes callerLanes;                   // the lanes of the program's own thread
@@ -240,15 +244,35 @@ struct LinesAhead::Tracing {
     Lanes& lanes = callerLanes;
     fillLanes(lanes, true);
     lock.unlock();
-    for (int made = 0; made < callerSteps && !lanes.lane[0].ended; made += stepsPerPiece) stepPiece(lanes);
+    int made = 0;
+    for (; made < callerSteps && !lanes.lane[0].ended; made += stepsPerPiece) stepPiece(lanes);
     lock.lock();
     for (int k = 0; k < kernel->width; ++k)
       if (lanes.lane[k].line >= 0) handOver(lanes, k);
+    if (crew.lent() == 0 && workersAllowed > 0) {
+      termsTraced += long(made) * charges.count;
+      if (termsTraced >= termsAlone) lendWorkers(lock);
+    }
+  }
+
+  // Workers join the run once it has proved long: as many as the lines still open fill
+  // with lanes, beyond the program's thread's own, within those allowed. Waking them costs
+  // less than the steps the program's thread has already traced alone, so a short run
+  // never pays for them. lock holds the mutex on entry and on return.
+  void lendWorkers(std::unique_lock<std::mutex>& lock) {
+    const long width = kernel->width;
+    const long beyondOwn = static_cast<long>(openLines) - width;
+    const long filled = beyondOwn > 0 ? (beyondOwn + width - 1) / width : 0;
+    const int wanted = static_cast<int>(filled < workersAllowed ? filled : workersAllowed);
+    if (wanted == 0) return;
+    lock.unlock();
+    crew.lend(wanted, [this] { work(); });
+    lock.lock();
   }
 };
 
 LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts,
-                       const FieldKernel& kernel, int workers, size_t runsLimit)
+                       const FieldKernel& kernel, int workers, size_t runsLimit, long termsBefore)
     : tracing_(std::make_unique<Tracing>()) {
   Tracing& t = *tracing_;
   t.kernel = &kernel;
@@ -264,11 +288,8 @@ LinesAhead::LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<
     t.lines[i].pixelY = starts[i].pixelY;
     t.lines[i].watch = starts[i].watch;
   }
-  // Where the system refuses a thread, the run goes on with those it has.
-  try {
-    for (int k = 0; k < workers; ++k) t.workers.emplace_back([&t] { t.work(); });
-  } catch (const std::system_error&) {
-  }
+  t.workersAllowed = workers;
+  t.termsAlone = termsBefore;
 }
 
 LinesAhead::~LinesAhead() {
@@ -278,10 +299,10 @@ LinesAhead::~LinesAhead() {
     t.stopping = true;
   }
   t.workWaits.notify_all();
-  for (std::thread& worker : t.workers) worker.join();
+  t.crew.waitForAll();
 }
 
-int LinesAhead::workers() const { return static_cast<int>(tracing_->workers.size()); }
+int LinesAhead::workers() const { return tracing_->crew.lent(); }
 
 size_t LinesAhead::runsKept() const {
   Tracing& t = *tracing_;

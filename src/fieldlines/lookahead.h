@@ -28,14 +28,20 @@ struct StepRun {
 // The limit on the runs kept ahead (12 MB of them): a line is taken ahead only while it and
 // the lines before it keep fewer.
 constexpr size_t runsAheadLimit = 1 << 18;
+// The charge terms the program's thread traces on its own before worker threads join a
+// run: about a quarter of a millisecond of one core's work, more than waking the workers
+// costs, so that a run too short to gain from them never wakes them.
+constexpr long termsBeforeWorkers = 1 << 17;
 
 // The lines of one run traced ahead, handed out run by run in the order of the run.
 class LinesAhead {
  public:
   // Trace the lines starting in starts (a run's, in its order) over charges out to boundPx
-  // with kernel, on workers threads besides the caller's, within runsLimit runs kept ahead.
+  // with kernel, on up to workers threads besides the caller's, within runsLimit runs kept
+  // ahead. The caller traces alone until it has made termsBefore charge terms; then as many
+  // workers join as the lines still open fill with lanes.
   LinesAhead(const ChargeTable& charges, int32_t boundPx, std::vector<FieldLineState> starts, const FieldKernel& kernel,
-             int workers, size_t runsLimit = runsAheadLimit);
+             int workers, size_t runsLimit = runsAheadLimit, long termsBefore = termsBeforeWorkers);
   // Stops the workers, throws their work away and waits for them to end.
   ~LinesAhead();
   LinesAhead(const LinesAhead&) = delete;
@@ -49,7 +55,7 @@ class LinesAhead {
     if (run->last.ends) moveToNextLine();
     return *run;
   }
-  // The worker threads tracing ahead.
+  // The worker threads that have joined the run (the caller's to ask).
   int workers() const;
   // The runs traced and not handed out yet.
   size_t runsKept() const;

@@ -18,25 +18,6 @@ namespace efield {
 
 namespace {
 
-// Whether every placed charge is negative.
-bool allNegative(const ChargeTable& charges) {
-  int negative = 0;
-  for (int i = 1; i <= charges.chargeCount; ++i) negative += charges.slots[i].q < 0;
-  return negative == charges.chargeCount;
-}
-
-// Negate every placed charge.
-void negateCharges(ChargeTable& charges) {
-  for (int i = 1; i <= charges.chargeCount; ++i) charges.slots[i].q = -charges.slots[i].q;
-}
-
-// Whether exactly two charges are placed and their signs differ.
-bool oppositePair(const ChargeTable& charges) {
-  if (charges.chargeCount != 2) return false;
-  double first = charges.slots[1].q, second = charges.slots[2].q;
-  return (first < 0 && second > 0) || (first > 0 && second < 0);
-}
-
 // Whether the left button was released exactly once since the last query, on the Stop area.
 bool stopClicked() {
   ButtonReport report;
@@ -46,14 +27,28 @@ bool stopClicked() {
 
 }  // namespace
 
+ChargeTable chargesToTrace(const ChargeTable& charges) {
+  ChargeTable traced = charges;
+  int negative = 0;
+  for (int i = 1; i <= traced.chargeCount; ++i) negative += traced.slots[i].q < 0;
+  if (negative == traced.chargeCount)
+    for (int i = 1; i <= traced.chargeCount; ++i) traced.slots[i].q = -traced.slots[i].q;
+  return traced;
+}
+
+bool oppositePair(const ChargeTable& charges) {
+  if (charges.chargeCount != 2) return false;
+  double first = charges.slots[1].q, second = charges.slots[2].q;
+  return (first < 0 && second > 0) || (first > 0 && second < 0);
+}
+
 bool runFieldLines() { return runFieldLinesWith(fastestStepping(program.threads)); }
 
-bool runFieldLinesWith(const Stepping& stepping) {
+bool runFieldLinesWith(const Stepping& stepping, int* threads) {
   // With only negative charges every line would run into its own charge before it is ever
   // drawn; their magnitudes give the same lines. The lines are traced for a copy, so that
   // the charges stay as they are for whoever looks at them during the run (the probe).
-  ChargeTable traced = program.charges;
-  if (allNegative(traced)) negateCharges(traced);
+  const ChargeTable traced = chargesToTrace(program.charges);
   showStopButton();
   FieldLineRun run = startRun(traced, fieldLineLimitPx(program.settings), stepping);
   setcolor(program.settings.fieldLineColor);
@@ -83,6 +78,7 @@ bool runFieldLinesWith(const Stepping& stepping) {
       passPolls(passed * pollsPerStep);
     }
   }
+  if (threads) *threads = 1 + run.workers();
   return !stopped;
 }
 

@@ -16,7 +16,8 @@ FieldLineRun::FieldLineRun(const ChargeTable& charges, int32_t boundPx, Stepping
   // No more workers than lines after the first.
   const int following = static_cast<int>(starts.size()) - 1;
   const int workers = stepping.workers < following ? stepping.workers : following;
-  ahead_ = std::make_unique<LinesAhead>(charges_, boundPx_, std::move(starts), *stepping.kernel, workers);
+  ahead_ = std::make_unique<LinesAhead>(charges_, boundPx_, std::move(starts), *stepping.kernel, workers, runsAheadLimit,
+                                        stepping.termsAlone);
 }
 
 FieldLineRun::FieldLineRun(FieldLineRun&&) noexcept = default;
@@ -78,8 +79,9 @@ long FieldLineRun::passUndrawnSteps(long most) {
 int FieldLineRun::workers() const { return ahead_ ? ahead_->workers() : 0; }
 
 // The program's thread hands out runs of steps, draws and polls far faster than any number
-// of workers traces them, so every hardware thread but its own traces (make bench shows
-// the run against the limit of the cores it uses). The web page's build without threads
+// of workers traces them, so every hardware thread but its own may trace (make bench shows
+// the run against the limit of the cores it uses); a run takes only those its lines fill,
+// and only once it has proved long (lookahead.h). The web page's build without threads
 // runs on the browser's one thread; the one with threads has a worker started for every
 // hardware thread before the program begins.
 Stepping fastestStepping(int threads) {

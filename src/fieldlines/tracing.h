@@ -19,6 +19,7 @@ struct FieldKernel;
 struct Stepping {
   const FieldKernel* kernel = nullptr;  // the kernel that traces the lines ahead; null: each step on its own
   int workers = 0;                      // threads tracing ahead besides the run's own, at most
+  long termsAlone = termsBeforeWorkers;  // charge terms the run's own thread traces before workers join it
 };
 
 // One field-line run, from the first line of charge 1 to the end of the last line.

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "lesson/check.h"
 #include "model/state.h"
 #include "platform/display.h"
+#include "session/outputfile.h"
 #include "session/png.h"
 #include "session/route.h"
 #include "session/script.h"
@@ -33,6 +36,7 @@ constexpr int graceSeconds = 5;
 // How one submission went.
 struct GradeRow {
   std::string file;                  // as given (or found in a folder)
+  std::string read;                  // the file read: file, or where its link points
   std::string name;                  // its student line, "" if none
   std::string problem;               // why it was not graded; "" when it was
   std::string note;                  // graded, but with a remark (a recording cut off)
@@ -104,7 +108,9 @@ void reportEnd(int status, const char* message) {
     std::string error;
     static Frame frame;
     renderFrame(frame);
-    if (!child.picture.empty() && !writePng(child.picture, frame, error)) report += "note\t" + error + "\n";
+    // In place of the picture there (never where a link put there in the meantime points).
+    if (!child.picture.empty() && !writePng(child.picture, frame, error, LinkRule::replace))
+      report += "note\t" + error + "\n";
   }
   writeAll(child.report, report);
   _exit(0);
@@ -113,12 +119,17 @@ void reportEnd(int status, const char* message) {
 // In the child: play submission and report on fd, the checks of task with the charges of the
 // lesson played alone (the lesson itself, task null: its charges); never returns.
 [[noreturn]] void playSubmission(const Task* task, const ChargeTable& lessonCharges, const Script& submission,
-                                 const GradeOptions& options, int fd, const std::string& picture) {
+                                 const GradeOptions& options, int fd, const std::string& picture,
+                                 pid_t grader) {
+  // The grader's end is this process's end, however the grader ends (killed too).
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != grader) _exit(0);
   const int quiet = open("/dev/null", O_WRONLY);
   if (quiet >= 0) dup2(quiet, STDERR_FILENO);
   child = ChildGrading{task, &lessonCharges, fd, picture};
   resetProgram();
   program.language = options.language;
+  program.threads = options.threads;
   HeadlessOptions timing;
   timing.timeLimit = int64_t(options.timeoutSeconds) * 1'000'000'000;
   timing.stuck = [](const char*) {};
@@ -168,26 +179,74 @@ std::string pictureBeside(const std::string& file) {
   return path.string();
 }
 
-// The files to grade: each one named, and the .txt files of each folder named, in the
-// order of their names; the lesson itself is left out.
-std::vector<std::string> listSubmissions(const GradeOptions& options) {
-  std::vector<std::string> files;
+// Why the picture beside a submission is not written, or "" when it may be: a new file, or
+// the program's own picture of before (a PNG of the whole screen). A link, whatever it
+// points to, and any other file are left as they are.
+std::string refusePicture(const std::string& picture) {
+  struct stat status{};
+  if (lstat(picture.c_str(), &status) != 0) return errno == ENOENT ? "" : "no picture: " + std::string(std::strerror(errno));
+  const std::string shown = escapeForMessage(picture);
+  if (S_ISLNK(status.st_mode)) return "no picture: " + shown + " is a link, left as it is";
+  static Frame frame;
+  std::string error;
+  if (!S_ISREG(status.st_mode) || !readPng(picture, frame, error) || frame.width != screenWidth ||
+      frame.height != screenHeight)
+    return "no picture: " + shown + " is not a picture of this program, left as it is";
+  return "";
+}
+
+// Whether the file a link in folder points to is in that folder too, or below it.
+bool linksWithin(const std::filesystem::path& folder, const std::filesystem::path& link, std::filesystem::path& target) {
+  std::error_code error;
+  target = std::filesystem::weakly_canonical(link, error);
+  const std::filesystem::path inside = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  const std::filesystem::path relative = target.lexically_relative(inside);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// The rows to grade: each file named, and the .txt files of each folder named, in the
+// order of their names; the lesson itself is left out. A link in a folder that points out
+// of it is not read: its row says so.
+std::vector<GradeRow> listSubmissions(const GradeOptions& options) {
+  std::vector<GradeRow> rows;
   std::error_code error;
   const auto lesson = std::filesystem::weakly_canonical(options.lesson, error);
   for (const std::string& given : options.submissions) {
     if (!std::filesystem::is_directory(given, error)) {
-      files.push_back(given);
+      rows.push_back(GradeRow{.file = given, .read = given});
       continue;
     }
-    std::vector<std::string> found;
+    std::vector<GradeRow> found;
     for (const auto& entry : std::filesystem::directory_iterator(given, error)) {
-      if (entry.path().extension() == ".txt" && std::filesystem::weakly_canonical(entry.path(), error) != lesson)
-        found.push_back(entry.path().string());
+      if (entry.path().extension() != ".txt" || std::filesystem::weakly_canonical(entry.path(), error) == lesson) continue;
+      GradeRow row{.file = entry.path().string(), .read = entry.path().string()};
+      std::filesystem::path target;
+      if (entry.is_symlink(error)) {
+        if (linksWithin(given, entry.path(), target)) {
+          row.read = target.string();
+        } else {
+          row.problem = "unreadable: a link outside the folder";
+        }
+      }
+      found.push_back(row);
     }
-    std::sort(found.begin(), found.end());
-    files.insert(files.end(), found.begin(), found.end());
+    std::sort(found.begin(), found.end(), [](const GradeRow& a, const GradeRow& b) { return a.file < b.file; });
+    rows.insert(rows.end(), found.begin(), found.end());
   }
-  return files;
+  return rows;
+}
+
+// Whether the start of the file at path is not text: a NUL, or a byte that begins no
+// printable character, other than blanks and line ends.
+bool looksBinary(const std::string& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status{};
+  char start[4096];
+  const ssize_t got = fstat(file, &status) == 0 && S_ISREG(status.st_mode) ? read(file, start, sizeof start) : 0;
+  close(file);
+  return got > 0 && !isScriptText(std::string_view(start, size_t(got)));
 }
 
 // Read what a child said into its row.
@@ -200,8 +259,10 @@ void readReport(const std::string& said, GradeRow& row) {
       graded = true;
     } else if (word == "unfinished") {
       row.problem = "unfinished: " + (rest.empty() ? "still going at the time limit" : rest);
-    } else if (word == "ended" || word == "note") {
-      (word == "ended" ? row.problem : row.note) = rest;
+    } else if (word == "ended") {
+      row.problem = rest;
+    } else if (word == "note") {
+      row.note += (row.note.empty() ? "" : "; ") + rest;
     } else if (graded && line.starts_with("charge ") && row.charges.chargeCount < maxCharges) {
       Charge& c = row.charges.slots[++row.charges.chargeCount];
       char* end = nullptr;
@@ -226,11 +287,17 @@ bool startChild(const Task* task, const ChargeTable& lessonCharges, Script& subm
     row.problem = std::string("not played: ") + std::strerror(errno);
     return false;
   }
+  std::string picture = task && options.pictures ? pictureBeside(row.file) : "";
+  if (const std::string refused = picture.empty() ? "" : refusePicture(picture); !refused.empty()) {
+    row.note += (row.note.empty() ? "" : "; ") + refused;
+    picture.clear();
+  }
   std::fflush(nullptr);
+  const pid_t grader = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
     close(ends[0]);
-    playSubmission(task, lessonCharges, submission, options, ends[1], task && options.pictures ? pictureBeside(row.file) : "");
+    playSubmission(task, lessonCharges, submission, options, ends[1], picture, grader);
   }
   close(ends[1]);
   if (pid < 0) {
@@ -269,8 +336,12 @@ bool startPlaying(const Script& lesson, const ChargeTable& lessonCharges, const 
                   size_t index, Playing& playing) {
   static Script submission;
   std::string error;
-  if (!loadScript(row.file, submission, error)) {
-    row.problem = (error.find("line ") != std::string::npos ? "broken: " : "unreadable: ") + withoutPath(error, row.file);
+  if (!row.problem.empty()) return false;
+  if (!loadScript(row.read, submission, error)) {
+    const std::string why = withoutPath(error, row.read);
+    row.problem = looksBinary(row.read) ? "not a session: binary"
+                  : why.compare(0, 5, "line ") == 0 ? "broken: " + why
+                                                    : "unreadable: " + why;
     return false;
   }
   if (holdsNothing(submission)) {
@@ -304,11 +375,14 @@ void finishPlaying(Playing& playing, GradeRow& row, bool late) {
   }
 }
 
+// The threads the machine runs at once.
+size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+
 // Play every row's session, as many at once as the machine has threads, each started by
 // start(row, index, playing), which says false when it is not played.
 template <typename Start>
 void playAll(std::vector<GradeRow>& rows, Start start) {
-  const size_t most = std::max(1u, std::thread::hardware_concurrency());
+  const size_t most = cores();
   std::vector<Playing> running;
   size_t next = 0;
   while (next < rows.size() || !running.empty()) {
@@ -487,10 +561,13 @@ bool gradeSubmissions(const GradeOptions& options, std::FILE* out, std::string& 
     return false;
   }
   const ChargeTable lessonCharges = alone[0].charges;
-  std::vector<GradeRow> rows;
-  for (const std::string& file : listSubmissions(options)) rows.push_back(rowOf(file));
+  std::vector<GradeRow> rows = listSubmissions(options);
+  // The sessions are played side by side, so each traces on its share of the cores: a class
+  // of them each on every core would crowd out one another past their time limits.
+  GradeOptions shared = options;
+  if (!shared.threads) shared.threads = int(std::max<size_t>(1, cores() / std::clamp<size_t>(rows.size(), 1, cores())));
   playAll(rows, [&](GradeRow& row, size_t index, Playing& playing) {
-    return startPlaying(lesson, lessonCharges, options, row, index, playing);
+    return startPlaying(lesson, lessonCharges, shared, row, index, playing);
   });
   // Sessions whose events are all the same, beyond the lesson's own, are the same work: a
   // renamed copy of a classmate's session is not that student's own.

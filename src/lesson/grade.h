@@ -17,6 +17,8 @@ struct GradeOptions {
   bool pictures = false;                 // the last screen of each as a PNG beside it
   long timeoutSeconds = 10;              // the longest a session may play
   Language language = Language::russian; // the language of the checks' lines of why
+  int threads = 0;                       // threads of each session's field-line runs; 0: the
+                                         // machine's cores shared among the sessions played at once
 };
 
 // Grade every submission and print the rows to out; false with a one-line error when the

@@ -42,6 +42,15 @@ static_assert(rowsFollowTheEnum(), "the rows of languages follow the order of th
 constexpr const LanguageRow& rowOf(Language language) { return languages[static_cast<size_t>(language)]; }
 // The name of language ("ru").
 constexpr std::string_view languageName(Language language) { return rowOf(language).name; }
+// The language a locale names by its first letters ("en" of "en_US.UTF-8", "ru", "de" of
+// "de_DE@euro") when it is one of the program's, else the program's own: for "C", "POSIX",
+// "C.UTF-8", "" and every other language.
+constexpr Language languageOfLocale(std::string_view locale) {
+  const std::string_view code = locale.substr(0, locale.find_first_of("_.@"));
+  for (const LanguageRow& row : languages)
+    if (row.name == code) return row.language;
+  return defaultLanguage;
+}
 // The names of every language, between each two of them between, and beforeLast before the
 // last one: "ru|en", or "ru or en" with beforeLast " or ".
 inline std::string joinLanguageNames(std::string_view between, std::string_view beforeLast) {

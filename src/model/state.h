@@ -1,6 +1,7 @@
 #pragma once
 // The state the whole program shares, in one record.
 #include <cstdint>
+#include <vector>
 
 #include "model/charges.h"
 #include "model/equipotentialstate.h"
@@ -22,11 +23,21 @@ struct LinesShown {
   LinesDrawn potentials[199] = {};    // [U + 99]: the lines of the equipotential runs of typed potential U
 };
 
+// The charge tables the user may go back and forth to: every change of the charges the
+// main loop has seen (a placement, a move, a new value, a removal, a clear), as deep as the
+// session goes.
+struct ChargeHistory {
+  std::vector<ChargeTable> undoable;  // the tables before each change, the last one latest
+  std::vector<ChargeTable> redoable;  // the tables undone, the last one undone latest
+  ChargeTable settled;                // the table after the last change seen
+};
+
 // Everything the program changes as it runs, in one record, so that a reset is one
 // assignment: the charges, the settings, what the screen shows of the charges, whether the
 // mouse layer shows the cursor and a dialog covers the work area, the equipotential run's
-// working state, the language of the texts and the threads the tracer may use (chosen at
-// start: --threads, EFIELD_THREADS). The machine's own records (platform/) are not in it.
+// working state, the language of the texts, the threads the tracer may use (chosen at
+// start: --threads, EFIELD_THREADS) and the changes of the charges to undo and redo. The
+// machine's own records (platform/) are not in it.
 struct ProgramState {
   ChargeTable charges;                  // the placed charges
   Settings settings;                    // the user settings
@@ -40,6 +51,7 @@ struct ProgramState {
   Language language = Language::russian;  // the language of every text on the screen, chosen at start
   LinesShown shown;                     // the lines on the work area now
   int threads = 0;                      // threads a field-line run may use, its own among them; 0: every core
+  ChargeHistory history;                // the changes of the charges, for undo and redo
 };
 extern ProgramState program;
 

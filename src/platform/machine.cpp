@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
 #include "platform/textscreen.h"
@@ -20,6 +21,7 @@ void resetMachine() {
   mouseDriver = MouseDriver{};
   clickTargets = ClickTargets{};
   for (int v = 0; v < viewCount; ++v) showView(View(v), false);
+  resetHand();
 }
 
 }  // namespace efield

@@ -1,10 +1,12 @@
 #include "platform/views.h"
 
+#include "platform/hand.h"
+
 namespace efield {
 
 namespace {
 
-constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros"};
+constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros", "lines"};
 
 // The views shown and who draws them.
 struct Views {
@@ -39,7 +41,7 @@ bool parseViewName(std::string_view name, View& view) {
 void installViewDrawing(DrawViews draw) { views.draw = draw; }
 
 void drawShownViews(Frame& frame) {
-  if (views.draw && anyViewShown()) views.draw(frame);
+  if (views.draw && (anyViewShown() || heldCharge().index >= 0)) views.draw(frame);
 }
 
 }  // namespace efield

@@ -129,9 +129,9 @@ std::function<bool(std::FILE*, std::string&)> encoderOf(const Frame& frame) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const Frame& frame, std::string& error) {
+bool writePng(const std::string& path, const Frame& frame, std::string& error, LinkRule links) {
   std::string reason = "the picture is not a screen";
-  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encoderOf(frame), reason)) return true;
+  if (frameSizeFits(frame.width, frame.height) && writeFileWhole(path, encoderOf(frame), reason, links)) return true;
   error = "cannot write " + escapeForMessage(path) + ": " + reason;
   return false;
 }

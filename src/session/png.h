@@ -4,11 +4,13 @@
 #include <string>
 
 #include "platform/display.h"
+#include "session/outputfile.h"
 
 namespace efield {
 
-// Write frame to path; false with a one-line error on failure.
-bool writePng(const std::string& path, const Frame& frame, std::string& error);
+// Write frame to path (where a link there points, or in place of the link); false with a
+// one-line error on failure.
+bool writePng(const std::string& path, const Frame& frame, std::string& error, LinkRule links = LinkRule::follow);
 // Write frame to a new file, the first of nameFor(1), nameFor(2), … that no file has, even
 // when another program takes names there at the same time; the name goes to path. False
 // with a one-line error on failure.

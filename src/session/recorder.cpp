@@ -94,6 +94,20 @@ std::string positionWords(const InputEvent& event) {
   return " " + std::to_string(event.x) + " " + std::to_string(event.y) + (named ? buttonNames[event.button] : "");
 }
 
+// The script line of an edit of the charges.
+std::string editLine(const ChargeEdit& edit) {
+  const std::string at = " " + std::to_string(edit.x) + " " + std::to_string(edit.y);
+  switch (edit.kind) {
+    case EditKind::move:
+      return "move" + at + " " + std::to_string(edit.toX) + " " + std::to_string(edit.toY) + (edit.grid ? " grid" : "");
+    case EditKind::remove: return "remove" + at;
+    case EditKind::edit: return "edit" + at;
+    case EditKind::undo: return "undo";
+    case EditKind::redo: return "redo";
+  }
+  return "";
+}
+
 // The script line of an input event; false for a key that has no name in scripts.
 bool eventLine(const InputEvent& event, std::string& line) {
   switch (event.kind) {
@@ -112,6 +126,12 @@ bool eventLine(const InputEvent& event, std::string& line) {
       return true;
     case InputKind::view:
       line = std::string("view ") + nameOfView(event.view) + (event.shown ? " on" : " off");
+      return true;
+    case InputKind::moving:
+      line = event.shown ? "moving on" : "moving off";
+      return true;
+    case InputKind::edit:
+      line = editLine(event.edit);
       return true;
   }
   return false;

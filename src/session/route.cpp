@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/hand.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/mousedriver.h"
@@ -177,6 +178,12 @@ void deliverInput(const InputEvent& event) {
       break;
     case InputKind::view:
       showView(event.view, event.shown);
+      break;
+    case InputKind::moving:
+      setChargesMoving(event.shown);
+      break;
+    case InputKind::edit:
+      postChargeEdit(event.edit);
       break;
   }
 }

@@ -1,5 +1,10 @@
 #include "session/script.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -14,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/screen.h"
+#include "session/outputfile.h"
 
 namespace efield {
 
@@ -88,24 +94,40 @@ bool directionControl(unsigned code) {
          (code >= 0x2066 && code <= 0x2069);
 }
 
-// The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
-// there starts none: a control character (C0, DEL, and C1, which terminals obey too), a
-// control of the text's direction, a stray or missing continuation byte, an overlong form,
-// a surrogate or a code past U+10FFFF.
-size_t printableLength(std::string_view text, size_t at) {
+// The length of the UTF-8 sequence that lead begins: 1 to 4, 0 for a byte that begins none.
+size_t sequenceLength(unsigned lead) {
+  if (lead < 0x80) return 1;
+  return lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+}
+
+// The length of the UTF-8 character that starts at text[at], with its code; 0 when the
+// byte there starts none: a stray or missing continuation byte, an overlong form, a
+// surrogate or a code past U+10FFFF.
+size_t characterLength(std::string_view text, size_t at, unsigned& code) {
   const auto byte = [&](size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
   const unsigned lead = byte(0);
-  if (lead < 0x80) return lead >= 0x20 && lead != 0x7F;
-  const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  const size_t length = sequenceLength(lead);
   if (length == 0) return 0;
-  unsigned code = lead & (0x7F >> length);
+  code = lead & (0xFF >> (length == 1 ? 1 : length + 1));
   for (size_t i = 1; i < length; ++i) {
     if ((byte(i) & 0xC0) != 0x80) return 0;
     code = code << 6 | (byte(i) & 0x3F);
   }
-  static constexpr unsigned smallest[] = {0, 0, 0xA0, 0x800, 0x10000};  // below: a control or an overlong form
+  static constexpr unsigned smallest[] = {0, 0, 0x80, 0x800, 0x10000};  // below: an overlong form
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code >= smallest[length] && !surrogate && code <= 0x10FFFF && !directionControl(code) ? length : 0;
+  return code >= smallest[length] && !surrogate && code <= 0x10FFFF ? length : 0;
+}
+
+// Whether code is a control character: C0, DEL, and C1, which terminals obey too.
+bool controlCharacter(unsigned code) { return code < 0x20 || (code >= 0x7F && code < 0xA0); }
+
+// The length of the printable UTF-8 character that starts at text[at]; 0 when the byte
+// there starts none: a control character, a control of the text's direction, or a byte
+// that starts no character.
+size_t printableLength(std::string_view text, size_t at) {
+  unsigned code = 0;
+  const size_t length = characterLength(text, at, code);
+  return length > 0 && !controlCharacter(code) && !directionControl(code) ? length : 0;
 }
 
 // Add event to the script, with the pending `wait` if there is one.
@@ -216,12 +238,66 @@ bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script)
 bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
   const std::vector<std::string_view>& words = line.words;
   ScriptLine event;
-  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros) and on or off")) return false;
+  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros, lines) and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
-    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map or zeros)");
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map, zeros or lines)");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
+  return addEvent(state, script, event);
+}
+
+// A `moving` line: the "Move charges" switch on or off.
+bool parseMovingLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  if (!takesArguments(state, words, 1, "on or off")) return false;
+  if (words[1] != "on" && words[1] != "off") return fail(state, "moving is on or off, not \"" + escapeForMessage(words[1]) + "\"");
+  event.input.kind = InputKind::moving;
+  event.input.shown = words[1] == "on";
+  return addEvent(state, script, event);
+}
+
+// Where a charge is put down: any pixel, the screen's or beyond it (which removes it).
+bool parseTarget(ParseState& state, std::string_view xWord, std::string_view yWord, ChargeEdit& edit) {
+  long x = 0, y = 0;
+  constexpr long farthest = 9999;
+  for (const auto& [word, value] : {std::pair{xWord, &x}, std::pair{yWord, &y}}) {
+    if (!parseDecimal(word, *value)) return fail(state, "bad number \"" + escapeForMessage(word) + "\"");
+    if (*value < -farthest || *value > farthest)
+      return fail(state, escapeForMessage(word) + " is outside -" + std::to_string(farthest) + " to " + std::to_string(farthest));
+  }
+  edit.toX = int(x);
+  edit.toY = int(y);
+  return true;
+}
+
+// An edit of the charges: `move X Y X2 Y2 [grid]`, `remove X Y`, `edit X Y`, `undo`, `redo`.
+bool parseEditLine(ParseState& state, const CommandLine& line, Script& script) {
+  const std::vector<std::string_view>& words = line.words;
+  ScriptLine event;
+  ChargeEdit& edit = event.input.edit;
+  event.input.kind = InputKind::edit;
+  if (words[0] == "undo" || words[0] == "redo") {
+    if (!takesArguments(state, words, 0, "nothing")) return false;
+    edit.kind = words[0] == "undo" ? EditKind::undo : EditKind::redo;
+    return addEvent(state, script, event);
+  }
+  if (words[0] == "move") {
+    const bool grid = words.size() >= 6 && words[5] == "grid";
+    if (words.size() >= 6 && !grid) return fail(state, "a move ends in grid or nothing, not \"" + escapeForMessage(words[5]) + "\"");
+    if (!takesArguments(state, words, grid ? 5 : 4, "X Y of the charge and X2 Y2 where it goes") ||
+        !parsePosition(state, words[1], words[2], event) || !parseTarget(state, words[3], words[4], edit))
+      return false;
+    edit.kind = EditKind::move;
+    edit.grid = grid;
+  } else {
+    if (!takesArguments(state, words, 2, "X and Y of the charge") || !parsePosition(state, words[1], words[2], event))
+      return false;
+    edit.kind = words[0] == "remove" ? EditKind::remove : EditKind::edit;
+  }
+  edit.x = event.input.x;
+  edit.y = event.input.y;
   return addEvent(state, script, event);
 }
 
@@ -257,6 +333,7 @@ bool parseTaskCommand(ParseState& state, const CommandLine& line, Script& script
 // A `student` line: who handed the session in.
 bool parseStudentLine(ParseState& state, const CommandLine& line, Script& script) {
   if (line.words.size() < 2) return fail(state, "student needs a name");
+  if (!script.student.empty()) return fail(state, "a second student line");
   script.student = std::string(line.rest);
   return true;
 }
@@ -267,6 +344,9 @@ bool parseCheckedLine(ParseState& state, const CommandLine& line, Script& script
   if (!takesArguments(state, line.words, 2, "the checks passed and all") || !parseDecimal(line.words[1], passed) ||
       !parseDecimal(line.words[2], all) || passed < 0 || passed > all)
     return fail(state, "checked needs the checks passed and all, 0 ≤ passed ≤ all");
+  // A Check is made by a keystroke: no session has more of them than events.
+  if (size_t(script.checksMade) == largestScriptEvents)
+    return fail(state, "more than " + std::to_string(largestScriptEvents) + " checked lines, too many for a script");
   ++script.checksMade;
   return true;
 }
@@ -280,7 +360,14 @@ constexpr HelpEntry buttonHelp[] = {
 constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
 constexpr HelpEntry snapHelp[] = {
     {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
-constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros) or take it away"}};
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros, lines) or take it away"}};
+constexpr HelpEntry movingHelp[] = {{"moving on|off", "the \"Move charges\" switch: a charge follows a drag, a click opens its value"}};
+constexpr HelpEntry moveHelp[] = {{"move X Y X2 Y2 [grid]",
+                                   "put the charge at X Y down at X2 Y2 (onto the grid: nearest crossing); out of the work area removes it"}};
+constexpr HelpEntry removeHelp[] = {{"remove X Y", "take the charge at X Y away; the later ones keep their order"}};
+constexpr HelpEntry editHelp[] = {{"edit X Y", "ask the value of the charge at X Y anew (Esc keeps it, 0 removes it)"}};
+constexpr HelpEntry undoHelp[] = {{"undo", "take the last change of the charges back (placed, moved, valued, removed, cleared)"}};
+constexpr HelpEntry redoHelp[] = {{"redo", "make the change undone last again"}};
 // {languages} stands for the names of the languages, as --lang takes them.
 constexpr HelpEntry taskHelp[] = {{"task [{languages}] TEXT", "a line of the task's text (in that language, or in all)"}};
 constexpr HelpEntry checkHelp[] = {
@@ -320,6 +407,12 @@ constexpr ScriptCommand scriptCommands[] = {
     {"wait", parseWaitLine, ScriptSection::input, waitHelp},
     {"snap", parseSnapLine, ScriptSection::input, snapHelp},
     {"view", parseViewLine, ScriptSection::input, viewHelp},
+    {"moving", parseMovingLine, ScriptSection::input, movingHelp},
+    {"move", parseEditLine, ScriptSection::input, moveHelp},
+    {"remove", parseEditLine, ScriptSection::input, removeHelp},
+    {"edit", parseEditLine, ScriptSection::input, editHelp},
+    {"undo", parseEditLine, ScriptSection::input, undoHelp},
+    {"redo", parseEditLine, ScriptSection::input, redoHelp},
     {"task", parseTaskCommand, ScriptSection::task, taskHelp},
     {"check", parseTaskCommand, ScriptSection::task, checkHelp, 36},
     {"student", parseStudentLine, ScriptSection::handedIn, studentHelp},
@@ -427,6 +520,50 @@ void takeSnap(const ScriptPlayer& player, const ScriptLine& snap) {
   endProgram(2);
 }
 
+// The script file at path open for reading, or -1 with the reason: only a regular file, and
+// opened so that opening waits for nothing (a FIFO without a writer would wait for ever)
+// and takes no terminal.
+int openScriptFile(const std::string& path, std::string& reason) {
+  struct stat status{};
+  if (stat(path.c_str(), &status) != 0) {
+    reason = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    reason = describeNotRegular(status.st_mode);
+    return -1;
+  }
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) {
+    reason = std::strerror(errno);
+    return -1;
+  }
+  // Put there in place of the file between the two looks.
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    reason = describeNotRegular(status.st_mode);
+    close(file);
+    return -1;
+  }
+  return file;
+}
+
+// Wait until file has something to read (or its end) or the deadline passes; false then.
+bool waitForInput(int file, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    int wait = -1;
+    if (deadline != std::chrono::steady_clock::time_point::max()) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      wait = int(std::min<long long>(left.count(), INT_MAX));
+    }
+    pollfd waiting{file, POLLIN, 0};
+    const int ready = poll(&waiting, 1, wait);
+    if (ready > 0) return true;
+    if (ready == 0) return false;
+    if (errno != EINTR) return true;  // the read says what is wrong
+  }
+}
+
 // Carry out the snap lines from the playback position up to index end.
 void takeSnapsBefore(ScriptPlayer& player, size_t end) {
   for (; player.next < end; ++player.next) takeSnap(player, player.script->lines[player.next]);
@@ -460,6 +597,24 @@ std::string escapeForMessage(std::string_view text) {
   }
   if (i < text.size()) shown += "...";
   return shown;
+}
+
+bool isScriptText(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    unsigned code = 0;
+    const size_t length = characterLength(text, i, code);
+    if (length > 0 && (!controlCharacter(code) || code == '\t' || code == '\r' || code == '\n')) {
+      i += length;
+      continue;
+    }
+    // A character the end cuts: a lead byte and continuation bytes up to the end.
+    const size_t wanted = sequenceLength(static_cast<unsigned char>(text[i]));
+    if (wanted < 2 || i + wanted <= text.size()) return false;
+    for (size_t j = i + 1; j < text.size(); ++j)
+      if ((static_cast<unsigned char>(text[j]) & 0xC0) != 0x80) return false;
+    return true;
+  }
+  return true;
 }
 
 std::vector<std::string_view> scriptCommandNames() {
@@ -546,36 +701,50 @@ bool parseScript(std::string_view text, Script& script, std::string& error) {
   return readPiece(state, text, script) && readEnd(state, script);
 }
 
-bool loadScript(const std::string& path, Script& script, std::string& error) {
-  const std::string shownPath = escapeForMessage(path);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = shownPath + ": " + std::strerror(errno);
+bool loadScript(const std::string& path, Script& script, std::string& error, ReadingTime* time) {
+  const bool standardInput = path == standardInputPath;
+  const std::string shownPath = standardInput ? "standard input" : escapeForMessage(path);
+  script = Script{};
+  const int file = standardInput ? STDIN_FILENO : openScriptFile(path, error);
+  if (file < 0) {
+    error = shownPath + ": " + error;
     return false;
   }
   // The file is parsed as it is read; reading stops past the largest script, so that an
-  // endless stream (a device, a pipe that never closes) is refused instead of read for ever.
-  script = Script{};
+  // endless stream (a pipe that never closes) is refused instead of read for ever, and
+  // standard input is waited for up to the deadline only.
   ParseState state;
   std::string lineError;
   state.error = &lineError;
   std::vector<char> block(65536);
-  size_t count, total = 0;
+  size_t total = 0;
   bool parsed = true;
-  while (parsed && total <= largestScriptBytes && (count = std::fread(block.data(), 1, block.size(), file)) > 0) {
-    total += count;
-    parsed = readPiece(state, std::string_view(block.data(), count), script);
+  int readError = 0;
+  while (parsed && total <= largestScriptBytes) {
+    if (standardInput && time && !waitForInput(file, time->deadline)) {
+      time->late = true;
+      break;
+    }
+    const ssize_t count = read(file, block.data(), block.size());
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (count <= 0) {
+      readError = count < 0 ? errno : 0;
+      break;
+    }
+    total += size_t(count);
+    parsed = readPiece(state, std::string_view(block.data(), size_t(count)), script);
   }
-  const int readError = std::ferror(file) ? errno : 0;
-  std::fclose(file);
-  if (readError) {
-    error = shownPath + ": " + std::strerror(readError);  // a folder fails here, "Is a directory"
+  if (!standardInput) close(file);
+  if (time && time->late) {
+    error = shownPath + ": no end of the script within the time limit";
+  } else if (readError) {
+    error = shownPath + ": " + std::strerror(readError);
   } else if (parsed && total > largestScriptBytes) {
     error = shownPath + ": " + tooLargeScript();
   } else if (!parsed || !readEnd(state, script)) {
     error = shownPath + ": " + lineError;
   } else {
-    script.folder = std::filesystem::path(path).parent_path().string();
+    if (!standardInput) script.folder = std::filesystem::path(path).parent_path().string();
     return true;
   }
   script.lines.clear();

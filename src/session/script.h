@@ -1,6 +1,7 @@
 #pragma once
 // Scripts: the input of a session as a text file, one command per line, played on the
 // input route (session/route.h) as the start script of any host.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,13 +61,28 @@ std::string formatHelpEntry(const HelpEntry& entry, size_t column);
 // Parse script text by the rules of a file (at most 64 MB, lines of at most 4 MB before
 // their end); on a bad line false, with error "line N: what is wrong".
 bool parseScript(std::string_view text, Script& script, std::string& error);
+// How long reading a script may take, and whether it took longer.
+struct ReadingTime {
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  bool late = false;  // reading stopped at the deadline
+};
+
+// The path that names standard input.
+constexpr std::string_view standardInputPath = "-";
+
 // Read and parse a script file of at most 64 MB (lines of at most 4 MB), refused as soon as
-// it is read past either; on failure false, with a one-line error naming the file.
-bool loadScript(const std::string& path, Script& script, std::string& error);
+// it is read past either; on failure false, with a one-line error naming the file. Only a
+// regular file is read: a folder, a FIFO, a device or a socket is refused before it is
+// read, and opening one waits for nothing. "-" is standard input (a pipe, a terminal or a
+// file), read until its end or until time's deadline, when reading stops with time->late set.
+bool loadScript(const std::string& path, Script& script, std::string& error, ReadingTime* time = nullptr);
 // Text from outside (a script word, a path, an argument) as a one-line message shows it:
 // every byte that is not part of a printable UTF-8 character as \xNN, and after the first
 // 200 bytes only "...".
 std::string escapeForMessage(std::string_view text);
+// Whether text is text a script may hold: printable UTF-8 characters, blanks and line ends
+// (the start of a file: a character cut off at its end counts as text).
+bool isScriptText(std::string_view text);
 // Read a plain decimal integer (digits, an optional leading '-') that fits a long.
 bool parseDecimal(std::string_view text, long& value);
 

@@ -155,6 +155,8 @@ bool readField(CheckReader& reader, TaskCheck& check) {
 bool readEquipotential(CheckReader& reader, TaskCheck& check) {
   while (!reader.atEnd() && reader.peek() != "=" && reader.peek() != "±" && reader.peek() != "+-") {
     TaskPoint point;
+    if (check.points.size() == largestCheckPoints)
+      return reader.fail("more than " + std::to_string(largestCheckPoints) + " points, too many for a check");
     if (!reader.readPoint(point)) return false;
     check.points.push_back(point);
   }
@@ -211,6 +213,10 @@ std::string joinWords(const std::vector<std::string_view>& words) {
 }  // namespace
 
 bool parseTaskLine(std::string_view command, std::string_view rest, Task& task, std::string& error) {
+  if (task.text.size() + task.checks.size() == largestTaskLines) {
+    error = "more than " + std::to_string(largestTaskLines) + " task and check lines, too many for a task";
+    return false;
+  }
   if (command == "task") {
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     TaskText line;

@@ -51,6 +51,12 @@ struct Task {
   std::vector<TaskCheck> checks;
 };
 
+// The most lines of text and checks a task holds, together, and the most points an
+// equipotential check names: far more than a lesson sets, and little enough to keep and
+// compare (a lesson's file holds up to 64 MB).
+constexpr size_t largestTaskLines = 1000;
+constexpr size_t largestCheckPoints = 100;
+
 // Add the line `command rest` to task; false with the reason when it is malformed.
 bool parseTaskLine(std::string_view command, std::string_view rest, Task& task, std::string& error);
 // The lines of the task's text for the language of that name, one after another.

@@ -21,6 +21,10 @@ NumberPrompt potentialPrompt();
 // Read a signed number of up to two digits on the prompt line until Enter; returns its
 // digits (none gives 0) times its sign.
 int readSignedNumber(const NumberPrompt& prompt);
+// Read a signed number as readSignedNumber does, starting from value (shown at first, its
+// digits and sign to be changed); Esc leaves the prompt too. Returns false for Esc, else
+// true with the number in result.
+bool editSignedNumber(const NumberPrompt& prompt, int value, int& result);
 // Draw the prompt's closing eraser in backgroundColor, wiping prompt, sign and the digits
 // of value, the number it read.
 void erasePrompt(const NumberPrompt& prompt, int value);

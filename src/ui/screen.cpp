@@ -66,12 +66,16 @@ void paintMainScreen() {
   for (const PlacedText& label : {menu.clear, menu.settings, menu.exit}) drawText(label);
 }
 
-void redrawWorkArea() {
-  hideMouse();
+void drawWorkArea() {
   setfillstyle(solidFill, program.settings.backgroundColor);
   bar(0, workAreaTop, screenWidth, screenHeight);
   drawGrid();
   drawChargeMarkers();
+}
+
+void redrawWorkArea() {
+  hideMouse();
+  drawWorkArea();
   showMouse();
   forgetLinesDrawn();
   program.panelShown = false;

@@ -11,8 +11,11 @@ namespace efield {
 void drawMainScreen();
 // The same without hiding and showing the cursor (the caller does, or draws a picture of its own).
 void paintMainScreen();
-// The work area alone: background, grid, markers and values.
+// The work area alone: background, grid, markers and values; the lines drawn on it are
+// forgotten and a dialog's panel is gone.
 void redrawWorkArea();
+// The same drawing alone, touching nothing else (the caller hides the cursor).
+void drawWorkArea();
 // The grid lines in gridColor (the caller hides the cursor).
 void drawGrid();
 // The disc of a charge marker at (x, y) in the current drawing colour (the caller hides the cursor).

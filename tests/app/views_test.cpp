@@ -17,6 +17,7 @@
 #include "model/state.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "platform/hand.h"
 #include "platform/views.h"
 #include "scenario.h"
 
@@ -221,12 +222,61 @@ TEST_F(ViewsTest, TakingTheViewsAwayGivesTheProgramsPictureExactly) {
   for (int v = 0; v < viewCount; ++v) {
     showView(View(v), true);
     renderFrame(frame);
-    EXPECT_NE(std::memcmp(frame.pixels, surface.pixels, sizeof surface.pixels), 0) << nameOfView(View(v));
+    // The live lines of the charges are the lines the run has drawn, pixel for pixel.
+    if (View(v) == View::lines) {
+      EXPECT_EQ(std::memcmp(frame.pixels, surface.pixels, sizeof surface.pixels), 0) << nameOfView(View(v));
+    } else {
+      EXPECT_NE(std::memcmp(frame.pixels, surface.pixels, sizeof surface.pixels), 0) << nameOfView(View(v));
+    }
     showView(View(v), false);
     renderFrame(frame);
     EXPECT_EQ(std::memcmp(frame.pixels, surface.pixels, sizeof surface.pixels), 0) << nameOfView(View(v));
   }
   EXPECT_EQ(std::memcmp(before.pixels, surface.pixels, sizeof surface.pixels), 0);
+}
+
+// The live field lines are the lines a field-line run draws, to the pixel: shown before the
+// run, the frame is the screen the run then draws; and they follow a charge in the hand.
+struct LiveLinesCase {
+  const char* name;
+  std::vector<std::array<int, 3>> charges;
+};
+TEST_F(ViewsTest, LiveLinesAreTheRunsLines) {
+  const LiveLinesCase cases[] = {
+      {"one", {{320, 280, 5}}},
+      {"opposite pair", {{200, 280, 5}, {440, 280, -3}}},
+      {"all negative", {{200, 200, -5}, {440, 380, -30}}},
+      {"five", {{100, 150, 5}, {540, 150, -5}, {320, 280, 20}, {100, 420, -7}, {540, 420, 9}}},
+  };
+  static Frame live;
+  for (const LiveLinesCase& c : cases) {
+    ASSERT_EQ(runScenario(placing(c.charges) + "view lines on\n").status, 3) << c.name;
+    renderFrame(live);
+    EXPECT_NE(std::memcmp(live.pixels, surface.pixels, sizeof surface.pixels), 0) << c.name;
+    ASSERT_EQ(runScenario(placing(c.charges) + "click 165 30\n").status, 3) << c.name;
+    EXPECT_EQ(std::memcmp(live.pixels, surface.pixels, sizeof surface.pixels), 0) << c.name;
+  }
+}
+
+// While a charge is held the frame shows the work area and the views as they will be once
+// it is put down there; the program's screen stays as it is until then.
+TEST_F(ViewsTest, AChargeInTheHandShowsWhereItGoes) {
+  const std::string twoCharges = placing({{200, 280, 5}, {440, 280, -3}});
+  ASSERT_EQ(runScenario(twoCharges + "view lines on\nview map on\nmove 200 280 300 200\n").status, 3);
+  static Frame putDown;
+  renderFrame(putDown);
+  ASSERT_EQ(runScenario(twoCharges + "view lines on\nview map on\nmoving on\n").status, 3);
+  static Surface before;
+  before = surface;
+  ASSERT_TRUE(holdChargeAt(201, 281));
+  moveHeldCharge(300, 200, false);
+  static Frame held;
+  renderFrame(held);
+  releaseHeldCharge();
+  EXPECT_EQ(std::memcmp(before.pixels, surface.pixels, sizeof surface.pixels), 0);
+  int differing = 0;
+  for (int y = workAreaTop; y < screenHeight; ++y) differing += std::memcmp(held.pixels[y], putDown.pixels[y], screenWidth) != 0;
+  EXPECT_EQ(differing, 0) << "rows of the work area differ";
 }
 
 // The views follow the charges: a charge placed after the views were worked out moves the

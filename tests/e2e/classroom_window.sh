@@ -9,7 +9,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 120 "$@"
+on_virtual_display 300 "$@"
 
 # The colour of pixel (x, y) of the whole display.
 display_pixel() {
@@ -25,20 +25,18 @@ near_colour() {
   }'
 }
 
-# Wait until display pixel (x, y) has colour, for at most 10 s.
+# Wait until display pixel (x, y) has colour, for at most $patience s.
+pixel_near() { near_colour "$(display_pixel "$1" "$2")" "$3"; }
 await_display_pixel() {
-  for _ in $(seq 50); do
-    near_colour "$(display_pixel "$1" "$2")" "$3" && return 0
-    sleep 0.2
-  done
-  fail "the display's pixel ($1, $2) is $(display_pixel "$1" "$2"), not $3"
+  within "$patience" pixel_near "$@" ||
+    fail "the display's pixel ($1, $2) is $(display_pixel "$1" "$2"), not $3"
 }
 
 # --scale 8 does not fit: one line, and the window at the scale that does.
 "$efield" --scale 8 >window.out 2>window.err &
 program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+window=$(window_of --name '^efield$')
+[[ -n "$window" ]] || fail "no window named efield appeared within $patience s"
 size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ {print $2}')
 [[ "$size" == 640x480 ]] || fail "--scale 8 on a 1024 × 768 display opened a window of $size"
 [[ "$(wc -l <window.err)" == 1 ]] && grep -q -- "--scale 8 .* larger than the display's 1024 × 768; using --scale 1" window.err ||
@@ -65,6 +63,7 @@ wait "$program" 2>/dev/null
 
 # The keyboard's pointer: from (320, 240) two pixels right and a grid step (40) down, then Enter.
 start_window --pointer-keys --script start.txt --record keys.txt
+await_main_screen
 xdotool key --delay 30 Right Right shift+Down Return
 xdotool type 7
 xdotool key Return

@@ -68,9 +68,9 @@ refused "--lang needs ru or en, not \"EN\"" -- --lang EN
 refused "--lang needs ru or en" -- --lang ""
 refused "--lang needs a value" -- --lang
 refused "--lang is given twice" -- --lang en --lang ru
-refused "--view needs views from arrows, map and zeros with commas, not \"grid\"" -- --view grid
-refused "--view needs views from arrows, map and zeros with commas, not \"map,,zeros\"" -- --view map,,zeros
-refused "--view needs views from arrows, map and zeros with commas, not \"\"" -- --view ""
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"grid\"" -- --view grid
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"map,,zeros\"" -- --view map,,zeros
+refused "--view needs views from arrows, map, zeros and lines with commas, not \"\"" -- --view ""
 refused "--view needs a value" -- --view
 refused "--view is given twice" -- --view map --view zeros
 refused "--headless" -- --headless
@@ -128,8 +128,12 @@ for option in --help -h; do
   [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
 done
 
-# The version, and the commit when the program was built from a git checkout: one that
-# exists in the checkout the program comes from.
+# The version, and the commit when the program was built from a git checkout of its own:
+# one that exists in the checkout the program comes from. A copy of the files inside another
+# checkout (the package's build tree) is no checkout of its own, as the build itself judges.
+source_dir=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../..")
+from_git=
+[ "$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" = "$source_dir" ] && from_git=yes
 for option in --version -V; do
   run "$option"
   said=$(cat "$work/out")
@@ -137,9 +141,11 @@ for option in --version -V; do
   [[ $said =~ ^efield\ [0-9]+\.[0-9]+\.[0-9]+(\ \(commit\ ([0-9a-f]{12})(\ with\ local\ changes)?\))?$ ]] ||
     fail "$option said: $said"
   commit=${BASH_REMATCH[2]:-}
-  if git rev-parse --git-dir >/dev/null 2>&1; then
+  if [ -n "$from_git" ]; then
     [ -n "$commit" ] || fail "$option names no commit, though built from git: $said"
-    [ -z "$commit" ] || git cat-file -e "$commit^{commit}" 2>/dev/null || fail "$option names an unknown commit: $said"
+    [ -z "$commit" ] || git -C "$source_dir" cat-file -e "$commit^{commit}" 2>/dev/null || fail "$option names an unknown commit: $said"
+  else
+    [ -z "$commit" ] || fail "$option names a commit, though not built from a checkout of its own: $said"
   fi
   [ ! -s "$work/err" ] || fail "$option wrote on stderr: $(cat "$work/err")"
 done
@@ -153,17 +159,42 @@ status=$?
 [ "$(cat "$work/err")" = "efield: script ended" ] || fail "headless run said: $(cat "$work/err")"
 [ -s "$work/scripts/title.png" ] || fail "the snap was not written beside the script"
 
-# --lang ru is the default; --lang en changes what the screen says.
+# --lang decides the language; without it the locale does (LC_ALL, else LC_MESSAGES, else
+# LANG, the first one set and not empty) when it is one of the program's, and else the
+# program is Russian. Each case: the variables, the options, the screen expected.
 printf 'key Space\nsnap main.png\n' >"$work/scripts/main.txt"
-for lang in default ru en; do
-  options=()
-  [ "$lang" = default ] || options=(--lang "$lang")
-  run "${options[@]}" --headless --script "$work/scripts/main.txt"
-  [ "$status" -eq 3 ] || fail "headless run with --lang $lang exited with $status (stderr: $(cat "$work/err"))"
-  mv "$work/scripts/main.png" "$work/main-$lang.png"
-done
-cmp -s "$work/main-default.png" "$work/main-ru.png" || fail "--lang ru draws another screen than no --lang"
+main_in() {  # main_in LANGUAGE VARIABLES... [-- OPTIONS...]: the main screen as $work/main-LANGUAGE.png
+  local name=$1 variables=()
+  shift
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do variables+=("$1"); shift; done
+  [ $# -gt 0 ] && shift
+  env -u LC_ALL -u LC_MESSAGES -u LANG "${variables[@]}" \
+    timeout 60 "$efield" "$@" --headless --script "$work/scripts/main.txt" >"$work/out" 2>"$work/err" </dev/null
+  status=$?
+  [ "$status" -eq 3 ] || fail "headless run with ${variables[*]} $* exited with $status (stderr: $(cat "$work/err"))"
+  mv "$work/scripts/main.png" "$work/main-$name.png"
+}
+main_in ru LANG=C -- --lang ru
+main_in en LANG=C -- --lang en
 ! cmp -s "$work/main-ru.png" "$work/main-en.png" || fail "--lang en draws the same screen as --lang ru"
+while read -r expected case; do
+  # shellcheck disable=SC2086  # the case is words
+  main_in case $case
+  cmp -s "$work/main-case.png" "$work/main-$expected.png" || fail "$case does not draw the screen of --lang $expected"
+done <<'CASES'
+ru
+en LANG=en_US.UTF-8
+ru LANG=ru_RU.UTF-8
+ru LANG=C
+ru LANG=de_DE.UTF-8
+en LANG=en_GB
+en LC_ALL=en_US.UTF-8 LANG=ru_RU.UTF-8
+ru LC_ALL=de_DE.UTF-8 LANG=en_US.UTF-8
+en LC_MESSAGES=en_US.UTF-8 LANG=ru_RU.UTF-8
+en LC_ALL= LANG=en_US.UTF-8
+ru LANG=en_US.UTF-8 -- --lang ru
+en LANG=ru_RU.UTF-8 -- --lang en
+CASES
 
 # --view shows the views from the start, as the same views turned on by the script do.
 printf 'key Space\nclick 200 280\ntype 5\nkey Enter\nclick 440 280\ntype 5\nkey Enter\nsnap views.png\n' >"$work/scripts/views.txt"

@@ -7,10 +7,10 @@
 #   bash fullscreen_bare.sh /path/to/efield
 set -u
 
+source "$(dirname "$0")/lib/xvfb.bash"
 if [[ "${1:-}" != --inside ]]; then
-  source "$(dirname "$0")/lib/xvfb.bash"
   # 1280 × 960 holds the picture at exactly twice its size.
-  run_on_virtual_display 1280x960 120 "xdotool import compare" "$1"
+  run_on_virtual_display 1280x960 300 "xdotool import compare" "$1"
 fi
 
 efield=$2
@@ -28,19 +28,17 @@ geometry() {
   xdotool getwindowgeometry "$window" | awk '/Position/ {p = $2} /Geometry/ {g = $2} END {print p " " g}'
 }
 
-# Wait until the window has the geometry given, for at most 5 s.
+# Wait until the window has the geometry given, for at most $patience s.
+geometry_is() { [[ "$(geometry)" == "$1" ]]; }
 await_geometry() {
-  for _ in $(seq 50); do
-    [[ "$(geometry)" == "$1" ]] && return 0
-    sleep 0.1
-  done
-  fail "the window is at $(geometry), not $1"
+  within "$patience" geometry_is "$1" ||
+    fail "the window is at $(geometry), not $1"
 }
 
-# Wait until the whole display, halved, shows expected.png, for at most 10 s.
+# Wait until the whole display, halved, shows expected.png, for at most $patience s.
 await_display() {
   local differs=-
-  for _ in $(seq 50); do
+  for _ in $(seq $((patience * 5))); do
     import -window root display.png 2>/dev/null && convert display.png -sample 640x480 halved.png &&
       differs=$(compare -metric AE halved.png "$1" null: 2>&1)
     [[ "$differs" == 0 ]] && return 0
@@ -49,10 +47,10 @@ await_display() {
   fail "the display does not show $1 at twice its size: $differs pixels differ"
 }
 
-# Wait until the window shows expected.png, for at most 10 s.
+# Wait until the window shows expected.png, for at most $patience s.
 await_window() {
   local differs=-
-  for _ in $(seq 50); do
+  for _ in $(seq $((patience * 5))); do
     import -window "$window" window.png 2>/dev/null && differs=$(compare -metric AE window.png "$1" null: 2>&1)
     [[ "$differs" == 0 ]] && return 0
     sleep 0.2
@@ -73,8 +71,8 @@ headless_picture() {
 start() {
   "$efield" "$@" >window.out 2>window.err &
   program=$!
-  window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-  [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+  window=$(window_of --name '^efield$')
+  [[ -n "$window" ]] || fail "no window named efield appeared within $patience s"
 }
 
 headless_picture main "key Space"

@@ -153,8 +153,8 @@ long_argument=$(head -c 100000 /dev/zero | tr '\0' x)
 expect 2 "--scale" huge-scale -- --scale 99999999999999999999
 expect 2 "--scale" minus-zero-scale -- --scale -0
 expect 2 "--scale" scale-with-newline -- --scale $'2\n3'
-for value in 0 -1 1.5 abc 1000000001 99999999999999999999; do
-  expect 2 "--timeout needs a whole number of seconds from 1 to 1000000000" "timeout-$value" -- --headless --timeout "$value" --script "$work/nothing.txt"
+for value in 0 -1 1.5 abc 86401 1000000000 99999999999999999999; do
+  expect 2 "--timeout needs a whole number of seconds from 1 to 86400" "timeout-$value" -- --headless --timeout "$value" --script "$work/nothing.txt"
 done
 expect 2 "--timeout goes with --headless" timeout-in-window -- --timeout 5 --script "$work/nothing.txt"
 expect 2 "unexpected argument" newline-argument -- $'stray\nline'
@@ -182,7 +182,45 @@ printf '# %s\nkey Space\n' "$megabyte" >"$work/megabyte-comment.txt"
 expect 3 "efield: script ended" megabyte-comment -- --headless --script "$work/megabyte-comment.txt"
 printf 'type %s\n' "$(head -c 100000 /dev/zero | tr '\0' 5)" >"$work/long-type.txt"
 expect 3 "efield: script ended" long-type -- --headless --script "$work/long-type.txt"
-expect 3 "efield: script ended" dev-null -- --headless --script /dev/null
+
+# Only a regular file is read as a script: a FIFO without a writer, a device or a folder is
+# refused at once with one line, as is a link to one; standard input is "-".
+mkfifo "$work/fifo.txt"
+ln -s /dev/stdin "$work/stdin-link.txt"
+mkdir "$work/folder.txt"
+expect 2 "fifo.txt: not a regular file (a FIFO)" fifo -- --headless --script "$work/fifo.txt"
+expect 2 "/dev/null: not a regular file (a device)" dev-null -- --headless --script /dev/null
+expect 2 "/dev/zero: not a regular file (a device)" dev-zero -- --headless --script /dev/zero
+expect 2 "folder.txt: Is a directory" folder -- --headless --script "$work/folder.txt"
+# Standard input: played to its end, or, with --timeout, read within the limit: a pipe
+# whose writer stays and says nothing ends the run at the limit with status 4. The pipe is
+# a FIFO this shell holds open for writing (fd 3).
+mkfifo "$work/quiet"
+exec 3<>"$work/quiet"
+timeout 30 "$efield" --headless --script "$work/stdin-link.txt" <"$work/quiet" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] && grep -qx "efield: $work/stdin-link.txt: not a regular file (a FIFO)" "$work/err" ||
+  fail "a link to standard input on a pipe: status $status, $(head -c 300 "$work/err")"
+printf 'key Space\nclick 300 200\n' | timeout 30 "$efield" --headless --script - >"$work/out" 2>"$work/err"
+[ "${PIPESTATUS[1]}" -eq 3 ] || fail "a script on standard input: status ${PIPESTATUS[1]}, $(head -c 300 "$work/err")"
+printf 'key Space\n' >&3
+started=$(date +%s%N)
+timeout 30 "$efield" --headless --timeout 2 --script - <"$work/quiet" >"$work/out" 2>"$work/err"
+status=$?
+elapsed=$(( ($(date +%s%N) - started) / 1000000 ))
+exec 3>&-
+[ "$status" -eq 4 ] || fail "standard input that goes quiet: status $status, not 4 ($(head -c 300 "$work/err"))"
+grep -qx "efield: standard input: no end of the script within the time limit" "$work/err" ||
+  fail "standard input that goes quiet: $(head -c 300 "$work/err")"
+[ "$elapsed" -lt 15000 ] || fail "standard input that goes quiet ended after $elapsed ms, not at the limit of 2 s"
+
+# Output that does not reach its end is a failure: one line and status 2.
+for args in --help --version; do
+  timeout 30 "$efield" $args >/dev/full 2>"$work/err"
+  status=$?
+  [ "$status" -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '^efield: standard output: ' "$work/err" ||
+    fail "$args onto a full disk: status $status, $(head -c 300 "$work/err")"
+done
 
 # Recordings cut off while they were written play up to their last whole event, with one
 # line saying so before "script ended": CASE-NAME | PRINTF FORMAT OF THE FILE.

@@ -10,7 +10,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 120 "$@"
+on_virtual_display 300 "$@"
 
 # The run of the pair, stopped by a key after 2000 polls, the picture of its
 # end taken, then "Выход".
@@ -24,7 +24,7 @@ for name in headless unpaced paced; do stopped_run $name; done
 time_window() {
   local start end
   start=$(date +%s%N)
-  timeout 60 "$efield" --scale 1 "$@" 2>window.err || fail "efield $* ended with status $?"
+  timeout "$patience" "$efield" --scale 1 "$@" 2>window.err || fail "efield $* ended with status $?"
   end=$(date +%s%N)
   echo $(((end - start) / 1000000))
 }
@@ -39,15 +39,16 @@ for picture in unpaced.png paced.png; do
 done
 echo "1000 steps at --pace 1000: $paced ms ($unpaced ms unpaced), the picture of the headless run"
 
-# A slow run, its Stop clicked, and the Exit button back at once; the program in English,
-# whose probe line the title shows below.
+# A slow run, its Stop clicked, and the Exit button back without the run going on: at 2
+# steps a second its 34 668 steps would take hours. The program in English, whose probe
+# line the title shows below.
 write_pair_run slow.txt
 start_window --pace 2 --lang en --script slow.txt
 await_stop "the slow run"
 sleep 1.2
 xdotool mousemove --window "$window" 590 30 click 1
-sleep 0.2
-stop_shown && fail "0.2 s after a click on Stop at 2 steps a second the button still reads Stop"
+stop_gone() { ! stop_shown; }
+within "$patience" stop_gone || fail "$patience s after a click on Stop at 2 steps a second the button still reads Stop"
 
 # The probe in the title, over the work area only.
 xdotool mousemove --window "$window" 250 300

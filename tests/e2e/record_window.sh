@@ -10,7 +10,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 180 "$@"
+on_virtual_display 300 "$@"
 
 # The user's hand: a click at a point of the 640 × 480 picture, and keys.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
@@ -29,11 +29,9 @@ HOME=$PWD/home XDG_CONFIG_HOME= start_window --record session.txt --pace 1000
 # F12 and PrintScreen save the title screen into the pictures folder and never reach the
 # program: any key of its own would end the title screen. The window's title says where.
 # saved_picture N: the path of the N-th "saved" line, once it is there.
+has_saved() { [[ $(grep -c '^saved ' window.out) -ge $1 ]]; }
 saved_picture() {
-  for _ in $(seq 50); do
-    [[ $(grep -c '^saved ' window.out) -ge $1 ]] && break
-    sleep 0.1
-  done
+  within "$patience" has_saved "$1"
   sed -n "s/^saved //p" window.out | sed -n "${1}p"
 }
 keys F12
@@ -71,12 +69,7 @@ settled_picture
 # A few seconds on, the title names the program again: over the menu strip, with no
 # probe beside the name.
 xdotool mousemove --window "$window" 320 30
-for _ in $(seq 60); do
-  [[ "$(xdotool getwindowname "$window")" == efield ]] && break
-  sleep 0.1
-done
-title=$(xdotool getwindowname "$window")
-[[ "$title" == efield ]] || fail "the window's title still reads \"$title\""
+await_title efield
 kill -9 "$program"
 wait "$program" 2>/dev/null
 ! grep -q 'F12' session.txt || fail "F12 reached the program: $(cat session.txt)"

@@ -72,9 +72,10 @@ run --headless --script recorded.txt
 cmp -s original.png played.png || fail "the recording played back ends on another picture"
 
 # Two programs recording to one file: the second is refused with one line, --force or
-# not, and the first records every line of its own. The first holds the file for a second
-# or two: with the bound raised to 98 000 px, the lines of 20 charges of 99 run out to it,
-# twice.
+# not, and the first records every line of its own. The first holds the file while the
+# lines of 20 charges of 99 run out to the bound raised to 98 000 px, ten times over: a
+# run takes well under a tenth of a second on many threads, so two runs could end before
+# the second program started.
 {
   printf 'key Space\nclick 485 30\n'
   for _ in $(seq 96); do printf 'click 370 317\n'; done
@@ -82,24 +83,27 @@ cmp -s original.png played.png || fail "the recording played back ends on anothe
   for y in 130 240 350 460; do
     for x in 100 220 340 460 580; do printf 'click %s %s\nkey 9\nkey 9\nkey Enter\n' $x $y; done
   done
-  printf 'click 165 30\nclick 165 30\n'
+  for _ in $(seq 10); do printf 'click 165 30\n'; done
 } >long.txt
 timeout 60 "$efield" --headless --timeout 10 --script long.txt --record shared.txt 2>first.err &
 first=$!
-for _ in $(seq 50); do
+for _ in $(seq 500); do
   [ "$(tail -n 1 shared.txt 2>/dev/null)" = "click 165 30" ] && break
-  sleep 0.1
+  sleep 0.02
 done
 expect 2 "shared.txt is being recorded by another program" -- --headless --script session.txt --record shared.txt --force
 wait "$first"
 status=$?
-# A slow build (the thread checker's) may reach the time limit in the second run, before
-# the last click was delivered: then the recording holds every line up to that one.
+# A slow build (the thread checker's) may reach the time limit during a later run, before
+# the last clicks were delivered: then the recording holds every line up to that point,
+# the first click on the field lines at least.
+got=$(grep -v '^#' shared.txt)
 case $status in
   3) want=$(cat long.txt) ;;
-  4) want=$(sed '$d' long.txt) ;;
+  4) want=$(head -n "$(grep -c '' <<<"$got")" long.txt)
+     [ "$(tail -n 1 <<<"$got")" = "click 165 30" ] || fail "the first recording, cut by its time limit, ends before the field lines: $(tail -n 1 <<<"$got")" ;;
   *) fail "the first recording ended with $status, not 3 or 4 ($(cat first.err))" ;;
 esac
-[ "$(grep -v '^#' shared.txt)" = "$want" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
+[ "$got" = "$want" ] || fail "the first recording lost lines to the second: $(cat shared.txt)"
 
 end_checks "all recording checks passed"

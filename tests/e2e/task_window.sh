@@ -8,7 +8,7 @@
 #   bash task_window.sh /path/to/efield
 set -u
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 120 "$@"
+on_virtual_display 300 "$@"
 
 lesson=$(realpath "$tools/../examples/lessons/potential.txt")
 
@@ -19,16 +19,17 @@ shoot_parts() {
   convert whole.png -crop "640x$(($(identify -format %h whole.png) - 480))+0+480" +repage strip.png
 }
 
-# Wait until the strip differs from the picture in FILE (it has been redrawn), for 30 s.
+# Wait until the strip differs from the picture in FILE (it has been redrawn), for at most
+# $patience s.
 strip_differs() { shoot_parts && [[ "$(compare -metric AE strip.png "$1" null: 2>&1)" != 0 ]]; }
 await_strip_change() {
-  within 30 strip_differs "$1" || fail "the strip did not change: $2"
+  within "$patience" strip_differs "$1" || fail "the strip did not change: $2"
 }
 
-# The screen part shows the headless picture NAME.png, for at most 30 s.
+# The screen part shows the headless picture NAME.png, for at most $patience s.
 screen_is() { shoot_parts && [[ "$(compare -metric AE screen.png "$1.png" null: 2>&1)" == 0 ]]; }
 await_screen() {
-  within 30 screen_is "$1" ||
+  within "$patience" screen_is "$1" ||
     fail "the screen part of the window is not $1.png: $(compare -metric AE screen.png "$1.png" null: 2>&1) pixels differ"
 }
 
@@ -69,7 +70,7 @@ xdotool key shift+F8
 await_strip_change second-check.png "after Shift+F8"
 xdotool type "Ann 5"
 xdotool key Return
-within 30 grep -q '^saved ' window.out || fail "Shift+F8 and a name saved nothing within 30 s"
+within "$patience" grep -q '^saved ' window.out || fail "Shift+F8 and a name saved nothing within $patience s"
 handed=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$handed" =~ /shots/efield-[0-9]{8}-[0-9]{6}\.txt$ ]] || fail "the session was saved as \"$handed\""
 await_screen solved
@@ -84,7 +85,7 @@ graded=$("$efield" --grade "$lesson" "$handed" --csv --lang en | tail -n 1)
 # The name is asked once: a second Shift+F8 saves at once.
 xdotool key shift+F8
 saved_twice() { [[ "$(grep -c '^saved ' window.out)" == 2 ]]; }
-within 30 saved_twice
+within "$patience" saved_twice
 second=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$second" != "$handed" ]] && grep -qx "student Ann 5" "$second" || fail "the second hand-in went to \"$second\""
 

@@ -8,7 +8,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 120 "$@"
+on_virtual_display 300 "$@"
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 keys() { xdotool key --delay 30 "$@"; }
@@ -31,10 +31,7 @@ settled_picture
 mv last.png views.png
 [[ "$(compare -metric AE views.png plain.png null: 2>&1)" != 0 ]] || fail "F5, F6 and F7 changed nothing in the window"
 keys shift+F12
-for _ in $(seq 100); do
-  grep -q '^saved .*\.svg$' window.out && break
-  sleep 0.1
-done
+within "$patience" grep -q '^saved .*\.svg$' window.out
 svg=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$svg" == "$PWD"/shots/efield-*.svg ]] || fail "Shift+F12 said \"$(cat window.out)\", not saved …/shots/efield-….svg"
 grep -q '<svg' "$svg" || fail "$svg is no SVG picture"

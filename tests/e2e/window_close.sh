@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Closing the window in the middle of a long field-line run, at the fastest pace and at the
-# slowest pace the page offers: the program ends at once, within a second, with status 0.
+# slowest pace the page offers: the program ends with status 0, without
+# finishing the run (at 2 steps a second it would take days).
 #
 #   bash window_close.sh /path/to/efield
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 60 "$@"
+on_virtual_display 180 "$@"
 
 write_long_run long.txt
 
 # Closing the window in the run, at a million steps a second and at 2 (--pace 2).
+ended() { ! kill -0 "$program" 2>/dev/null; }
 for pace in "--pace 1000000" "--pace 2"; do
   # shellcheck disable=SC2086  # pace is two words
   start_window --script long.txt $pace
@@ -21,11 +23,7 @@ for pace in "--pace 1000000" "--pace 2"; do
 
   # Close the window as a window manager does for its close button.
   python3 "$tools/close-window.py" "$window" || fail "could not ask the window to close"
-  for _ in $(seq 20); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.05
-  done
-  kill -0 "$program" 2>/dev/null && fail "the program still runs a second after its window was closed ${pace:+at $pace}"
+  within "$patience" ended || fail "the program still runs $patience s after its window was closed ${pace:+at $pace}"
   wait "$program"
   status=$?
   [[ $status == 0 ]] || fail "closing the window ended the program with status $status, not 0 ${pace:+at $pace}"

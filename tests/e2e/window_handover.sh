@@ -10,7 +10,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 180 "$@"
+on_virtual_display 300 "$@"
 
 # The start script: the run, then lines it never gets to.
 write_pair_run start.txt
@@ -22,12 +22,10 @@ start() {
   await_stop "the start script's run"
 }
 
-# The end of the program within 10 s, with status 0.
+# The end of the program within $patience s, with status 0.
+ended() { ! kill -0 "$program" 2>/dev/null; }
 expect_exit() {
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
+  within "$patience" ended
   kill -0 "$program" 2>/dev/null && fail "$1: the program is still running"
   wait "$program"
   local status=$?

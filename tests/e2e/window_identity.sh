@@ -7,7 +7,7 @@
 set -u
 
 source "$(dirname "$0")/lib/xvfb.bash"
-enter_virtual_display 60 "xdotool xprop convert python3" "$@"
+enter_virtual_display 180 "xdotool xprop convert python3" "$@"
 source "$tools/../tests/lib/checks.bash"
 desktop=$tools/../packaging/org.efield.efield.desktop
 icons=$(dirname "$efield")/packaging/icons
@@ -15,9 +15,9 @@ sizes="16 22 24 32 48 64"
 
 "$efield" --scale 1 2>window.err &
 program=$!
-window=$(timeout 10 xdotool search --sync --pid "$program" | head -n 1)
+window=$(window_of --pid "$program")
 if [[ -z "$window" ]]; then
-  fail "no window appeared: $(cat window.err)"
+  fail "no window appeared within $patience s: $(cat window.err)"
 else
   id=$(basename "$desktop" .desktop)
   class=$(xprop -id "$window" WM_CLASS)

@@ -8,7 +8,7 @@
 set -u
 
 source "$(dirname "$0")/lib/window.sh"
-on_virtual_display 240 "$@"
+on_virtual_display 400 "$@"
 
 # start_in FOLDER OUT ERR: a window saving its pictures in FOLDER, stdout to OUT and stderr
 # to ERR; sets program and window (the newest window named efield).
@@ -17,20 +17,20 @@ start_in() {
   before=$(xdotool search --name '^efield$' 2>/dev/null | sort)
   "$efield" --scale 1 --shots "$1" >"$2" 2>"$3" &
   program=$!
-  for _ in $(seq 100); do
+  for _ in $(seq $((patience * 10))); do
     window=$(comm -13 <(echo "$before") <(xdotool search --name '^efield$' 2>/dev/null | sort) | head -n 1)
     [[ -n "$window" ]] && return 0
     sleep 0.1
   done
-  fail "no new window named efield appeared within 10 s"
+  fail "no new window named efield appeared within $patience s"
 }
 
 # has_saved FILE N: whether FILE has at least N "saved" lines.
 has_saved() { [[ $(grep -c '^saved ' "$1") -ge $2 ]]; }
 
-# await_count FILE N: wait until FILE has N "saved" lines, for at most 30 s.
+# await_count FILE N: wait until FILE has N "saved" lines, for at most $patience s.
 await_count() {
-  within 30 has_saved "$1" "$2" ||
+  within "$patience" has_saved "$1" "$2" ||
     fail "$1 has $(grep -c '^saved ' "$1") \"saved\" lines, not $2: $(cat "$1")"
 }
 
@@ -50,7 +50,7 @@ for target in "$first_window:first.out" "$second_window:second.out"; do
   (for n in $(seq 10); do
     if ((n % 2)); then key=F12; else key=Print; fi
     xdotool key --window "${target%%:*}" "$key"
-    within 30 has_saved "${target#*:}" "$n"
+    within "$patience" has_saved "${target#*:}" "$n"
   done) &
   pressing+=($!)
 done
@@ -89,13 +89,13 @@ pictures_in() { [[ $(find "$1" -name 'efield-*.png' | wc -l) -ge $2 ]]; }
 mkdir piped
 "$efield" --scale 1 --shots piped > >(exec head -c 0) 2>piped.err &
 program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-[[ -n "$window" ]] || fail "no window for the closed pipe"
+window=$(window_of --name '^efield$')
+[[ -n "$window" ]] || fail "no window for the closed pipe within $patience s"
 sleep 0.5  # the pipe's reader has ended by now
 for picture in 1 2 3; do
   if ((picture % 2)); then key=F12; else key=Print; fi  # the keys take turns, as above
   xdotool key --window "$window" "$key"
-  within 30 pictures_in piped "$picture"
+  within "$patience" pictures_in piped "$picture"
 done
 sleep 0.5
 kill -0 "$program" 2>/dev/null || { wait "$program"; fail "a closed stdout ended the window with status $?"; }

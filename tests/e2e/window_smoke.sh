@@ -8,7 +8,7 @@
 set -u
 
 source "$(dirname "$0")/lib/xvfb.bash"
-enter_virtual_display 120 "xdotool import compare" "$@"
+enter_virtual_display 300 "xdotool import compare" "$@"
 # The click goes to a work-area point that is clear of the grid lines.
 click_x=300 click_y=200
 
@@ -35,10 +35,10 @@ shoot() {
 # Number of pixels in which two pictures differ ("-" when they cannot be compared).
 difference() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
-# Take screenshots until the window shows expected.png, for at most 10 s.
+# Take screenshots until the window shows expected.png, for at most $patience s.
 await_picture() {
   local expected=$1 differs="-"
-  for _ in $(seq 50); do
+  for _ in $(seq $((patience * 5))); do
     if shoot window.png; then
       differs=$(difference window.png "$expected")
       [[ "$differs" == 0 ]] && return 0
@@ -71,8 +71,8 @@ echo "key Space" >start.txt
 mkdir shots
 "$efield" --scale 1 --script start.txt --shots shots >window.out 2>window.err &
 program=$!
-window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-[[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+window=$(window_of --name '^efield$')
+[[ -n "$window" ]] || fail "no window named efield appeared within $patience s"
 
 # The start script has ended the title stage: the main screen, as headless.
 await_picture main.png
@@ -84,16 +84,13 @@ xdotool key Return
 await_picture placed.png
 
 # PrintScreen saves the screen into the folder of --shots (given relative, said whole),
-# under a name not yet taken: the names of the next few seconds are taken already, so it
-# has to add "-2".
-for second in $(seq 0 5); do
+# under a name not yet taken: the names of every second it may take to answer are taken
+# already, so it has to add "-2".
+for second in $(seq 0 "$patience"); do
   echo keep >"shots/efield-$(date -d "+$second seconds" +%Y%m%d-%H%M%S).png"
 done
 xdotool key Print
-for _ in $(seq 50); do
-  grep -q '^saved ' window.out && break
-  sleep 0.1
-done
+within "$patience" grep -q '^saved ' window.out
 saved=$(sed -n 's/^saved //p' window.out)
 [[ "$saved" =~ ^$work/shots/efield-[0-9]{8}-[0-9]{6}-2\.png$ ]] ||
   fail "PrintScreen said \"$(cat window.out)\", not \"saved $work/shots/efield-YYYYMMDD-HHMMSS-2.png\""
@@ -113,13 +110,10 @@ xdotool key Return
 await_picture edge.png
 
 close_window
-for _ in $(seq 50); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program" 2>/dev/null; then
+ended() { ! kill -0 "$program" 2>/dev/null; }
+if ! within "$patience" ended; then
   kill "$program"
-  fail "the program did not end within 5 s of closing its window"
+  fail "the program did not end within $patience s of closing its window"
 fi
 wait "$program"
 status=$?

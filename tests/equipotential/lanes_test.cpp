@@ -5,10 +5,12 @@
 // pass and the segment pass ask for.
 #include "equipotential/potentialfield.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,68 @@ TEST(PotentialLanes, EmptyTableGivesZero) {
   double phi[5] = {1, 1, 1, 1, 1};
   potentialsAt(program.charges, x, y, 5, 1e-6, phi);
   for (double value : phi) EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(0.0));
+}
+
+// A field that keeps the tracer's potentials answers as one that works every pixel out
+// afresh, bit for bit: with every kernel and pixel by pixel, over random arrangements, for
+// each pixel of the screen and the rows and columns around it in a shuffled order (so that
+// blocks that share a place in the table meet in one call), pixels far away, and another
+// offset, which it does not keep. Asked in groups of 1 to 13, as the tracer and the passes ask.
+TEST(PotentialLanes, KeptPotentialsAreThoseWorkedOutAfresh) {
+  std::vector<const PotentialKernel*> kernels = runnablePotentialKernels();
+  kernels.push_back(nullptr);
+  std::mt19937 random(29);
+  for (int arrangement = 0; arrangement < 6; ++arrangement) {
+    const PotentialKernel* kernel = kernels[arrangement % kernels.size()];
+    SCOPED_TRACE((kernel ? nameOf(kernel->set, kernel->width) : "pixel by pixel") + ", arrangement " +
+                 std::to_string(arrangement));
+    std::vector<Charge> charges;
+    for (int i = 0, count = std::min(maxCharges, 1 + arrangement * 4); i < count; ++i) {
+      int value = 0;
+      while (value == 0) value = static_cast<int>(random() % 199) - 99;
+      charges.push_back(Charge{static_cast<int16_t>(random() % 640), static_cast<int16_t>(random() % 480), value / 10.0});
+    }
+    setCharges(charges, 0.02);
+    const PotentialField kept(program.charges, kernel, 1e-6);
+    std::vector<int> x, y;
+    std::vector<double> epsilons;
+    // The pixels from -12 to 12 beyond the screen's edges, in a shuffled order.
+    for (int row = -12; row < screenHeight + 12; ++row)
+      for (int column = -12; column < screenWidth + 12; ++column) {
+        x.push_back(column);
+        y.push_back(row);
+      }
+    for (size_t i = x.size() - 1; i > 0; --i) {
+      const size_t j = random() % (i + 1);
+      std::swap(x[i], x[j]);
+      std::swap(y[i], y[j]);
+    }
+    for (int far : {-30000, 30000}) {
+      x.push_back(far);
+      y.push_back(200);
+      x.push_back(300);
+      y.push_back(far);
+    }
+    for (size_t i = 0; i < x.size(); ++i) epsilons.push_back(i % 97 == 0 ? 1e-7 : 1e-6);
+    double phi[14];
+    for (size_t first = 0; first < x.size();) {
+      const int count = 1 + static_cast<int>(random() % 13);
+      int groupX[13], groupY[13], n = 0;
+      const double epsilon = epsilons[first];
+      for (; n < count && first + n < x.size() && epsilons[first + n] == epsilon; ++n) {
+        groupX[n] = x[first + n];
+        groupY[n] = y[first + n];
+      }
+      phi[n] = -1.0;
+      kept.potentialsAt(groupX, groupY, n, epsilon, phi);
+      for (int i = 0; i < n; ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(phi[i]),
+                  std::bit_cast<uint64_t>(potentialAt(program.charges, groupX[i], groupY[i], epsilon)))
+            << "pixel " << groupX[i] << ", " << groupY[i] << " at offset " << epsilon;
+      ASSERT_EQ(phi[n], -1.0) << "nothing is written past the last pixel";
+      first += static_cast<size_t>(n);
+    }
+  }
 }
 
 }  // namespace

@@ -139,6 +139,7 @@ std::vector<Stepping> steppingsAhead() {
   if (const FieldKernel* fastest = fastestFieldKernel()) {
     steppings.push_back(Stepping{fastest, 1});
     steppings.push_back(Stepping{fastest, 6});
+    steppings.push_back(Stepping{fastest, 6, 0});  // the workers from the first steps on
   }
   return steppings;
 }

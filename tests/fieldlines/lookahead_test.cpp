@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "fieldlines/fieldkernels.h"
@@ -64,6 +65,44 @@ TEST(LinesAhead, KeepNoMoreRunsThanTheLimitLets) {
     }
     EXPECT_LE(peak, most) << "of " << runs << " runs in all";
     EXPECT_GT(runs, 3 * most) << "the run's runs would pass the bound many times over";
+  }
+}
+
+// Worker threads join a run only once the program's thread has traced the charge terms
+// the run was given alone, and then no more than the lines still open fill with lanes
+// beyond the program's thread's own. One charge starts 16 lines; twenty start 320.
+TEST(LinesAhead, WorkersJoinOnlyRunsThatProveLongAndOnlyAsManyAsTheLinesFill) {
+  const FieldKernel* fastest = fastestFieldKernel();
+  if (!fastest) GTEST_SKIP() << "this processor has no field-line kernels";
+  ChargeTable one;
+  one.slots[1] = Charge{320, 260, 9.9};
+  one.chargeCount = 1;
+  const long width = fastest->width;
+  const long linesBeyondOwn = static_cast<long>(lineStarts(one).size()) - width;
+  const int oneChargeFills = static_cast<int>(linesBeyondOwn > 0 ? (linesBeyondOwn + width - 1) / width : 0);
+  struct Case {
+    const char* name;
+    ChargeTable charges;
+    int32_t boundPx;
+    int allowed;      // workers the run may have
+    long termsAlone;  // terms the program's thread traces alone
+    int workers;      // workers that join
+  };
+  const Case cases[] = {
+      {"a short run", one, 2000, 14, termsBeforeWorkers, 0},
+      {"a run with no terms alone", one, 98000, 14, 0, oneChargeFills < 14 ? oneChargeFills : 14},
+      {"a long run", gridOfCharges(), 20000, 14, termsBeforeWorkers, 14},
+      {"a long run allowed fewer", gridOfCharges(), 20000, 3, termsBeforeWorkers, 3},
+      {"a long run allowed none", gridOfCharges(), 20000, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<FieldLineState> starts = lineStarts(c.charges);
+    const size_t lines = starts.size();
+    LinesAhead ahead(c.charges, c.boundPx, std::move(starts), *fastest, c.allowed, runsAheadLimit, c.termsAlone);
+    for (size_t ended = 0; ended < lines;)
+      if (ahead.nextRun().last.ends) ++ended;
+    EXPECT_EQ(ahead.workers(), c.workers);
   }
 }
 

@@ -344,8 +344,9 @@ TEST(FieldLineRun, WorkerThreadsChangeNothingSeen) {
                                        {600, 120, -9.9}, {400, 300, 1.0}, {250, 350, -6.1}, {330, 262, 2.0}};
   const FieldKernel* fastest = fastestFieldKernel();
   if (!fastest) GTEST_SKIP() << "the program has no vector lanes here";
-  const Stepping steppings[] = {Stepping{}, Stepping{fastest, 0}, Stepping{fastest, 1}, Stepping{fastest, 2},
-                                Stepping{fastest, 7}};
+  // The last with its workers from the first steps on, the others as the program joins them.
+  const Stepping steppings[] = {Stepping{},          Stepping{fastest, 0}, Stepping{fastest, 1},
+                                Stepping{fastest, 2}, Stepping{fastest, 7}, Stepping{fastest, 7, 0}};
   const long passes = stepsToDone(charges, 3000);
   for (long stopAt : {1L, 2L, 3L, 63L, 257L, 1025L, 4099L, 30001L, passes / 2, passes - 1, passes + 10}) {
     Surface first;

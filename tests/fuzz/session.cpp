@@ -173,6 +173,10 @@ void noteCommandStart(WatchedCommand command, int typedPotential) {
       ++session.result.equipotentialRuns;
       if (typedPotential == 0) failSession("the equipotential run starts with potential 0");
       break;
+    case WatchedCommand::chargeEdit:
+    case WatchedCommand::undo:
+    case WatchedCommand::redo:
+      break;
   }
 }
 
@@ -187,6 +191,9 @@ void noteCommandEnd(WatchedCommand command, int) {
       if (!sameCharges(program.charges, session.watch.tableBeforeRun)) failSession("the field-line run changed the charge table");
       break;
     case WatchedCommand::equipotentialRun:
+    case WatchedCommand::chargeEdit:
+    case WatchedCommand::undo:
+    case WatchedCommand::redo:
       break;
   }
 }

@@ -259,6 +259,22 @@ TEST(TextTables, LanguagesByTheirNames) {
   }
 }
 
+// A locale gives its language when the program speaks it, and any other locale, or none,
+// the program's own.
+TEST(TextTables, LanguagesOfLocales) {
+  const struct {
+    const char* locale;
+    Language language;
+  } cases[] = {
+      {"en_US.UTF-8", Language::english}, {"en_GB", Language::english},   {"en", Language::english},
+      {"en.UTF-8", Language::english},    {"en@quot", Language::english},  {"ru_RU.UTF-8", Language::russian},
+      {"ru_UA.KOI8-U", Language::russian}, {"ru", Language::russian},      {"de_DE.UTF-8", Language::russian},
+      {"C", Language::russian},           {"C.UTF-8", Language::russian},  {"POSIX", Language::russian},
+      {"", Language::russian},            {"eng_US", Language::russian},   {"e", Language::russian},
+  };
+  for (const auto& c : cases) EXPECT_EQ(languageOfLocale(c.locale), c.language) << c.locale;
+}
+
 }  // namespace
 
 }  // namespace efield

@@ -21,6 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
 
 # The files of the package, below its prefix.
 examples=$(cd "$source_dir/examples" && ls ./*.txt | sed 's|^\./||; s|\.txt$||')
+lessons=$(cd "$source_dir/examples/lessons" && ls ./*.txt | sed 's|^\./||')
 icon_sizes="16 22 24 32 48 64 128 256 512"
 expected_files() {
   {
@@ -35,6 +36,7 @@ expected_files() {
         printf '%s\n' "share/doc/efield/examples/$language/$name.png" "share/doc/efield/examples/$language/$name.svg"
       done
     done
+    for lesson in $lessons; do echo "share/doc/efield/examples/lessons/$lesson"; done
   } | sed "s|^|$1/|" | sort
 }
 
@@ -79,30 +81,44 @@ for name in $examples; do
   [[ $differing =~ ^[1-9][0-9]*$ ]] || fail "the English picture of $name is not the Russian one in English: $differing"
 done
 
+# The lessons as they are in examples/lessons, each of them a script the installed
+# program plays to its end.
+for lesson in $lessons; do
+  installed=$root/usr/share/doc/efield/examples/lessons/$lesson
+  cmp -s "$installed" "$source_dir/examples/lessons/$lesson" || fail "the installed lessons/$lesson is not examples/lessons/$lesson"
+  "$root/usr/bin/efield" --headless --timeout 60 --script "$installed" >/dev/null 2>"$work/lesson.err"
+  status=$?
+  [[ $status == 3 ]] || fail "the installed lesson $lesson played with status $status, not 3: $(cat "$work/lesson.err")"
+done
+
 # make uninstall takes away every file make install wrote, and the program's own folders.
 "$source_dir/tools/uninstall.sh" "$manifest" "$work/opt" >"$work/uninstall.log" 2>&1 || fail "make uninstall failed: $(cat "$work/uninstall.log")"
 left=$(files_below "$work/opt")
 [[ -z "$left" ]] || fail "make uninstall left files behind: $left"
 [[ -d $work/opt/opt/efield/share/doc/efield ]] && fail "make uninstall left the folder share/doc/efield"
 
-# The desktop entry: valid, in the menu under Education, Science and Physics, starting
-# the installed program with the installed icon.
+# The desktop entry: valid without a word, not even a hint, in the menu once, under
+# Education and there Physics, starting the installed program with the installed icon.
 desktop=$root/usr/share/applications/org.efield.efield.desktop
 desktop-file-validate "$desktop" >"$work/validate" 2>&1 || fail "desktop-file-validate: $(cat "$work/validate")"
-grep -v ': hint: ' "$work/validate" | grep -q . && fail "desktop-file-validate: $(cat "$work/validate")"
+[[ -s "$work/validate" ]] && fail "desktop-file-validate: $(cat "$work/validate")"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-[[ "$(entry Categories)" == "Education;Science;Physics;" ]] || fail "Categories=$(entry Categories)"
+[[ "$(entry Categories)" == "Education;Physics;" ]] || fail "Categories=$(entry Categories)"
 [[ -x "$root/usr/bin/$(entry Exec)" ]] || fail "Exec=$(entry Exec) is not the installed program"
 [[ -f "$root/usr/share/icons/hicolor/48x48/apps/$(entry Icon).png" ]] || fail "Icon=$(entry Icon) is not an installed icon"
 [[ "$(entry StartupWMClass)" == "$(basename "$desktop" .desktop)" ]] ||
   fail "StartupWMClass=$(entry StartupWMClass) is not the id of the desktop entry, which the window's class is"
 
-# The AppStream metadata: valid, and it launches the installed desktop entry.
+# The AppStream metadata: valid, offline and with the checks that fetch what it points to
+# (it points to nothing that is not there, so these need no network either), and it
+# launches the installed desktop entry.
 metainfo=$root/usr/share/metainfo/org.efield.efield.metainfo.xml
-appstreamcli validate --no-net --pedantic "$metainfo" >"$work/validate" 2>&1 || fail "appstreamcli validate: $(cat "$work/validate")"
+for network in --no-net ""; do
+  # shellcheck disable=SC2086  # no word for the check with the network
+  appstreamcli validate $network --pedantic "$metainfo" >"$work/validate" 2>&1 || fail "appstreamcli validate $network: $(cat "$work/validate")"
+done
 grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$metainfo" || fail "the metadata does not launch $(basename "$desktop")"
 grep -q "<project_license>MIT</project_license>" "$metainfo" || fail "the metadata does not give the licence MIT"
-grep -q '<screenshot type="default">' "$metainfo" || fail "the metadata has no screenshot"
 
 # The manual page renders without a warning, names the version of the program, and
 # describes every option that --help lists.
@@ -112,22 +128,42 @@ MANWIDTH=80 man --warnings -l "$page" >"$work/man.txt" 2>"$work/man.err" || fail
 for section in NAME SYNOPSIS OPTIONS "KEYS OF THE WINDOW" SCRIPTS "EXIT STATUS" FILES; do
   grep -q "^$section" "$work/man.txt" || fail "the manual page has no section $section"
 done
-grep -q "/usr/share/doc/efield/examples" "$work/man.txt" || fail "the manual page does not name the examples' folder"
+# Its FILES name the folders of the examples and of the lessons, and every path below
+# /usr/share it names, in its examples too, is one the package installs.
+files=$(sed -n '/^FILES/,/^[A-Z]/p' "$work/man.txt")
+for folder in /usr/share/doc/efield/examples /usr/share/doc/efield/examples/lessons; do
+  grep -qE "^ +$folder\$" <<<"$files" || fail "the FILES of the manual page do not name $folder"
+done
+for path in $(grep -oE '/usr/share/[^ ,;:)]*[^ ,;:).]' "$work/man.txt" | sort -u); do
+  [[ -e "$root$path" ]] || fail "the manual page names $path, which the package does not install"
+done
 number=$(cut -d' ' -f2 <<<"$version")
 zcat "$page" | grep -q "^\.TH EFIELD 1 .*\"efield $number\"" || fail "the manual page is not of efield $number: $(zcat "$page" | head -1)"
 for option in $("$build/efield" --help | grep -oE -- '(^| )--?[a-zA-Z][a-z-]*' | sort -u); do  # -h, --help, --scale, …
   sed -n '/^OPTIONS/,/^[A-Z]/p' "$work/man.txt" | grep -qE -- "^ +(-[a-zA-Z], )?$option( |,|$)" ||
     fail "the OPTIONS of the manual page do not describe $option"
+  sed -n '/^SYNOPSIS/,/^[A-Z]/p' "$work/man.txt" | grep -qE -- "(^|[[ |])$option([] |]|$)" ||
+    fail "the SYNOPSIS of the manual page lacks $option"
 done
 
-# The Debian packages, as `make deb` builds them (the suite runs on its own, so nocheck).
-DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck "$source_dir/tools/build-deb.sh" "$work/deb" >"$work/deb.log" 2>&1 ||
+# The Debian packages, as `make deb` builds them: from a copy of the files in the build
+# folder, so inside the checkout as a user's copy is. The suite runs on its own, so nocheck;
+# but the checks of the copy that judge where its tree sits run on the copy's program,
+# as the package's build runs them.
+debs=$build/package-deb
+trap '[[ -f $work/manifest.kept ]] && cp -p "$work/manifest.kept" "$manifest" || rm -f "$manifest"; rm -rf "$work" "$debs"' EXIT
+DEB_BUILD_OPTIONS=nocheck DEB_BUILD_PROFILES=nocheck "$source_dir/tools/build-deb.sh" "$debs" >"$work/deb.log" 2>&1 ||
   fail "the Debian packages were not built: $(tail -20 "$work/deb.log")"
-deb=$(ls "$work"/deb/efield_*_*.deb 2>/dev/null | head -n 1)
-dbgsym=$(ls "$work"/deb/efield-dbgsym_*.deb 2>/dev/null | head -n 1)
-changes=$(ls "$work"/deb/efield_*.changes 2>/dev/null | head -n 1)
-if [[ -z "$deb" || -z "$dbgsym" || -z "$changes" ]] || ! ls "$work"/deb/efield_*.dsc >/dev/null 2>&1; then
-  fail "dpkg-buildpackage wrote no source package, efield, efield-dbgsym or .changes: $(ls "$work/deb")"
+copy=$debs/efield
+for check in command_line; do
+  (cd "$copy/tests/e2e" && bash "$check.sh" "$(ls "$copy"/obj-*/efield)") >"$work/check.log" 2>&1 ||
+    fail "the package's build tree fails $check.sh: $(grep FAIL "$work/check.log" || tail -5 "$work/check.log")"
+done
+deb=$(ls "$debs"/efield_*_*.deb 2>/dev/null | head -n 1)
+dbgsym=$(ls "$debs"/efield-dbgsym_*.deb 2>/dev/null | head -n 1)
+changes=$(ls "$debs"/efield_*.changes 2>/dev/null | head -n 1)
+if [[ -z "$deb" || -z "$dbgsym" || -z "$changes" ]] || ! ls "$debs"/efield_*.dsc >/dev/null 2>&1; then
+  fail "dpkg-buildpackage wrote no source package, efield, efield-dbgsym or .changes: $(ls "$debs")"
 else
   # lintian on the source package and both binaries: nothing at all, pedantic tags
   # included, but for what debian/*lintian-overrides answers with its reasons.

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,6 +21,7 @@
 #include "fulldisk.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
+#include "session/outputfile.h"
 #include "session/png.h"
 
 namespace efield {
@@ -150,6 +154,57 @@ TEST_F(Pictures, AnythingButARegularFileIsRefusedAndKept) {
   ASSERT_EQ(stat("full", &status), 0);
   EXPECT_TRUE(S_ISCHR(status.st_mode));
   EXPECT_TRUE(fs::is_fifo("fifo"));
+}
+
+// With LinkRule::replace (the grader's pictures beside the students' files) a link is
+// replaced itself: what it points to stays as it was, wherever it is.
+TEST_F(Pictures, APictureInPlaceOfALinkLeavesWhatItPointsTo) {
+  std::ofstream("notes.txt") << "someone's notes";
+  fs::create_symlink("notes.txt", "shot.png");
+  std::string error;
+  ASSERT_TRUE(writePng("shot.png", screenPicture(), error, LinkRule::replace)) << error;
+  EXPECT_EQ(readFile("notes.txt"), "someone's notes");
+  EXPECT_FALSE(fs::is_symlink("shot.png"));
+  Frame back;
+  EXPECT_TRUE(readPng("shot.png", back, error)) << error;
+  ASSERT_EQ(mkfifo("fifo", 0644), 0);
+  EXPECT_FALSE(writePng("fifo", screenPicture(), error, LinkRule::replace));
+  EXPECT_EQ(error, "cannot write fifo: not a regular file (a FIFO)");
+  EXPECT_EQ(folderNames(), "fifo notes.txt shot.png");
+}
+
+// A program killed in the middle of a file leaves nothing of it: neither a part of the file
+// nor a temporary name, whether the file replaces another or takes a new name.
+TEST_F(Pictures, AProgramKilledWhileItWritesLeavesNothing) {
+  std::ofstream("old.png") << "an old picture";
+  const auto killedMidway = [](std::FILE* file, std::string&) {
+    std::fputs("the first half of a file", file);
+    std::fflush(file);
+    raise(SIGKILL);
+    return true;
+  };
+  const std::function<void()> writers[] = {
+      [&] {
+        std::string reason;
+        writeFileWhole("old.png", killedMidway, reason);
+      },
+      [&] {
+        std::string reason, path;
+        writeNewFileWhole([](int n) { return "new-" + std::to_string(n) + ".png"; }, killedMidway, path, reason);
+      },
+  };
+  for (const auto& write : writers) {
+    const pid_t child = fork();
+    if (child == 0) {
+      write();
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(folderNames(), "old.png");
+    EXPECT_EQ(readFile("old.png"), "an old picture");
+  }
 }
 
 }  // namespace

@@ -219,6 +219,14 @@ const LineCase lineCases[] = {
     {viewEvent(View::arrows, true), "view arrows on"},
     {viewEvent(View::map, false), "view map off"},
     {viewEvent(View::zeros, true), "view zeros on"},
+    {InputEvent{.kind = InputKind::moving, .shown = true}, "moving on"},
+    {InputEvent{.kind = InputKind::moving, .shown = false}, "moving off"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::move, 10, 90, -5, 700, false}}, "move 10 90 -5 700"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::move, 10, 90, 20, 100, true}}, "move 10 90 20 100 grid"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::remove, 30, 200}}, "remove 30 200"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::edit, 31, 201}}, "edit 31 201"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::undo}}, "undo"},
+    {InputEvent{.kind = InputKind::edit, .edit = {EditKind::redo}}, "redo"},
 };
 
 TEST_F(Recorder, WritesEachEventAsAScriptLineThatIsInTheFileAtOnce) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +23,7 @@ namespace {
 
 // One line of a parsed script in short: "3 key 61/1E", "2 press 1,2 right wait 5", "4 snap a.png".
 std::string describe(const ScriptLine& line) {
-  static const char* const kinds[] = {"key", "click", "press", "release", "view"};
+  static const char* const kinds[] = {"key", "click", "press", "release", "view", "moving", "edit"};
   static const char* const buttons[] = {"left", "right", "middle"};
   const InputEvent& event = line.input;
   char text[200];
@@ -42,6 +45,16 @@ std::string describe(const ScriptLine& line) {
       case InputKind::view:
         n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
         break;
+      case InputKind::moving:
+        n += std::snprintf(text + n, sizeof text - n, " %s", event.shown ? "on" : "off");
+        break;
+      case InputKind::edit: {
+        static const char* const edits[] = {"move", "remove", "edit", "undo", "redo"};
+        const ChargeEdit& edit = event.edit;
+        n += std::snprintf(text + n, sizeof text - n, " %s %d,%d %d,%d%s", edits[int(edit.kind)], edit.x, edit.y, edit.toX,
+                           edit.toY, edit.grid ? " grid" : "");
+        break;
+      }
     }
   }
   if (line.wait >= 0) std::snprintf(text + n, sizeof text - n, " wait %ld", line.wait);
@@ -93,6 +106,11 @@ const GoodScript goodScripts[] = {
     {"\xEF\xBB\xBFkey a", "1 key 61/1E"},
     {"view arrows on\nview map off\nwait 4\nview zeros on", "1 view arrows on; 2 view map off; 4 view zeros on wait 4"},
     {"snap screen.svg", "1 snap screen.svg"},
+    {"moving on\nmoving off", "1 moving on; 2 moving off"},
+    {"move 100 200 300 400", "1 edit move 100,200 300,400"},
+    {"move 100 200 -9999 9999 grid", "1 edit move 100,200 -9999,9999 grid"},
+    {"wait 3\nremove 5 90", "2 edit remove 5,90 0,0 wait 3"},
+    {"edit 639 479\nundo\nredo # again", "1 edit edit 639,479 0,0; 2 edit undo 0,0 0,0; 3 edit redo 0,0 0,0"},
 };
 
 TEST(ParseScript, ReadsGoodScripts) {
@@ -116,6 +134,17 @@ const BadScript badScripts[] = {
     {"key a\n\n# comment\nclik 1 2", "line 4: unknown command \"clik\""},
     {"key a\r\nbad\r\n", "line 2: unknown command \"bad\""},
     {"key", "line 1: key needs a key name"},
+    {"moving", "line 1: moving needs on or off"},
+    {"moving yes", "line 1: moving is on or off, not \"yes\""},
+    {"move 1 2 3", "line 1: move needs X Y of the charge and X2 Y2 where it goes"},
+    {"move 1 2 3 4 5", "line 1: a move ends in grid or nothing, not \"5\""},
+    {"move 1 2 3 4 grid 6", "line 1: extra argument \"6\""},
+    {"move 640 2 3 4", "line 1: x 640 is outside 0-639"},
+    {"move 1 2 10000 4", "line 1: 10000 is outside -9999 to 9999"},
+    {"move 1 2 3 y", "line 1: bad number \"y\""},
+    {"remove 1", "line 1: remove needs X and Y of the charge"},
+    {"edit 1 480", "line 1: y 480 is outside 0-479"},
+    {"undo 1", "line 1: extra argument \"1\""},
     {"key # only", "line 1: extra argument \"only\""},
     {"key a b", "line 1: extra argument \"b\""},
     {"key Foo", "line 1: unknown key \"Foo\" (efield --help lists the key names)"},
@@ -158,11 +187,11 @@ const BadScript badScripts[] = {
     {"snap", "line 1: snap needs a file"},
     {"snap # no file", "line 1: snap needs a file"},
     {"snap a b", "line 1: extra argument \"b\""},
-    {"view", "line 1: view needs a view (arrows, map, zeros) and on or off"},
-    {"view map", "line 1: view needs a view (arrows, map, zeros) and on or off"},
+    {"view", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
+    {"view map", "line 1: view needs a view (arrows, map, zeros, lines) and on or off"},
     {"view map on now", "line 1: extra argument \"now\""},
-    {"view grid on", "line 1: unknown view \"grid\" (arrows, map or zeros)"},
-    {"view Map on", "line 1: unknown view \"Map\" (arrows, map or zeros)"},
+    {"view grid on", "line 1: unknown view \"grid\" (arrows, map, zeros or lines)"},
+    {"view Map on", "line 1: unknown view \"Map\" (arrows, map, zeros or lines)"},
     {"view map 1", "line 1: a view is on or off, not \"1\""},
 };
 
@@ -254,13 +283,68 @@ TEST_F(ScriptFiles, FilesThatCannotBeReadGiveOneLineNamingThem) {
       {(folder / "sub").string(), "Is a directory"},
       {(folder / "sub" / "missing" / "x.txt").string(), "No such file or directory"},
       {"/proc/self/mem", "Input/output error"},  // opens, but its first page cannot be read
+      // Refused before they are read: a FIFO without a writer waits for ever, a device
+      // never ends or does what its driver does.
+      {(folder / "fifo").string(), "not a regular file (a FIFO)"},
+      {(folder / "link-to-fifo").string(), "not a regular file (a FIFO)"},
+      {"/dev/null", "not a regular file (a device)"},
+      {"/dev/zero", "not a regular file (a device)"},
   };
+  ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_symlink(folder / "fifo", folder / "link-to-fifo");
   for (const Case& c : cases) {
     Script script;
     std::string error;
     EXPECT_FALSE(loadScript(c.path, script, error)) << c.path;
     EXPECT_EQ(error, c.path + ": " + c.problem);
   }
+}
+
+// Standard input on a pipe whose writer keeps it open: read up to the deadline, then
+// refused with late set; the same pipe closed gives its script.
+TEST_F(ScriptFiles, StandardInputIsReadUpToTheDeadline) {
+  const int saved = dup(STDIN_FILENO);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+  close(ends[0]);
+  ASSERT_EQ(::write(ends[1], "key a\n", 6), 6);
+  Script script;
+  std::string error;
+  ReadingTime time{std::chrono::steady_clock::now() + std::chrono::milliseconds(100)};
+  const bool stillOpen = loadScript("-", script, error, &time);
+  close(ends[1]);
+  ReadingTime noLimit;
+  std::string closedError;
+  const bool closed = loadScript("-", script, closedError, &noLimit);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  EXPECT_FALSE(stillOpen);
+  EXPECT_TRUE(time.late);
+  EXPECT_EQ(error, "standard input: no end of the script within the time limit");
+  EXPECT_TRUE(closed) << closedError;
+  EXPECT_FALSE(noLimit.late);
+  EXPECT_EQ(script.folder, "");
+}
+
+// Text a script may hold, and the start of a file that is not text.
+TEST(ScriptText, TellsTextFromBinary) {
+  const struct {
+    std::string_view bytes;
+    bool text;
+  } cases[] = {
+      {"key Space\r\n\tclick 1 2\n", true},
+      {"task Потенциал ‮\n", true},
+      {"student \xD0", true},        // a character cut off by the end of the piece read
+      {"student \xE2\x80", true},
+      {"student \xD0 x", false},     // the same byte inside: a stray lead byte
+      {std::string_view("key a\0", 6), false},
+      {"\x89PNG\r\n\x1A\n", false},
+      {"\x7F" "ELF", false},
+      {"\x1B[2J", false},
+      {"\xC0\x80", false},           // an overlong NUL
+  };
+  for (const auto& c : cases) EXPECT_EQ(isScriptText(c.bytes), c.text) << escapeForMessage(c.bytes);
 }
 
 // One script of the table of hostile scripts that the program and the page both read.

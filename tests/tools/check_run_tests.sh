@@ -40,6 +40,27 @@ done
 grep -q "Test #1: passes" "$work/build/test.log" || fail "test.log does not hold ctest's output"
 [[ "$said" != *"passes"* ]] || fail "a passing test is named in the output: $said"
 
+# A group of tests the build could not register: the summary names it after the counts;
+# the status is ctest's, unless every group is required.
+cat >"$work/CMakeLists.txt" <<'SUITE'
+cmake_minimum_required(VERSION 3.25)
+project(partial NONE)
+enable_testing()
+add_test(NAME passes COMMAND true)
+file(WRITE ${CMAKE_BINARY_DIR}/not-run/web.txt "3 browser tests not run: missing chromium\n")
+SUITE
+cmake -S "$work" -B "$work/partial" >/dev/null
+while read -r expected options; do
+  python3 "$runner" $options "$work/partial" --test-dir "$work/partial" >"$work/out" 2>&1
+  status=$?
+  [[ $status == "$expected" ]] || fail "with \"$options\" the status is $status, not $expected"
+  [[ "$(tail -n 1 "$work/out")" =~ ^1\ passed,\ 0\ failed,\ 0\ skipped\ of\ 1\ tests\ in\ [0-9.]+\ s\;\ 3\ browser\ tests\ not\ run:\ missing\ chromium$ ]] ||
+    fail "with \"$options\" the last line is \"$(tail -n 1 "$work/out")\""
+done <<'CASES'
+0
+1 --require-all
+CASES
+
 # A suite without tests fails rather than passing with nothing run.
 cat >"$work/CMakeLists.txt" <<'SUITE'
 cmake_minimum_required(VERSION 3.25)

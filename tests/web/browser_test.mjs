@@ -152,6 +152,19 @@ async function testLanguages(options, browser, url) {
   console.log('the page with ?lang=en speaks English and draws what efield --lang en draws');
   check(errors.length === 0, errors.join('\n'));
   await page.close();
+
+  // Without ?lang= the browser's languages decide, when the page speaks one of them, and
+  // ?lang= wins over them. Each case: the browser's locale, the address's query, the language.
+  for (const [locale, query, language] of [['en-US', '', 'en'], ['en-GB', '', 'en'], ['ru-RU', '', 'ru'],
+    ['de-DE', '', 'ru'], ['en-US', '?lang=ru', 'ru'], ['de-DE', '?lang=en', 'en']]) {
+    const opened = await openPage(browser, `${url}${query}`, errors, { ...desktop, locale });
+    const said = await pageLanguage(opened.page);
+    check(said.lang === language && await opened.page.evaluate(() => window.efieldTexts.language) === language,
+      `the page at ${query || 'no ?lang='} in a browser of ${locale} speaks ${said.lang}, not ${language}`);
+    await opened.page.close();
+  }
+  check(errors.length === 0, errors.join('\n'));
+  console.log('without ?lang= the page speaks the browser\'s language when it is one of its own, else Russian');
 }
 
 function fileSize(options, name) {

@@ -210,8 +210,9 @@ const contentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascr
 
 // Serve the files of folder on 127.0.0.1 at a free port, and beside them the texts of
 // extra (file name → text), such as a start script for ?script=; all of them under the
-// folder prefix of the server (a published site need not sit at its root).
-export async function serve(folder, extra = {}, prefix = '/') {
+// folder prefix of the server (a published site need not sit at its root); every answer
+// with headers too (a site's cache headers).
+export async function serve(folder, extra = {}, prefix = '/', headers = {}) {
   const dir = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const whole = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
@@ -234,7 +235,7 @@ export async function serve(folder, extra = {}, prefix = '/') {
         response.writeHead(404).end();
         return;
       }
-      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'content-type': contentTypes[path.extname(file)] || 'application/octet-stream', ...headers });
       response.end(body);
     });
   });
@@ -308,8 +309,16 @@ export async function keepCanvas(page, file) {
   fs.writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
 }
 
+// The browser speaks Russian unless a test gives a locale of its own: the page takes its
+// language from the browser's when its address names none, and the tests expect the
+// program's own there.
 export async function launch(options) {
-  return chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
+  const browser = await chromium.launch({ executablePath: options.chromium, args: chromiumFlags, headless: true, timeout: waitMs });
+  for (const open of ['newContext', 'newPage']) {
+    const opened = browser[open].bind(browser);
+    browser[open] = (settings = {}) => opened({ locale: 'ru-RU', ...settings });
+  }
+  return browser;
 }
 
 // --- Keys and clicks -----------------------------------------------------------------

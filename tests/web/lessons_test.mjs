@@ -215,31 +215,51 @@ async function testOffline(options, browser, mainScreen) {
   await context.close();
 }
 
-// The page's two builds: on its first visit, which no service worker serves yet, the page
-// is not cross-origin isolated and runs on one thread; from the kept files it is, and its
-// field-line runs trace on a worker for every hardware thread. Both draw what the
-// headless program draws.
+// The page's two builds. Served by its worker the page is cross-origin isolated and its
+// field-line runs trace on a worker for every hardware thread: from the first visit on,
+// which reloads once as soon as the worker serves it, before any build of the program is
+// fetched. A server that sends the two headers itself isolates the page at once, which then
+// loads once. Where no worker may serve the page and the server sends no headers, it is not
+// isolated and runs on one thread. All draw what the headless program draws.
 async function testThreads(options, browser, url) {
   const script = twentyCharges(1);
   const expected = runHeadless(options, 'threads', script).picture;
-  const errors = [];
-  const { page, context } = await openFresh(browser, linkOf(url, script), errors);
-  const build = () => page.evaluate(() => ({ isolated: window.crossOriginIsolated, threads: window.efieldPage.threads }));
-  const first = await build();
-  check(!first.isolated && first.threads === 1, `the first visit runs on ${first.threads} threads, isolated ${first.isolated}`);
-  let difference = comparePictures(expected, await canvasPicture(page));
-  check(!difference, `the field lines on one thread against the headless snapshot: ${difference}`);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: waitMs });
-  await page.reload({ timeout: waitMs });
-  await waitForProgram(page, 'reloaded from the kept files');
-  const kept = await build();
-  const cores = await page.evaluate(() => navigator.hardwareConcurrency);
-  check(kept.isolated && kept.threads === cores, `from the kept files the page runs on ${kept.threads} threads of ${cores}, isolated ${kept.isolated}`);
-  difference = comparePictures(expected, await canvasPicture(page));
-  check(!difference, `the field lines on ${kept.threads} threads against the headless snapshot: ${difference}`);
-  check(errors.length === 0, errors.join('\n'));
-  console.log(`the page runs on one thread until it is isolated, then on ${kept.threads}, drawing the same lines`);
-  await context.close();
+  const isolating = { 'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp' };
+  const { server, url: withHeaders } = await serve(options.page, {}, '/', isolating);
+  for (const { name, at, workers, isolated, loads, builds } of [
+    { name: 'the first visit', at: url, workers: 'allow', isolated: true, loads: 2, builds: ['efield-threads.js'] },
+    { name: 'a page no worker serves', at: url, workers: 'block', isolated: false, loads: 1, builds: ['efield.js'] },
+    { name: 'the first visit to a server with the headers', at: withHeaders, workers: 'allow', isolated: true, loads: 1,
+      builds: ['efield-threads.js'] },
+  ]) {
+    const errors = [];
+    const context = await browser.newContext({ ...desktop, serviceWorkers: workers });
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+    const fetched = [];
+    page.on('request', (request) => {
+      const file = new URL(request.url()).pathname.split('/').pop();
+      if (/^efield(-threads)?\.js$/.test(file)) fetched.push(file);
+    });
+    let navigations = 0;
+    page.on('framenavigated', (frame) => { if (frame === page.mainFrame()) navigations += 1; });
+    await page.goto(linkOf(at, script), { timeout: waitMs });
+    await waitForProgram(page, `on ${name}`);
+    const build = await page.evaluate(() => ({ isolated: window.crossOriginIsolated, threads: window.efieldPage.threads }));
+    const cores = await page.evaluate(() => navigator.hardwareConcurrency);
+    check(build.isolated === isolated && build.threads === (isolated ? cores : 1),
+      `${name} runs on ${build.threads} threads of ${cores}, isolated ${build.isolated}`);
+    check(navigations === loads, `${name} was loaded ${navigations} times, not ${loads}`);
+    // (each worker thread of the build fetches its script again)
+    const fetchedBuilds = [...new Set(fetched)].join();
+    check(fetchedBuilds === builds.join(), `${name} fetched the builds ${fetchedBuilds || 'none'}, not ${builds.join()}`);
+    const difference = comparePictures(expected, await canvasPicture(page));
+    check(!difference, `the field lines of ${name} on ${build.threads} threads against the headless snapshot: ${difference}`);
+    check(errors.length === 0, errors.join('\n'));
+    console.log(`${name} runs on ${build.threads} threads, isolated ${build.isolated}, loaded ${navigations} times`);
+    await context.close();
+  }
+  server.close();
 }
 
 // A link's session that ends the program: "Start again" ("Начать заново") starts the page
@@ -439,10 +459,13 @@ async function testPace(options, browser, url) {
   const paced = await timeLink(options, browser, url, script, pace);
   const implied = (polls / 2 - 2) / pace * 1000;
   check(paced.ms >= implied, `a run of ${polls / 2} steps saved at ${pace} a second took ${paced.ms} ms, less than ${implied}`);
-  // The user's own slow pace is not the lesson's: a link that names none plays at the fastest.
+  // The user's own slow pace is not the lesson's: a link that names none plays at the fastest,
+  // as long as the unpaced link from its address on (the page's first visit, alike in both)
+  // give or take half of what the run would take at that pace.
   const own = await timeLink(options, browser, url, script, null, 50);
-  check(own.ms < (polls / 2) / 50 * 1000 / 2,
-    `a link saved without a pace took ${own.ms} ms to play for a user whose own pace is 50 steps a second`);
+  check(own.ms - unpaced.ms < (polls / 2) / 50 * 1000 / 2,
+    `a link saved without a pace took ${own.ms} ms to play for a user whose own pace is 50 steps a second, ` +
+    `${unpaced.ms} ms with the page's own`);
   check(!comparePictures(expected, unpaced.picture), `the unpaced run: ${comparePictures(expected, unpaced.picture)}`);
   check(!comparePictures(expected, paced.picture), `the paced run: ${comparePictures(expected, paced.picture)}`);
   console.log(`${polls / 2} steps at ${pace} a second: ${paced.ms} ms (${unpaced.ms} ms unpaced), the same picture`);

@@ -27,20 +27,6 @@ write_long_run() {
   } >"$1"
 }
 
-# within SECONDS COMMAND...: run COMMAND every tenth of a second until it succeeds, for at
-# most SECONDS; the status is whether it did. What takes the program milliseconds alone can
-# take it seconds in the checked builds beside the rest of the suite, so the waits for the
-# program are long and end as soon as it has done its part.
-within() {
-  local tries=$(($1 * 10))
-  shift
-  for _ in $(seq "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # A failed check: say what failed and what the program said, end the program and the script.
 fail() {
   echo "FAIL: $*"
@@ -55,8 +41,8 @@ fail() {
 start_window() {
   "$efield" --scale 1 "$@" >window.out 2>window.err &
   program=$!
-  window=$(timeout 10 xdotool search --sync --name '^efield$' | head -n 1)
-  [[ -n "$window" ]] || fail "no window named efield appeared within 10 s"
+  window=$(window_of --name '^efield$')
+  [[ -n "$window" ]] || fail "no window named efield appeared within $patience s"
   xdotool mousemove --window "$window" 320 240
 }
 
@@ -66,39 +52,50 @@ stop_shown() {
     [[ "$(convert shot.png -format '%[pixel:p{550,15}]' info: 2>/dev/null)" == "srgb(170,0,0)" ]]
 }
 
-# await_stop WHAT: wait until the Stop button is shown, for at most 30 s; else fail,
+# await_stop WHAT: wait until the Stop button is shown, for at most $patience s; else fail,
 # naming WHAT did not begin.
 await_stop() {
-  within 30 stop_shown || fail "$1 did not begin within 30 s: no Stop button"
+  within "$patience" stop_shown || fail "$1 did not begin within $patience s: no Stop button"
+}
+
+# await_main_screen: wait until the window shows the main screen, for at most $patience s:
+# the start script has left the title screen, whose bottom left corner is black where the
+# main screen's frame is grey, so input sent now no longer cuts the script short.
+main_shown() {
+  import -window "$window" shot.png 2>/dev/null &&
+    [[ "$(convert shot.png -format '%[pixel:p{1,478}]' info: 2>/dev/null)" == "srgb(170,170,170)" ]]
+}
+await_main_screen() {
+  within "$patience" main_shown || fail "the main screen was not shown within $patience s"
 }
 
 # await_line FILE LINE: wait until the last line of FILE (the program's output, a
-# recording) is LINE, for at most 30 s: the program has said it, or has taken the event.
+# recording) is LINE, for at most $patience s: the program has said it, or has taken the event.
 ends_with() { [[ "$(tail -n 1 "$1" 2>/dev/null)" == "$2" ]]; }
 await_line() {
-  within 30 ends_with "$1" "$2" || fail "$1 does not end with \"$2\" within 30 s, it ends: $(tail -n 3 "$1" 2>/dev/null)"
+  within "$patience" ends_with "$1" "$2" || fail "$1 does not end with \"$2\" within $patience s, it ends: $(tail -n 3 "$1" 2>/dev/null)"
 }
 
 # await_title PATTERN: wait until the window's title matches the shell pattern PATTERN,
-# for at most 30 s.
+# for at most $patience s.
 # shellcheck disable=SC2053  # the pattern is meant to match
 title_matches() { [[ "$(xdotool getwindowname "$window")" == $1 ]]; }
 await_title() {
-  within 30 title_matches "$1" ||
+  within "$patience" title_matches "$1" ||
     fail "the window's title reads \"$(xdotool getwindowname "$window")\""
 }
 
 # The picture in the window, as last.png, once it has stopped changing: two screenshots
-# half a second apart are the same, within 15 s.
+# half a second apart are the same, within $patience s.
 settled_picture() {
   import -window "$window" last.png 2>/dev/null
-  for _ in $(seq 30); do
+  for _ in $(seq $((patience * 2))); do
     sleep 0.5
     import -window "$window" now.png 2>/dev/null || continue
     [[ "$(compare -metric AE now.png last.png null: 2>&1)" == 0 ]] && return 0
     mv now.png last.png
   done
-  fail "the window kept changing for 15 s"
+  fail "the window kept changing for $patience s"
 }
 
 # play_back RECORDING PICTURE: the recording played headless with a snap of PICTURE at its

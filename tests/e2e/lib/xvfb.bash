@@ -1,4 +1,27 @@
 # The start of the checks that need a real window, sourced by them.
+
+# patience: the seconds any wait on the program, its window or the X server may take before
+# the check fails. What takes the program a tenth of a second alone takes it seconds in the
+# checked builds on a machine whose load is twice its cores (other suites beside this one),
+# and a window of a sanitized program once took over ten; so every wait is this long, and
+# ends as soon as what it waits for has happened.
+patience=60
+
+# within SECONDS COMMAND...: run COMMAND every tenth of a second until it succeeds, for at
+# most SECONDS; the status is whether it did.
+within() {
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# window_of SEARCH...: the first window that xdotool search SEARCH finds, once there is one,
+# waiting for at most $patience seconds; "" when none appeared.
+window_of() { timeout "$patience" xdotool search --sync "$@" 2>/dev/null | head -n 1; }
 #
 # run_on_virtual_display SCREEN SECONDS "TOOLS" EFIELD: when a tool of TOOLS (or Xvfb) is
 # missing, say which and end with status 77 (ctest's "skipped"); else run the calling
@@ -19,16 +42,13 @@ run_on_virtual_display() {
   number=$(mktemp)
   Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$number" 2>"$number.err" &
   server=$!
-  for _ in $(seq 100); do
-    [[ -s "$number" ]] && break
-    sleep 0.1
-  done
+  within "$patience" test -s "$number"
   if [[ -s "$number" ]]; then
     DISPLAY=:$(cat "$number") timeout "$seconds" \
       bash "$0" --inside "$(realpath "$efield")" "$work" "$(realpath "$(dirname "$0")/../../tools")"
     status=$?
   else
-    echo "FAIL: the virtual X display did not start within 10 s: $(cat "$number.err")"
+    echo "FAIL: the virtual X display did not start within $patience s: $(cat "$number.err")"
     status=1
   fi
   kill "$server" 2>/dev/null
