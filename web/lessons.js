@@ -229,22 +229,32 @@
   }
 
   // Keep text, the session so far, with the picture and the student's name for this lesson in
-  // this tab; a line when the storage is full or the session too large to keep.
+  // this tab; a line when the storage is full or the session too large to keep (once, until
+  // a session is kept again). Whether it was kept.
+  let keptFailed = false;
   function keepSession(text) {
     const entry = JSON.stringify({ text, picture: canvas.toDataURL('image/png'), student: page.studentName() });
     try {
       if (entry.length > largestKept) throw new Error('too large');
       sessionStorage.setItem(keptKey(), entry);
-      return true;
+      keptFailed = false;
     } catch (error) {
-      page.say(texts.keptNotStored);
-      return false;
+      if (!keptFailed) page.say(texts.keptNotStored);
+      keptFailed = true;
     }
+    return !keptFailed;
   }
 
   // Start again: the kept session and the student's name are forgotten.
   function forgetWork() {
     sessionStorage.removeItem(keptKey());
+    page.forgetStudent();
+  }
+
+  // A new lesson opened in this tab: the sessions kept for every lesson of the tab and the
+  // student's name are forgotten, so nothing of the pupil before is offered to the next.
+  function forgetTab() {
+    for (const key of Object.keys(sessionStorage)) if (key.startsWith(keptPrefix)) sessionStorage.removeItem(key);
     page.forgetStudent();
   }
 
@@ -275,24 +285,52 @@
     });
   }
 
-  // The work since the page started or last kept it, handed in or saved: a key or a click
-  // of the user's since then.
-  let worked = false;
-  window.addEventListener('efield:input', () => { worked = true; });
-  page.workKept = () => { worked = false; };
-
-  // Leaving the page (a reload, a language switch, a crash's restore) keeps the session as
-  // an Exit does; leaving with work neither handed in nor saved is asked first.
-  window.addEventListener('pagehide', () => {
-    if (!page.programRunning || !worked) return;
+  // Work of the user's since the page started: a key, a click, a switch or an edit
+  // (page.js says each). unsaved: neither handed in nor saved since; ended: the program has
+  // ended (Exit), which kept the session already.
+  const work = { done: false, unsaved: false, ended: false };
+  // The running session is kept a while after the user's input too, so that a tab that
+  // crashed offers it when it is loaded again (no pagehide comes then).
+  const keepingDelayMs = 2000;
+  let keeping = null;
+  function keepRunning() {
+    keeping = null;
+    if (!page.programRunning || work.ended || !work.done || ownLeaving === 'done') return;
     const text = readRecording();
     if (text !== null) keepSession(text);
+  }
+  window.addEventListener('efield:input', () => {
+    work.done = true;
+    work.unsaved = true;
+    keeping ??= setTimeout(keepRunning, keepingDelayMs);
   });
+  page.workKept = () => { work.unsaved = false; };
+  // The page leaves by a way of its own (set as it goes): 'keep' for its language switch,
+  // which keeps the running session to be offered again; 'done' for one that has dealt with
+  // the session already (Continue, Start again, a new lesson, Record). Neither asks.
+  let ownLeaving = null;
+  document.getElementById('languages')?.addEventListener('click', (event) => {
+    if (event.target.closest('a[href]')) ownLeaving = 'keep';
+  });
+
+  // Leaving the page (a reload, a language switch, a crash's restore) keeps the running
+  // session as an Exit does; leaving with work neither handed in nor saved is asked first
+  // (a tab closed loses what it kept).
+  window.addEventListener('pagehide', keepRunning);
   window.addEventListener('beforeunload', (event) => {
-    if (!page.programRunning || !worked) return;
+    if (!page.programRunning || !work.unsaved || ownLeaving !== null) return;
     event.preventDefault();
     event.returnValue = texts.unsavedWork;
   });
+  // The page left for the browser's page cache comes back as it was: its own way of leaving
+  // is over.
+  window.addEventListener('pageshow', () => { ownLeaving = null; });
+
+  // The lesson's own text (null on the plain page). When the start script is a session that
+  // continues it (Continue), the program is given it too: its desk takes the lesson's charges
+  // from the lesson's events, as the teacher's grader does, not from the student's session.
+  let lessonText = null;
+  page.lessonText = () => (lessonText !== null && lessonText !== page.startScriptText() ? lessonText : null);
 
   // --- The start script ----------------------------------------------------------------
 
@@ -329,10 +367,12 @@
     sessionStorage.removeItem(openedKey);
     if (opened !== null) {
       lessonMark = typeof opened.mark === 'string' ? opened.mark : markOf(opened.text);
+      lessonText = typeof opened.lesson === 'string' ? opened.lesson : null;
       return lesson(opened.name, opened.text);
     }
     const start = await findLesson();
     lessonMark = start === null ? 'plain' : markOf(start.text);
+    lessonText = start === null ? null : start.text;
     return offerKept(start) ?? (start && lesson(start.name, start.text));
   };
 
@@ -365,16 +405,25 @@
   // The program ended with Exit: keep the session before it, with the picture, for this
   // lesson in this tab until the user starts again, and offer to go on from where it stood.
   window.addEventListener('efield:ended', () => {
+    work.ended = true;
     const recorded = readRecording();
     const text = recorded === null ? null : withoutLastClick(recorded);
-    if (text !== null) {
-      keepSession(text);  // storage full: the offer still holds for this page, and a line says so
+    keptFailed = false;  // the line is said at Exit whatever was said before
+    // Storage full: no offer to go on, which could not be kept over the restart; the line says so.
+    if (text !== null && keepSession(text)) {
       const student = page.studentName();
       const label = student ? texts.continueWorkOf(student) : texts.continueLesson;
-      page.offerInStatus(label, () => restart({ name: texts.endedSession, text, mark: lessonMark })).focus();
+      page.offerInStatus(label, () => {
+        try {
+          restart({ name: texts.endedSession, text, mark: lessonMark, lesson: lessonText });
+        } catch (error) {
+          page.say(texts.keptNotStored);
+        }
+      }).focus();
     }
     page.offerInStatus(texts.startAgain, () => {
       forgetWork();
+      ownLeaving = 'done';
       location.reload();  // a link's session plays again; the same address would only move to its fragment
     });
   });
@@ -391,7 +440,8 @@
       page.say(error.message);
       return;
     }
-    page.forgetStudent();  // a new lesson asks the name afresh
+    forgetTab();  // a new lesson asks the name afresh
+    ownLeaving = 'done';
     location.reload();
   });
 
@@ -432,6 +482,7 @@
   // Start the page again; the session opened, if any, plays first.
   function restart(opened) {
     if (opened) sessionStorage.setItem(openedKey, JSON.stringify(opened));
+    ownLeaving = 'done';
     const address = new URL(location.href);
     address.hash = '';
     history.replaceState(null, '', address.href);
@@ -459,6 +510,7 @@
       page.say(texts.nothingRecorded);
     } else {
       page.offer(new Blob([text], { type: 'text/plain' }), page.stampedName('txt'));
+      page.workKept();
     }
   });
 
@@ -505,8 +557,8 @@
       return;
     }
     try {
-      // A new lesson: its own kept session, and the name asked afresh.
-      page.forgetStudent();
+      // A new lesson: nothing kept of the one before, and the name asked afresh.
+      forgetTab();
       sessionStorage.setItem(tabLessonKey, JSON.stringify({ name: file.name, text }));
       restart({ name: file.name, text });
     } catch (error) {

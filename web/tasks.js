@@ -65,6 +65,7 @@
     const text = await page.askPanel('task', 'handIn', name);
     const file = `${fileNamePart(name)}-${page.stampedName('txt')}`;
     page.offer(new Blob([text], { type: 'text/plain' }), file);
+    page.workKept();
     page.say(texts.handedIn(file));
   }
 

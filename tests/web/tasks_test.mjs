@@ -1,79 +1,27 @@
 // A lesson's task in the page, in Debian's chromium: the potential lesson opened from a
 // link shows its text under the canvas; the student places a charge with real clicks and
 // keys, "Check" lists each check passed or not with its line of why, and "Hand in" asks the
-// name once and saves the session. The session handed in, graded by the native program's
-// --grade, gives the same results, line for line, as the page's Check; the Check is in it
+// name at every hand-in (offering the one given last) and saves the session. The session
+// handed in, graded by the native program's --grade, gives the same results, line for line,
+// as the page's Check; the Check is in it
 // as a marker, and playing it back gives the canvas's picture.
 //
 //   node tasks_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import {
-  canvasPicture, check, comparePictures, here, parseScenario, playEvent, runHeadless, runTest, waitForProgram, waitMs,
+  canvasPicture, check, checkInPage, comparePictures, gradeSession, handIn, here, linkOf, parseScenario, playEvent, runHeadless,
+  runTest, waitForProgram, waitMs,
 } from './harness.mjs';
 
 const lessonFile = path.join(here, '..', '..', 'examples', 'lessons', 'potential.txt');
-
-// The results the page shows after a Check: [passed, why] for each check, and the summary.
-async function checkInPage(page) {
-  await page.click('#check-task');
-  await page.waitForFunction(() => document.getElementById('task-results').children.length > 0, null, { timeout: waitMs });
-  return page.evaluate(() => ({
-    summary: document.getElementById('task-results').dataset.summary,
-    results: [...document.getElementById('task-results').children].map((item) =>
-      [item.className === 'passed', item.textContent.slice(2)]),
-  }));
-}
-
-// The rows of a CSV text, with quoted fields.
-function parseCsv(text) {
-  const rows = [];
-  for (const line of text.trim().split('\n')) {
-    const fields = [];
-    for (let i = 0; i < line.length;) {
-      let field = '';
-      if (line[i] === '"') {
-        for (++i; i < line.length; ++i) {
-          if (line[i] === '"' && line[i + 1] === '"') field += line[i++];
-          else if (line[i] === '"') break;
-          else field += line[i];
-        }
-        i += 2;
-      } else {
-        const end = line.indexOf(',', i);
-        field = line.slice(i, end < 0 ? line.length : end);
-        i = end < 0 ? line.length + 1 : end + 1;
-      }
-      fields.push(field);
-    }
-    if (line.endsWith(',')) fields.push('');
-    rows.push(fields);
-  }
-  return rows;
-}
-
-// Hand the session in: the name is asked every time; name is typed over the one offered
-// (null: the one offered is confirmed). Its text, the name of the file the page offered and
-// the name the field offered.
-async function handIn(page, name) {
-  const downloading = page.waitForEvent('download', { timeout: waitMs });
-  await page.click('#hand-in');
-  await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
-  const offered = await page.inputValue('#student-name');
-  if (name !== null) await page.fill('#student-name', name);
-  await page.press('#student-name', 'Enter');
-  const download = await downloading;
-  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename(), offered };
-}
 
 async function testTask(options, browser, url) {
   const lesson = fs.readFileSync(lessonFile, 'utf8');
   const page = await browser.newPage({ viewport: { width: 1400, height: 1080 }, acceptDownloads: true });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${url}?lang=en#s=${zlib.deflateRawSync(Buffer.from(lesson)).toString('base64url')}`, { timeout: waitMs });
+  await page.goto(linkOf(`${url}?lang=en`, lesson), { timeout: waitMs });
   await waitForProgram(page, 'after the lesson played');
 
   // The text of the task under the canvas, in the page's language.
@@ -116,17 +64,10 @@ async function testTask(options, browser, url) {
     `a hand-in under another name carries "${third.text.split('\n')[1]}" in ${third.file}`);
 
   // The grader's results for the same session are the page's.
-  fs.mkdirSync(options.work, { recursive: true });
-  const submission = path.join(options.work, 'ann.txt');
-  fs.writeFileSync(submission, first.text);
-  const graded = spawnSync(options.efield, ['--grade', lessonFile, submission, '--csv', '--lang', 'en'], { encoding: 'utf8' });
-  check(graded.status === 0, `--grade ended with ${graded.status}: ${graded.stderr}`);
-  const [heading, row] = parseCsv(graded.stdout);
-  // name, file, status, passed, checks, a verdict and a why each, checks made, same work as
-  const checks = (heading.length - 7) / 2;
-  const fromGrader = [...Array(checks).keys()].map((i) => [row[5 + i] === 'pass', row[5 + checks + i]]);
-  check(row[0] === 'Ann Smith' && row[heading.length - 2] === '2' && row[heading.length - 1] === '' && JSON.stringify(fromGrader) === JSON.stringify(after.results),
-    `the grader says ${JSON.stringify(row)}, the page ${JSON.stringify(after.results)}`);
+  const graded = gradeSession(options, lessonFile, 'ann.txt', first.text);
+  check(graded.row[0] === 'Ann Smith' && graded.row[graded.heading.length - 2] === '2' &&
+    graded.row[graded.heading.length - 1] === '' && JSON.stringify(graded.results) === JSON.stringify(after.results),
+    `the grader says ${JSON.stringify(graded.row)}, the page ${JSON.stringify(after.results)}`);
 
   // The session handed in plays back to the canvas's picture: the Checks changed nothing.
   const played = runHeadless(options, 'handed-in', first.text, ['--lang', 'en']).picture;
@@ -139,7 +80,7 @@ async function testTask(options, browser, url) {
 // A session without a task shows no task panel.
 async function testNoTask(browser, url) {
   const page = await browser.newPage();
-  await page.goto(`${url}#s=${zlib.deflateRawSync(Buffer.from('key Space\n')).toString('base64url')}`, { timeout: waitMs });
+  await page.goto(linkOf(url, 'key Space\n'), { timeout: waitMs });
   await waitForProgram(page, 'after a session without a task');
   check(await page.evaluate(() => document.getElementById('task').hidden), 'a session without a task shows a task panel');
   await page.close();
