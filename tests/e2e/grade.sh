@@ -12,26 +12,10 @@ for tool in compare bc; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 efield=$(realpath "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/lib/grading.bash"
 lessons=$(realpath "$(dirname "$0")/../../examples/lessons")
 lesson=$lessons/potential.txt
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# handed NAME LESSON: a session handed in for LESSON by NAME, its events after the lesson's
-# from stdin, as the recorder writes them.
-handed() {
-  echo "# efield recording: play it back with efield --script FILE"
-  echo "student $1"
-  grep -E '^(task|check) ' "$2"
-  grep -vE '^(#|task |check |$)' "$2"
-  cat
-}
 
 mkdir class
 handed "Anna" "$lesson" >class/a-anna.txt <<<$'click 560 280\ntype -5\nkey Enter\nchecked 3 3'
@@ -43,19 +27,8 @@ handed "Dora" "$lesson" <<<$'click 100 100\ntype 5\nkey Enter' | sed 's/^check p
 handed "Egor" "$lesson" <<<$'click 560 280\ntype -10\nkey Enter' | sed 's/^type 10$/type 20/' >class/f-moved.txt
 handed "Fedor" "$lessons/field.txt" >class/g-other.txt <<<$'click 460 280\ntype 40\nkey Enter'
 printf '# efield recording: play it back with efield --script FILE\nkey Space\nclick 300 300\n' >class/h-plain.txt
-# The field lines of the lesson's charge and nineteen of 99 run out to the bound raised to
-# 98 000 px, 4000 times over: far past the time limit, however fast the machine.
-{
-  printf 'click 485 30\n'
-  for _ in $(seq 96); do printf 'click 370 317\n'; done
-  printf 'click 325 357\n'
-  for y in 130 240 350 460; do
-    for x in 100 220 340 460 580; do
-      [[ "$x $y" != "580 460" ]] && printf 'click %s %s\ntype 99\nkey Enter\n' $x $y
-    done
-  done
-  for _ in $(seq 4000); do printf 'click 165 30\n'; done
-} | handed "Gleb" "$lesson" >class/i-endless.txt
+# The field lines of the lesson's charge and nineteen of 99 run far past the time limit.
+write_endless_events | handed "Gleb" "$lesson" >class/i-endless.txt
 { handed "Huge" "$lesson" </dev/null; for _ in $(seq 499995); do echo "click 5 70"; done; } >class/j-huge.txt
 # Each character of a type line is an event.
 events=$(awk '/^type / { n += length($0) - 5; next } !/^(#|task |check |student )/ { n++ } END { print n }' class/j-huge.txt)
@@ -71,7 +44,7 @@ seconds=$(echo "$(date +%s.%N) - $start" | bc)
 [[ ! -s grade.err ]] || fail "--grade wrote on stderr: $(cat grade.err)"
 
 # row FILE: the table's row of FILE.
-row() { grep -E "^[^ ].*  class/$1 " table.txt | sed 's/  */ /g'; }
+row() { row_in table.txt "class/$1"; }
 expect() {
   local got
   got=$(row "$1")
@@ -114,4 +87,4 @@ expect j-huge.txt "Huge class/j-huge.txt 1 of 3 - - +"
   fail "a lesson without checks: $(cat err.txt)"
 "$efield" --grade "$lesson" >/dev/null 2>err.txt
 [[ $? == 2 && "$(cat err.txt)" == "efield: --grade LESSON needs the sessions to grade after it" ]] || fail "no sessions: $(cat err.txt)"
-echo "passed: 11 sessions graded in $seconds s, each with its row"
+end_checks "passed: 11 sessions graded in $seconds s, each with its row"

@@ -11,23 +11,17 @@
 set -u
 command -v identify >/dev/null || { echo "skipped: identify (ImageMagick) is not installed"; exit 77; }
 efield=$(realpath "$1")
-source "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.bash"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/grading.bash"
 lesson=$(realpath "$(dirname "$0")/../../examples/lessons/potential.txt")
 cd "$work" || exit 1
 
-# handed NAME: a session handed in for the lesson by NAME that passes its checks.
-handed() {
-  echo "# efield recording: play it back with efield --script FILE"
-  echo "student $1"
-  grep -E '^(task|check) ' "$lesson"
-  grep -vE '^(#|task |check |$)' "$lesson"
-  printf 'click 560 280\ntype -5\nkey Enter\n'
-}
+# passing NAME: a session handed in for the lesson by NAME that passes its checks.
+passing() { handed "$1" "$lesson" <<<$'click 560 280\ntype -5\nkey Enter'; }
 
 mkdir class outside
 echo "someone's notes" >outside/notes.txt
 echo "root:x:0:0:the secret line of a file outside:/root:/bin/bash" >outside/secret.txt
-for name in anna boris carl dora; do handed "$name" >"class/$name.txt"; done
+for name in anna boris carl dora; do passing "$name" >"class/$name.txt"; done
 ln -s ../outside/notes.txt class/anna.png           # a picture's name that links out, relative
 ln -s "$work/outside/absent.png" class/boris.png    # and absolute, to a file not there yet
 echo "the teacher's own file" >class/carl.png         # no picture of the program's: kept
@@ -40,11 +34,11 @@ mkdir class/folder.txt
 if [[ $(id -u) == 0 ]]; then mknod class/device.txt c 1 5; fi  # /dev/zero's numbers
 { printf '\x89PNG\r\n\x1a\n'; head -c 4000 /dev/urandom; } >class/binary.txt
 printf '\x7fELF\x02\x01\x01\0rest of a program\n' >class/program.txt
-handed $'Eva \u202eevil' >$'class/\u202eevil.txt'
+passing $'Eva \u202eevil' >$'class/\u202eevil.txt'
 # Huge files of lines that are not events: 64 MiB of checks, of task lines, of Checks made.
 yes 'check kept' | head -c 67108864 >class/huge-checks.txt
 yes 'task a line of the task' | head -c 67108864 >class/huge-task.txt
-{ handed Huge; yes 'checked 1 3' | head -c 60000000; } >class/huge-checked.txt
+{ passing Huge; yes 'checked 1 3' | head -c 60000000; } >class/huge-checked.txt
 outside_before=$(cd outside && ls -A | sort && cat ./*)
 rows=$(ls -d class/*.txt | wc -l)
 
@@ -56,7 +50,7 @@ status=$?
 [[ ! -s err.txt ]] || fail "grading wrote on stderr: $(head -c 300 err.txt)"
 
 # row FILE: the table's row of FILE, blanks squeezed.
-row() { grep -E "^[^ ].*  class/$1 " table.txt | sed 's/  */ /g'; }
+row() { row_in table.txt "class/$1"; }
 while IFS='|' read -r file wanted; do
   [[ "$(row "$file")" == $wanted ]] || fail "the row of $file reads \"$(row "$file")\", not \"$wanted\""
 done <<'EOF'
@@ -109,18 +103,7 @@ status=$?
 # The grader killed while its sessions play: they end with it, long before their limit.
 # The field lines of nineteen charges out to the bound raised to 98 000 px run far past it.
 mkdir endless
-{
-  handed Endless | head -n -3
-  printf 'click 485 30\n'
-  for _ in $(seq 96); do printf 'click 370 317\n'; done
-  printf 'click 325 357\n'
-  for y in 130 240 350 460; do
-    for x in 100 220 340 460 580; do
-      [[ "$x $y" != "580 460" ]] && printf 'click %s %s\ntype 99\nkey Enter\n' $x $y
-    done
-  done
-  for _ in $(seq 4000); do printf 'click 165 30\n'; done
-} >endless/a.txt
+write_endless_events | handed Endless "$lesson" >endless/a.txt
 cp endless/a.txt endless/b.txt
 "$efield" --grade "$lesson" endless --timeout 600 >/dev/null 2>&1 &
 grader=$!

@@ -14,40 +14,24 @@
 #   bash grade_trust.sh /path/to/efield
 set -u
 efield=$(realpath "$1")
+source "$(dirname "${BASH_SOURCE[0]}")/lib/grading.bash"
 lessons=$(realpath "$(dirname "$0")/../../examples/lessons")
 lesson=$lessons/field.txt
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-# handed NAME: a session of the lesson handed in by NAME, its events after the lesson's from
-# stdin, as the recorder writes them.
-handed() {
-  echo "# efield recording: play it back with efield --script FILE"
-  printf 'student %s\n' "$1"
-  grep -E '^(task|check) ' "$lesson"
-  grep -vE '^(#|task |check |$)' "$lesson"
-  cat
-}
 # The lesson's work done: +40 at (460, 280), then the field lines.
 solved=$'click 460 280\ntype 40\nkey Enter\nclick 165 30'
 
 mkdir class
-handed "Anna" >class/a-whole.txt <<<"$solved"
+handed "Anna" "$lesson" >class/a-whole.txt <<<"$solved"
 # Stop (585, 45) at the run's hundredth poll: no line is finished.
-handed "Boris" >class/b-stopped.txt <<<"$solved"$'\nwait 100\nclick 585 45'
+handed "Boris" "$lesson" >class/b-stopped.txt <<<"$solved"$'\nwait 100\nclick 585 45'
 # A key ends the run as Stop does.
-handed "Vera" >class/c-key.txt <<<"$solved"$'\nwait 100\nkey Space'
-handed '=HYPERLINK("http://evil.example/","5")' >class/d-link.txt <<<"$solved"
-handed '+1+1' >class/e-plus.txt <<<"$solved"
-handed $'@SUM(1)\x1b[31m' >class/f-at.txt <<<"$solved"
-handed $'Ева \u202Eevil\u202C' >class/g-bidi.txt <<<"$solved"
-handed '山田太郎🙂' >class/h-wide.txt <<<"$solved"
+handed "Vera" "$lesson" >class/c-key.txt <<<"$solved"$'\nwait 100\nkey Space'
+handed '=HYPERLINK("http://evil.example/","5")' "$lesson" >class/d-link.txt <<<"$solved"
+handed '+1+1' "$lesson" >class/e-plus.txt <<<"$solved"
+handed $'@SUM(1)\x1b[31m' "$lesson" >class/f-at.txt <<<"$solved"
+handed $'Ева \u202Eevil\u202C' "$lesson" >class/g-bidi.txt <<<"$solved"
+handed '山田太郎🙂' "$lesson" >class/h-wide.txt <<<"$solved"
 # A renamed copy of Boris's session, an empty file and one of blanks only.
 sed 's/^student Boris$/student Copycat/' class/b-stopped.txt >class/i-copy.txt
 : >class/j-empty.txt
@@ -55,7 +39,7 @@ printf ' \n\t\n' >class/k-blank.txt
 
 "$efield" --grade "$lesson" class --lang en >table.txt 2>grade.err || fail "--grade failed: $(cat grade.err)"
 # row FILE: the table's row of FILE, its blanks squeezed.
-row() { grep -E "  class/$1 " table.txt | sed 's/  */ /g'; }
+row() { row_in table.txt "class/$1"; }
 expect() {
   local got
   got=$(row "$1")
@@ -122,7 +106,7 @@ session Boris '/^click 300 300$/i wait 100' >runs/b-waited.txt
 session Vera 's/^click 160 280$/click 161 280/' >runs/c-moved.txt
 session Gleb '$a click 585 45\nclick 400 400' >runs/d-after-exit.txt
 "$efield" --grade runs.txt runs --lang en >runs-table.txt 2>grade.err || fail "--grade of runs failed: $(cat grade.err)"
-runsrow() { grep -E "  runs/$1 " runs-table.txt | sed 's/  */ /g'; }
+runsrow() { row_in runs-table.txt "runs/$1"; }
 [[ "$(runsrow a-kept.txt)" == "Anna runs/a-kept.txt 2 of 2 + +" ]] || fail "the kept session reads $(runsrow a-kept.txt)"
 [[ "$(runsrow b-waited.txt)" == "Boris runs/b-waited.txt tampered: its line 12 differs from the lesson's line 9" ]] ||
   fail "a wait put before the lesson's click reads \"$(runsrow b-waited.txt)\""
@@ -143,4 +127,4 @@ printf 'key Space\nclick 585 45\n' >exit.txt
 "$efield" --headless --script exit.txt 2>err.txt
 status=$?
 [[ $status == 0 && ! -s err.txt ]] || fail "a session that ends with its Exit: status $status, \"$(cat err.txt)\""
-echo "passed: whole and stopped runs, formulas, controls, wide names, tampered waits and clicks, lines after Exit"
+end_checks "passed: whole and stopped runs, formulas, controls, wide names, tampered waits and clicks, lines after Exit"
