@@ -4,14 +4,16 @@
 // name at every hand-in (offering the one given last) and saves the session. The session
 // handed in, graded by the native program's --grade, gives the same results, line for line,
 // as the page's Check; the Check is in it
-// as a marker, and playing it back gives the canvas's picture.
+// as a marker, and playing it back gives the canvas's picture. The sessions of a class made
+// in the page (whole, stopped by Stop or a key, a charge misplaced or mistyped, a formula
+// for a name, the lesson's charge cleared, nothing done) grade as the page checked them.
 //
 //   node tasks_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  canvasPicture, check, checkInPage, comparePictures, gradeSession, handIn, here, linkOf, parseScenario, playEvent, runHeadless,
-  runTest, waitForProgram, waitMs,
+  canvasPicture, canvasState, check, checkInPage, comparePictures, gradeSession, handIn, here, linkOf, parseScenario,
+  playEvent, runHeadless, runTest, showsStop, stopPixel, waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const lessonFile = path.join(here, '..', '..', 'examples', 'lessons', 'potential.txt');
@@ -86,7 +88,62 @@ async function testNoTask(browser, url) {
   await page.close();
 }
 
+// The sessions of a class that students make in the page, each with real clicks and keys,
+// checked in the page and handed in: the grader says, check for check, what the page's
+// Check said. pace: the steps a second of the page (none: as fast as it goes), so that a
+// run lasts long enough to be stopped; passed: the checks passed.
+const fieldLesson = path.join(here, '..', '..', 'examples', 'lessons', 'field.txt');
+const fieldWork = 'click 460 280\ntype 40\nkey Enter';
+const classWork = [
+  { name: 'whole', student: 'Anna', work: `${fieldWork}\nclick 165 30`, passed: 5 },
+  {
+    name: 'stopped', student: 'Boris', work: fieldWork, pace: 200, passed: 4,
+    stop: async (page) => {
+      const stop = windowPoint(await canvasState(page), 590, 30);
+      await page.mouse.click(stop.x, stop.y);
+    },
+  },
+  { name: 'stopped by a key', student: 'Vera', work: fieldWork, stop: (page) => page.keyboard.press('Space'), pace: 200, passed: 4 },
+  { name: 'wrong place', student: 'Gleb', work: 'click 440 280\ntype 40\nkey Enter\nclick 165 30', passed: 4 },
+  { name: 'wrong value', student: 'Dora', work: 'click 460 280\ntype 30\nkey Enter\nclick 165 30', passed: 3 },
+  { name: 'a formula for a name', student: '=HYPERLINK("http://evil.example/","5")', work: `${fieldWork}\nclick 165 30`, passed: 5 },
+  { name: "the lesson's charge cleared", student: 'Egor', work: `${fieldWork}\nclick 375 30\nclick 260 265\n${fieldWork}\nclick 165 30`, passed: 1 },
+  { name: 'nothing done', student: 'Zoya', work: '', passed: 1 },
+];
+
+async function testClass(options, browser, url) {
+  const lesson = fs.readFileSync(fieldLesson, 'utf8');
+  for (const c of classWork) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1080 }, acceptDownloads: true });
+    if (c.pace) await context.addInitScript((steps) => localStorage.setItem('efield.pace', steps), String(c.pace));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(linkOf(`${url}?lang=en`, lesson), { timeout: waitMs });
+    await waitForProgram(page, `${c.name}: after the lesson played`);
+    for (const event of parseScenario(c.work)) await playEvent(page, event);
+    if (c.stop) {
+      const fieldLines = windowPoint(await canvasState(page), 165, 30);
+      await page.mouse.click(fieldLines.x, fieldLines.y);
+      await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs });  // the run is under way at its pace
+      await c.stop(page);
+      await waitForProgram(page, `${c.name}: after the stop`);
+    }
+    const inPage = await checkInPage(page);
+    const handed = await handIn(page, c.student);
+    const graded = gradeSession(options, fieldLesson, `class-${c.name.replace(/\W+/g, '-')}.txt`, handed.text);
+    check(graded.row[0].replace(/^'/, '') === c.student, `${c.name}: the grader names "${graded.row[0]}"`);
+    check(JSON.stringify(graded.results) === JSON.stringify(inPage.results),
+      `${c.name}: the grader says ${JSON.stringify(graded.results)}, the page ${JSON.stringify(inPage.results)}`);
+    check(inPage.results.filter(([passed]) => passed).length === c.passed, `${c.name}: the page says ${inPage.summary}`);
+    check(errors.length === 0, `${c.name}: errors on the page: ${errors.join('; ')}`);
+    await context.close();
+  }
+  console.log(`the page's Check is the grader's for ${classWork.map((c) => c.name).join(', ')}`);
+}
+
 runTest('tasks test', async (options, browser, url) => {
   await testTask(options, browser, url);
+  await testClass(options, browser, url);
   await testNoTask(browser, url);
 });
