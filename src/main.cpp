@@ -58,15 +58,14 @@ const char usageOptions[] =
     "  --force            with --record: overwrite FILE if it exists\n"
     "  --shots DIR        save the pictures of PrintScreen and F12 in DIR (default:\n"
     "                     the pictures folder of the desktop, else ~/Pictures)\n";
-const char usageMoreOptions[] =
+const char usageMoveAndViews[] =
     "  --move             start with the Move charges switch on (F4 switches): drag\n"
     "                     a charge to move it, out of the work area to remove it,\n"
     "                     click it to change its value\n"
     "  --view LIST        start with views of the field shown over the screen, LIST\n"
-    "                     of arrows (the field's direction and strength), map (the\n"
-    "                     potential in colour bands), zeros (where the field\n"
-    "                     vanishes), lines (the field lines traced live), with\n"
-    "                     commas\n"
+    "                     of their names with commas; in the window each view's key\n"
+    "                     shows it or takes it away:\n";
+const char usageMoreOptions[] =
     "  --headless         run without a window (needs --script); ends with status 3\n"
     "                     when the script is used up, 0 on Exit; when a run has held\n"
     "                     the script's next event for 10 s (no wait before it) or\n"
@@ -93,13 +92,12 @@ const char usageMoreOptions[] =
     "  -V, --version      show the version and the commit it was built from\n"
     "\n"
     "Keys of the window: F11 or Alt+Enter toggles full screen; PrintScreen or F12\n"
-    "saves the screen as a PNG file, Shift+F12 as an SVG file; F5, F6, F7 and F3\n"
-    "show or take away the arrows, the map, the zero points and the live field\n"
-    "lines; in a lesson with a task F8 checks it and Shift+F8 hands it in; F9\n"
-    "switches the pointer keys (--pointer-keys) on and off; F4 switches Move\n"
-    "charges (--move) on and off; Ctrl+Z undoes the last change of the charges,\n"
-    "Ctrl+Y or Ctrl+Shift+Z redoes it; with Move charges on, Del over a charge\n"
-    "removes it. None of them reaches the program.\n"
+    "saves the screen as a PNG file, Shift+F12 as an SVG file; the keys of the views\n"
+    "(--view) show or take them away; in a lesson with a task F8 checks it and\n"
+    "Shift+F8 hands it in; F9 switches the pointer keys (--pointer-keys) on and off;\n"
+    "F4 switches Move charges (--move) on and off; Ctrl+Z undoes the last change of\n"
+    "the charges, Ctrl+Y or Ctrl+Shift+Z redoes it; with Move charges on, Del over a\n"
+    "charge removes it. None of them reaches the program.\n"
     "\n"
     "A script has one command per line; # starts a comment:\n";
 const char usageKeyNames[] =
@@ -134,7 +132,10 @@ std::string helpText() {
   const std::string text = "the language of the program's texts: " + languageList +
                            "; without it the locale's (LC_ALL, LC_MESSAGES, LANG) when it is one of these, else " +
                            std::string(rowOf(defaultLanguage).inEnglish);
-  return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoreOptions +
+  std::string views;
+  for (const ViewRow& row : viewRows)
+    views += formatHelpEntry({"  " + std::string(row.name) + " (" + std::string(row.windowKey) + ")", row.shows}, 21);
+  return usageOptions + formatHelpEntry({usage, text}, 21) + usageMoveAndViews + views + usageMoreOptions +
          describeScriptCommands(ScriptSection::input) + usageKeyNames + describeScriptCommands(ScriptSection::task) +
          usageHandedIn + describeScriptCommands(ScriptSection::handedIn) + usageExitStatus;
 }
@@ -211,7 +212,7 @@ void parseViews(std::string_view list, bool (&views)[viewCount]) {
     const size_t end = std::min(list.find(',', start), list.size());
     View view;
     if (!parseViewName(list.substr(start, end - start), view))
-      failWith("--view needs views from arrows, map, zeros and lines with commas, not \"" + escapeForMessage(list) + "\"");
+      failWith("--view needs views from " + joinViewNames(", ", " and ") + " with commas, not \"" + escapeForMessage(list) + "\"");
     views[int(view)] = true;
     start = end + 1;
   }

@@ -22,7 +22,7 @@
 
   // The PC key at each KeyboardEvent.code: its scan code (set 1), and 1 for keypad keys.
   // F11 is missing on purpose: it stays the browser's full-screen key; F5, F6 and F7 show
-  // the views, as in the window.
+  // the views (the program's keys of them, offerViews), as in the window.
   const pcKeys = {
     Escape: [0x01], Digit1: [0x02], Digit2: [0x03], Digit3: [0x04], Digit4: [0x05],
     Digit5: [0x06], Digit6: [0x07], Digit7: [0x08], Digit8: [0x09], Digit9: [0x0A],
@@ -51,9 +51,10 @@
   const undoEdit = 3, redoEdit = 4;  // the program's kinds of edits of the charges
   const movingBit = 16;              // the bit of "Move charges" among the views' bits
   const movingSwitch = document.getElementById('moving');
-  // The switches of the views (arrows, map, zero points, live lines, in the program's order) and their keys.
-  const viewSwitches = [...document.querySelectorAll('#views input[data-view]')];
-  const viewKeys = ['F5', 'F6', 'F7', 'F3'];
+  // The switches of the views and their keys, in the program's order: the program names
+  // them when it starts (offerViews).
+  const viewSwitches = [];
+  const viewKeys = [];
   const driverButtons = [0, 2, 1];  // mouse driver button of DOM buttons 0 (left), 1 (middle), 2 (right)
 
   const queue = [];         // input events waiting for the program: [kind, field, field, field]
@@ -138,6 +139,30 @@
     // Offer the text of an SVG picture as a download called name (a stamped name for "").
     offerSvg(text, name) {
       page.offer(new Blob([text], { type: 'image/svg+xml' }), name || page.stampedName('svg'));
+    },
+
+    // The program's views by name, with their keys (KeyboardEvent.code): a switch for each,
+    // labelled in the page's language (texts.js, viewNames) with its key, before the
+    // "Move charges" switch.
+    offerViews(names, keys) {
+      const moving = movingSwitch.closest('label');
+      names.forEach((name, v) => {
+        const label = document.createElement('label');
+        const box = document.createElement('input');
+        box.type = 'checkbox';
+        box.id = `view-${name}`;
+        box.addEventListener('change', () => {
+          toggleView(v, box.checked);
+          canvas.focus();
+        });
+        if (!Object.hasOwn(texts.viewNames, name)) console.error(`the page has no text for the view ${name}`);
+        const text = document.createElement('span');
+        text.textContent = `${texts.viewNames[name] || name} (${keys[v]})`;
+        label.append(box, ' ', text);
+        moving.before(label, ' ');
+        viewSwitches.push(box);
+        viewKeys.push(keys[v]);
+      });
     },
 
     // The views shown now, bit v for view v: the switches follow a playback.
@@ -371,12 +396,6 @@
     viewSwitches[view].checked = shown;
     queueInput(viewInput, view, shown ? 1 : 0, 0);
   }
-  viewSwitches.forEach((box, v) => {
-    box.addEventListener('change', () => {
-      toggleView(v, box.checked);
-      canvas.focus();
-    });
-  });
 
   // "Move charges" on or off, and the buttons that undo and redo a change of the charges:
   // events of their own on the program's input, as the views' switches.

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/svgelements.h"
 #include "app/views.h"
 #include "model/layout.h"
 #include "model/state.h"
@@ -21,23 +22,6 @@ constexpr int glyphWidth = 8;  // px of a character of the screen's font
 
 // The colour indices of a picture, row by row.
 using Pixels = std::vector<uint8_t>;
-
-// The colour of palette index c as SVG writes it.
-std::string colorOf(int c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "#%06X", paletteRgb[c & 15]);
-  return text;
-}
-
-// A number with at most two decimals.
-std::string numberOf(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  std::string shown = text;
-  while (shown.back() == '0') shown.pop_back();
-  if (shown.back() == '.') shown.pop_back();
-  return shown;
-}
 
 // The text as XML character data.
 std::string escapeXml(std::string_view text) {
@@ -70,57 +54,6 @@ std::string outlineElement(const Rect& r, int stroke, int fill) {
   return "<rect x=\"" + numberOf(r.x1 + 0.5) + "\" y=\"" + numberOf(r.y1 + 0.5) + "\" width=\"" +
          std::to_string(r.x2 - r.x1) + "\" height=\"" + std::to_string(r.y2 - r.y1) + "\" fill=\"" + colorOf(fill) +
          "\" stroke=\"" + colorOf(stroke) + "\"/>\n";
-}
-
-// A rectangle of whole pixels.
-std::string areaElement(int x, int y, int width, int height, int color) {
-  return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(width) +
-         "\" height=\"" + std::to_string(height) + "\" fill=\"" + colorOf(color) + "\"/>\n";
-}
-
-// A straight line through the centres of its end pixels.
-std::string lineElement(double x1, double y1, double x2, double y2, int color) {
-  return "<line x1=\"" + numberOf(x1 + 0.5) + "\" y1=\"" + numberOf(y1 + 0.5) + "\" x2=\"" + numberOf(x2 + 0.5) +
-         "\" y2=\"" + numberOf(y2 + 0.5) + "\" stroke=\"" + colorOf(color) + "\"/>\n";
-}
-
-// The picture's areas of one colour from the pixels that pick has (a colour, or -1 for
-// none): runs of a row, merged with the same run of the rows below.
-template <typename Pick>
-std::string areasOf(int top, int bottom, int width, Pick pick) {
-  struct Run {
-    int x1, x2, color, y, height;
-  };
-  std::string out;
-  std::vector<Run> open;
-  for (int y = top; y <= bottom; ++y) {
-    std::vector<Run> row;
-    for (int x = 0; x < width;) {
-      const int color = pick(x, y);
-      int end = x + 1;
-      while (end < width && pick(end, y) == color) ++end;
-      if (color >= 0) row.push_back(Run{x, end, color, y, 1});
-      x = end;
-    }
-    std::vector<Run> next;
-    for (Run& run : row) {
-      bool merged = false;
-      for (Run& above : open)
-        if (above.x1 == run.x1 && above.x2 == run.x2 && above.color == run.color && above.y + above.height == y) {
-          ++above.height;
-          next.push_back(above);
-          above.height = 0;
-          merged = true;
-          break;
-        }
-      if (!merged) next.push_back(run);
-    }
-    for (const Run& above : open)
-      if (above.height > 0) out += areaElement(above.x1, above.y, above.x2 - above.x1, above.height, above.color);
-    open = next;
-  }
-  for (const Run& run : open) out += areaElement(run.x1, run.y, run.x2 - run.x1, run.height, run.color);
-  return out;
 }
 
 // The text of a charge's value as the screen shows it: as the work area's redraw writes
@@ -248,33 +181,6 @@ std::string markerElements(const Frame& frame, const std::vector<std::string>& v
   return out;
 }
 
-// The arrows and the zero points, where they are shown.
-std::string viewElements(const ViewLayers& layers) {
-  std::string out;
-  if (viewShown(View::arrows)) {
-    const int color = arrowColor(program.settings.backgroundColor, viewShown(View::map));
-    out += "<g stroke-linecap=\"round\">\n";
-    for (const FieldArrow& arrow : layers.arrows) {
-      out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
-      const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
-      const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
-      const double head = std::min(5.0, length / 2);
-      for (const double side : {-1.0, 1.0})
-        out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
-                           arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
-    }
-    out += "</g>\n";
-  }
-  if (viewShown(View::zeros))
-    for (const FieldZero& zero : layers.zeros) {
-      const double x = std::round(zero.x) + 0.5, y = std::round(zero.y) + 0.5;
-      out += "<polygon points=\"" + numberOf(x - 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y - 4.5) +
-             " " + numberOf(x + 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y + 4.5) + "\" fill=\"" +
-             colorOf(14) + "\" stroke=\"" + colorOf(0) + "\" stroke-width=\"2\"/>\n";
-    }
-  return out;
-}
-
 // The graphics screen: what the program draws as such, then everything else it drew pixel by pixel.
 std::string graphicsElements(const Frame& frame) {
   std::vector<std::string> values(size_t(program.charges.chargeCount) + 1);
@@ -292,12 +198,8 @@ std::string graphicsElements(const Frame& frame) {
     return color == background && shade != noMapColor ? shade : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
-  // The map under everything in the work area: it shows where nothing the program drew is over it.
-  if (map)
-    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
-      const uint8_t color = layers->map[size_t(y) * screenWidth + x];
-      return color == noMapColor ? -1 : int(color);
-    });
+  // The views under everything in the work area: they show where nothing the program drew is over them.
+  if (layers) out += viewsAsSvg(*layers, true);
   out += menuElements(bare) + gridElements();
   out += markerElements(frame, values);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,
@@ -310,7 +212,7 @@ std::string graphicsElements(const Frame& frame) {
     for (int x = 0; x < screenWidth; ++x)
       if (surface.pixels[y][x] != bare[size_t(y) * screenWidth + x]) marked[size_t(y) * screenWidth + x] = drawn(x, y);
   out += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n" + chainsOf(marked, workAreaTop) + "</g>\n";
-  if (layers) out += viewElements(*layers);
+  if (layers) out += viewsAsSvg(*layers, false);
   return out;
 }
 

@@ -4,8 +4,11 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <iterator>
+#include <string>
 
 #include "app/editing.h"
+#include "app/svgelements.h"
 #include "equipotential/potential.h"
 #include "fieldlines/run.h"
 #include "model/layout.h"
@@ -80,6 +83,131 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   return false;
 }
 
+// The arrows into frame, in the colour that shows over its background.
+void drawArrows(Frame& frame, const ViewLayers& layers, uint8_t background) {
+  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
+  for (const ViewPixel& pixel : layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
+}
+
+// The map into frame, where it has the background colour.
+void drawMap(Frame& frame, const ViewLayers& layers, uint8_t background) {
+  for (int y = workAreaTop; y < screenHeight; ++y)
+    for (int x = 0; x < screenWidth; ++x)
+      if (frame.pixels[y][x] == background && layers.map[size_t(y) * screenWidth + x] != noMapColor)
+        frame.pixels[y][x] = layers.map[size_t(y) * screenWidth + x];
+}
+
+// The zero points' markers into frame.
+void drawZeros(Frame& frame, const ViewLayers& layers, uint8_t) {
+  for (const ViewPixel& pixel : layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+}
+
+// The arrows as SVG lines, each with its head.
+std::string arrowsAsSvg(const ViewLayers& layers, int background) {
+  const int color = arrowColor(background, viewShown(View::map));
+  std::string out = "<g stroke-linecap=\"round\">\n";
+  for (const FieldArrow& arrow : layers.arrows) {
+    out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
+    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+    const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
+    const double head = std::min(arrowHead, length / 2);
+    for (const double side : {-1.0, 1.0})
+      out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
+                         arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
+  }
+  return out + "</g>\n";
+}
+
+// The map as SVG areas of its bands.
+std::string mapAsSvg(const ViewLayers& layers, int) {
+  return areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+    const uint8_t color = layers.map[size_t(y) * screenWidth + x];
+    return color == noMapColor ? -1 : int(color);
+  });
+}
+
+// The zero points as SVG diamonds.
+std::string zerosAsSvg(const ViewLayers& layers, int) {
+  std::string out;
+  for (const FieldZero& zero : layers.zeros) {
+    const double x = std::round(zero.x) + 0.5, y = std::round(zero.y) + 0.5;
+    out += "<polygon points=\"" + numberOf(x - 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y - 4.5) +
+           " " + numberOf(x + 4.5) + "," + numberOf(y) + " " + numberOf(x) + "," + numberOf(y + 4.5) + "\" fill=\"" +
+           colorOf(14) + "\" stroke=\"" + colorOf(0) + "\" stroke-width=\"2\"/>\n";
+  }
+  return out;
+}
+
+// Trace the live field lines. While the hand drags a charge they run out to the margin the
+// frame rate allows; once it rests, to the field lines' own bound. They are traced on the
+// frame's own thread: a frame's lines take about a millisecond for 20 charges, less than
+// starting workers.
+void computeLinesInHand(ViewLayers& layers, const ChargeTable& charges, const Settings& settings) {
+  const bool dragged = heldCharge().index >= 0;
+  const auto start = std::chrono::steady_clock::now();
+  computeLiveLines(layers, charges, dragged ? views.liveMargin : fieldLineLimitPx(settings), fastestStepping(1));
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (dragged && ms > liveLineBudgetMs) views.liveMargin = std::max(leastLiveLineMarginPx, views.liveMargin / 2);
+  if (dragged && ms < liveLineBudgetMs / 4) views.liveMargin = std::min(mostLiveLineMarginPx, std::max(50, views.liveMargin * 2));
+}
+
+// The live field lines into frame, in the field lines' colour.
+void drawLiveLines(Frame& frame, const ViewLayers& layers, uint8_t) {
+  const uint8_t color = uint8_t(program.settings.fieldLineColor);
+  for (const ViewPixel& pixel : layers.linePixels) frame.pixels[pixel.y][pixel.x] = color;
+}
+
+// The live field lines as SVG areas of their pixels.
+std::string liveLinesAsSvg(const ViewLayers& layers, int) {
+  std::vector<bool> traced(size_t(screenWidth) * screenHeight, false);
+  for (const ViewPixel& pixel : layers.linePixels) traced[size_t(pixel.y) * screenWidth + pixel.x] = true;
+  const int color = program.settings.fieldLineColor;
+  return areasOf(workAreaTop, screenHeight - 1, screenWidth,
+                 [&](int x, int y) { return traced[size_t(y) * screenWidth + x] ? color : -1; });
+}
+
+// Where a view lies among the others: under the picture (it shows only where the screen has
+// its background colour), over it, or over the views over it too. Views of one depth are
+// drawn in the order of their rows.
+enum class Depth { underPicture, overPicture, onTop };
+
+// How a view is worked out from the charges as the hand has them and the settings (with the
+// fastest kernels), drawn into a frame, and written into an SVG picture.
+struct ViewDrawing {
+  View view;
+  Depth depth;
+  void (*compute)(ViewLayers& layers, const ChargeTable& charges, const Settings& settings);
+  void (*draw)(Frame& frame, const ViewLayers& layers, uint8_t background);
+  std::string (*svg)(const ViewLayers& layers, int background);
+};
+
+// The drawing of every view, in the order of viewRows (platform/views.h).
+constexpr ViewDrawing viewDrawings[] = {
+    {View::arrows, Depth::overPicture,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings& settings) {
+       computeArrows(layers, charges, settings, fastestPullKernel());
+     },
+     drawArrows, arrowsAsSvg},
+    {View::map, Depth::underPicture,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeMap(layers, charges, fastestPotentialKernel()); },
+     drawMap, mapAsSvg},
+    {View::zeros, Depth::onTop,
+     [](ViewLayers& layers, const ChargeTable& charges, const Settings&) { computeZeros(layers, charges, fastestPullKernel()); },
+     drawZeros, zerosAsSvg},
+    {View::lines, Depth::overPicture, computeLinesInHand, drawLiveLines, liveLinesAsSvg},
+};
+static_assert(std::size(viewDrawings) == viewCount, "every view of viewRows has its row of drawing");
+
+// Whether every row of drawing stands at its view and has all its functions.
+constexpr bool viewDrawingsComplete() {
+  for (int v = 0; v < viewCount; ++v) {
+    const ViewDrawing& row = viewDrawings[v];
+    if (row.view != View(v) || !row.compute || !row.draw || !row.svg) return false;
+  }
+  return true;
+}
+static_assert(viewDrawingsComplete(), "every row of viewDrawings stands at its View and has its functions");
+
 // Bring the views shown up to the charges as the hand has them (the program's, when no
 // charge is held) and the settings.
 void refreshViews() {
@@ -91,23 +219,11 @@ void refreshViews() {
     views.dragged = dragged;
     std::fill(std::begin(views.current), std::end(views.current), false);
   }
-  if (viewShown(View::map) && !views.current[int(View::map)]) computeMap(views.layers, charges, fastestPotentialKernel());
-  if (viewShown(View::arrows) && !views.current[int(View::arrows)])
-    computeArrows(views.layers, charges, program.settings, fastestPullKernel());
-  if (viewShown(View::zeros) && !views.current[int(View::zeros)]) computeZeros(views.layers, charges, fastestPullKernel());
-  if (viewShown(View::lines) && !views.current[int(View::lines)]) {
-    // While the hand drags a charge the lines run out to the margin the frame rate allows;
-    // once it rests, to the field lines' own bound. They are traced on the frame's own thread:
-    // a frame's lines take about a millisecond for 20 charges, less than starting workers.
-    const bool dragged = heldCharge().index >= 0;
-    const auto start = std::chrono::steady_clock::now();
-    computeLiveLines(views.layers, charges, dragged ? views.liveMargin : fieldLineLimitPx(program.settings),
-                     fastestStepping(1));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (dragged && ms > liveLineBudgetMs) views.liveMargin = std::max(leastLiveLineMarginPx, views.liveMargin / 2);
-    if (dragged && ms < liveLineBudgetMs / 4) views.liveMargin = std::min(mostLiveLineMarginPx, std::max(50, views.liveMargin * 2));
+  for (const ViewDrawing& row : viewDrawings) {
+    if (!viewShown(row.view) || views.current[int(row.view)]) continue;
+    row.compute(views.layers, charges, program.settings);
+    views.current[int(row.view)] = true;
   }
-  for (int v = 0; v < viewCount; ++v) views.current[v] = views.current[v] || viewShown(View(v));
 }
 
 // While a charge is held, the work area of frame as it will be once the charge is put down
@@ -246,22 +362,18 @@ void drawViews(Frame& frame) {
   drawWorkAreaInHand(frame);
   refreshViews();
   const uint8_t background = uint8_t(program.settings.backgroundColor);
-  if (viewShown(View::map)) {
-    for (int y = workAreaTop; y < screenHeight; ++y)
-      for (int x = 0; x < screenWidth; ++x)
-        if (frame.pixels[y][x] == background && views.layers.map[size_t(y) * screenWidth + x] != noMapColor)
-          frame.pixels[y][x] = views.layers.map[size_t(y) * screenWidth + x];
-  }
-  if (viewShown(View::arrows)) {
-    const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
-    for (const ViewPixel& pixel : views.layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
-  }
-  if (viewShown(View::lines)) {
-    const uint8_t color = uint8_t(program.settings.fieldLineColor);
-    for (const ViewPixel& pixel : views.layers.linePixels) frame.pixels[pixel.y][pixel.x] = color;
-  }
-  if (viewShown(View::zeros))
-    for (const ViewPixel& pixel : views.layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
+  for (const Depth depth : {Depth::underPicture, Depth::overPicture, Depth::onTop})
+    for (const ViewDrawing& row : viewDrawings)
+      if (row.depth == depth && viewShown(row.view)) row.draw(frame, views.layers, background);
+}
+
+std::string viewsAsSvg(const ViewLayers& layers, bool under) {
+  std::string out;
+  for (const Depth depth : {Depth::underPicture, Depth::overPicture, Depth::onTop})
+    for (const ViewDrawing& row : viewDrawings)
+      if ((depth == Depth::underPicture) == under && row.depth == depth && viewShown(row.view))
+        out += row.svg(layers, program.settings.backgroundColor);
+  return out;
 }
 
 const FieldZero* zeroNear(int x, int y) {

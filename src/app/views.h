@@ -7,6 +7,7 @@
 // map shows where the screen has its background colour, so it lies under the grid, the
 // markers and the lines; the arrows and the zero points lie over everything.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "equipotential/potentialfield.h"
@@ -16,8 +17,12 @@
 #include "model/charges.h"
 #include "model/settings.h"
 #include "platform/display.h"
+#include "platform/views.h"
 
 namespace efield {
+
+// Each view is worked out, drawn into a frame and written into an SVG picture by its row
+// of drawing (viewDrawings in views.cpp), in the order of viewRows (platform/views.h).
 
 // A typed potential U is kept as U × 2 / 1000 and a typed charge v as v / 10: potentials
 // and fields are shown × 500, in the units of what is typed.
@@ -83,6 +88,8 @@ const ViewLayers& currentViewLayers();
 // Add the shown views to frame, a copy of the graphics surface; nothing while a dialog's
 // panel covers the work area. The backends call it through renderFrame.
 void drawViews(Frame& frame);
+// The views shown of layers as SVG elements: those under the picture (under), or those over it.
+std::string viewsAsSvg(const ViewLayers& layers, bool under);
 // The zero point within reach of the pointer at (x, y) while the zero points are shown; null if none.
 const FieldZero* zeroNear(int x, int y);
 

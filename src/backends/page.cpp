@@ -73,6 +73,11 @@ EM_ASYNC_JS(void, yieldToPage, (), { await efieldPage.yieldTurn(); });
 EM_JS(void, reportEnd, (int status), { efieldPage.ended(status); });
 // Offer the text of an SVG picture as a download named name ("": named by the page).
 EM_JS(void, downloadSvg, (const char* text, const char* name), { efieldPage.offerSvg(UTF8ToString(text), UTF8ToString(name)); });
+// Tell the page the program's views: their names and their keys, each list a line a view.
+EM_JS(void, offerViews, (const char* names, const char* keys), {
+  const lines = (text) => UTF8ToString(text).split('\n').slice(0, -1);
+  efieldPage.offerViews(lines(names), lines(keys));
+});
 // Tell the page which views are shown now (bit v for View v), so that its switches follow a playback.
 EM_JS(void, showViews, (int shown), { efieldPage.showViews(shown); });
 // Tell the page that its start script has a bad line (the program starts without it).
@@ -416,6 +421,12 @@ void startPageBackend(Panels panels, DrawVectorPicture svg, PointerStep pointerS
   for (const Panel& panel : panels) {
     if (panel.place == PanelPlace::strip && panel.text) showPanelText(panel.name, panel.text(-1, -1).c_str());
   }
+  std::string viewNames, viewKeys;
+  for (const ViewRow& row : viewRows) {
+    viewNames += std::string(row.name) + "\n";
+    viewKeys += std::string(row.pageKey) + "\n";
+  }
+  offerViews(viewNames.c_str(), viewKeys.c_str());
   host.svg = svg;
   host.pointerStep = pointerStep;
   host.scriptPlaying = script != nullptr;

@@ -131,7 +131,8 @@ struct KeyOfScancode {
   PcKey key;
 };
 
-// F3, F4, F5, F6, F7, F11, F12 and PrintScreen are missing on purpose: the window keeps them for itself.
+// F4, F11, F12, PrintScreen and the views' keys (F3, F5 to F7) are missing on purpose: the
+// window keeps them for itself.
 constexpr KeyOfScancode pcKeys[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, false}},    {SDL_SCANCODE_1, {0x02, false}},
     {SDL_SCANCODE_2, {0x03, false}},         {SDL_SCANCODE_3, {0x04, false}},
@@ -532,19 +533,18 @@ bool handleStripKey(const SDL_KeyboardEvent& key) {
   return false;
 }
 
-// The keys that turn the views on and off, by View.
-constexpr SDL_Scancode viewKeys[viewCount] = {SDL_SCANCODE_F5, SDL_SCANCODE_F6, SDL_SCANCODE_F7, SDL_SCANCODE_F3};
+// The view whose key (its row's windowKey) code is; -1 for none.
+int viewOfKey(SDL_Scancode code) {
+  for (int v = 0; v < viewCount; ++v)
+    if (code == SDL_GetScancodeFromName(std::string(viewRows[v].windowKey).c_str())) return v;
+  return -1;
+}
 
-// Turn the view of a key on or off: an event on the input route, so that the recording
-// keeps it and a playback shows the view at the same moment.
-bool toggleViewOfKey(SDL_Scancode code) {
-  for (int v = 0; v < viewCount; ++v) {
-    if (code != viewKeys[v]) continue;
-    host.viewsAsked[v] = !host.viewsAsked[v];
-    queueViewToggle(View(v), host.viewsAsked[v]);
-    return true;
-  }
-  return false;
+// Turn view v on or off: an event on the input route, so that the recording keeps it and a
+// playback shows the view at the same moment.
+void toggleView(int v) {
+  host.viewsAsked[v] = !host.viewsAsked[v];
+  queueViewToggle(View(v), host.viewsAsked[v]);
 }
 
 // The keys of the charges: F4 switches "Move charges", Ctrl+Z undoes, Ctrl+Y and
@@ -576,22 +576,22 @@ bool savePicture(const std::string& path, const Frame& frame, std::string& error
 
 // Carry out a key that the window keeps for itself; false for the program's keys.
 // PrintScreen and F12 save a picture (desktops often take PrintScreen for themselves),
-// Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, F5, F6 and F7 the
-// arrows, the map and the zero points, F9 switches the keyboard's pointer on and off.
+// Shift+F12 the same as SVG, Alt+Enter and F11 toggle full screen, the views' keys show
+// or take away their views, F9 switches the keyboard's pointer on and off.
 bool handleWindowKey(const SDL_KeyboardEvent& key) {
   if (handleStripKey(key)) return true;
   const SDL_Scancode code = key.keysym.scancode;
   const bool altEnter = (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER) && (key.keysym.mod & KMOD_ALT);
   const bool picture = code == SDL_SCANCODE_PRINTSCREEN || code == SDL_SCANCODE_F12;
-  const bool view = std::find(std::begin(viewKeys), std::end(viewKeys), code) != std::end(viewKeys);
+  const int view = viewOfKey(code);
   if (handleHandKey(key)) return true;
-  if (!altEnter && !picture && !view && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9) return false;
+  if (!altEnter && !picture && view < 0 && code != SDL_SCANCODE_F11 && code != SDL_SCANCODE_F9) return false;
   if (key.repeat) return true;
   if (code == SDL_SCANCODE_F9) {
     host.pointerKeys = !host.pointerKeys;
     showInTitle(host.pointerKeys ? "pointer keys on: arrows move, Enter clicks (F9 switches off)" : "pointer keys off");
-  } else if (view) {
-    toggleViewOfKey(code);
+  } else if (view >= 0) {
+    toggleView(view);
   } else if (picture) {
     saveScreenshot(code == SDL_SCANCODE_F12 && (key.keysym.mod & KMOD_SHIFT) ? "svg" : "png");
   } else {

@@ -6,8 +6,6 @@ namespace efield {
 
 namespace {
 
-constexpr const char* viewNames[viewCount] = {"arrows", "map", "zeros", "lines"};
-
 // The views shown and who draws them.
 struct Views {
   bool shown[viewCount] = {};   // by View
@@ -27,12 +25,17 @@ bool anyViewShown() {
   return false;
 }
 
-const char* nameOfView(View view) { return viewNames[int(view)]; }
+std::string joinViewNames(std::string_view between, std::string_view beforeLast) {
+  std::string names;
+  for (int v = 0; v < viewCount; ++v)
+    names += std::string(v == 0 ? "" : v + 1 == viewCount ? beforeLast : between) + std::string(viewRows[v].name);
+  return names;
+}
 
 bool parseViewName(std::string_view name, View& view) {
-  for (int v = 0; v < viewCount; ++v)
-    if (name == viewNames[v]) {
-      view = View(v);
+  for (const ViewRow& row : viewRows)
+    if (name == row.name) {
+      view = row.view;
       return true;
     }
   return false;

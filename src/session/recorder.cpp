@@ -125,7 +125,7 @@ bool eventLine(const InputEvent& event, std::string& line) {
       line = "release" + positionWords(event);
       return true;
     case InputKind::view:
-      line = std::string("view ") + nameOfView(event.view) + (event.shown ? " on" : " off");
+      line = "view " + std::string(nameOfView(event.view)) + (event.shown ? " on" : " off");
       return true;
     case InputKind::moving:
       line = event.shown ? "moving on" : "moving off";

@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keymap.h"
 #include "platform/screen.h"
+#include "platform/views.h"
 #include "session/outputfile.h"
 
 namespace efield {
@@ -191,8 +192,8 @@ bool parseTypeLine(ParseState& state, const CommandLine& line, Script& script) {
 
 // Whether the command in words takes exactly count arguments; a message if not.
 bool takesArguments(ParseState& state, const std::vector<std::string_view>& words, size_t count,
-                    const char* what) {
-  if (words.size() < count + 1) return fail(state, std::string(words[0]) + " needs " + what);
+                    std::string_view what) {
+  if (words.size() < count + 1) return fail(state, std::string(words[0]) + " needs " + std::string(what));
   if (words.size() > count + 1) return fail(state, "extra argument \"" + escapeForMessage(words[count + 1]) + "\"");
   return true;
 }
@@ -238,10 +239,10 @@ bool parseButtonLine(ParseState& state, const CommandLine& line, Script& script)
 bool parseViewLine(ParseState& state, const CommandLine& line, Script& script) {
   const std::vector<std::string_view>& words = line.words;
   ScriptLine event;
-  if (!takesArguments(state, words, 2, "a view (arrows, map, zeros, lines) and on or off")) return false;
+  if (!takesArguments(state, words, 2, "a view (" + joinViewNames(", ", ", ") + ") and on or off")) return false;
   event.input.kind = InputKind::view;
   if (!parseViewName(words[1], event.input.view))
-    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (arrows, map, zeros or lines)");
+    return fail(state, "unknown view \"" + escapeForMessage(words[1]) + "\" (" + joinViewNames(", ", " or ") + ")");
   if (words[2] != "on" && words[2] != "off") return fail(state, "a view is on or off, not \"" + escapeForMessage(words[2]) + "\"");
   event.input.shown = words[2] == "on";
   return addEvent(state, script, event);
@@ -360,7 +361,8 @@ constexpr HelpEntry buttonHelp[] = {
 constexpr HelpEntry waitHelp[] = {{"wait N", "deliver the next event at the N-th input poll after the one before"}};
 constexpr HelpEntry snapHelp[] = {
     {"snap FILE", "write the screen to FILE (PNG, or SVG for a name ending in .svg), relative to the script's folder"}};
-constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V (arrows, map, zeros, lines) or take it away"}};
+// {views} stands for the names of the views.
+constexpr HelpEntry viewHelp[] = {{"view V on|off", "show view V ({views}) or take it away"}};
 constexpr HelpEntry movingHelp[] = {{"moving on|off", "the \"Move charges\" switch: a charge follows a drag, a click opens its value"}};
 constexpr HelpEntry moveHelp[] = {{"move X Y X2 Y2 [grid]",
                                    "put the charge at X Y down at X2 Y2 (onto the grid: nearest crossing); out of the work area removes it"}};
@@ -628,11 +630,14 @@ std::string describeScriptCommands(ScriptSection section) {
   for (const ScriptCommand& command : scriptCommands) {
     if (command.section != section) continue;
     for (HelpEntry entry : command.help) {
-      std::string usage(entry.usage);
-      constexpr std::string_view languagesMark = "{languages}";
+      std::string usage(entry.usage), text(entry.text);
+      constexpr std::string_view languagesMark = "{languages}", viewsMark = "{views}";
       if (const size_t at = usage.find(languagesMark); at != std::string::npos)
         usage.replace(at, languagesMark.size(), joinLanguageNames("|", "|"));
+      if (const size_t at = text.find(viewsMark); at != std::string::npos)
+        text.replace(at, viewsMark.size(), joinViewNames(", ", ", "));
       entry.usage = usage;
+      entry.text = text;
       described += formatHelpEntry(entry, command.helpColumn);
     }
   }

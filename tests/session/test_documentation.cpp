@@ -1,8 +1,8 @@
-// The pages that describe the script commands and the languages by hand, README.md and the
-// manual page, against the tables they describe (the script commands of session/script,
-// the languages of model/languages.h): a command or a language added to its table and not
-// to the pages, or left in the pages when it goes, fails here. efield --help is written
-// from the tables themselves.
+// The pages that describe the script commands, the languages and the views by hand,
+// README.md and the manual page, against the tables they describe (the script commands of
+// session/script, the languages of model/languages.h, the views of platform/views.h): a
+// command, a language or a view added to its table and not to the pages, or left in the
+// pages when it goes, fails here. efield --help is written from the tables themselves.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/languages.h"
+#include "platform/views.h"
 #include "session/script.h"
 
 namespace efield {
@@ -107,6 +108,49 @@ TEST(Documentation, ThePagesNameEveryLanguage) {
     if (c != '"' && c != ' ' && c != '\\') page += c;
   EXPECT_NE(page.find(".BR--lang" + names + "\n"), std::string::npos) << names;
   EXPECT_NE(page.find(".BRtask[" + names + "]"), std::string::npos) << names;
+}
+
+// Each view with its window key as the rows of README.md's table of views show them:
+// "arrows (F5)" of the row "| `arrows` (F5) | ... |".
+std::set<std::string> readmeViews(const std::string& readme) {
+  std::set<std::string> views;
+  const std::vector<std::string> lines = linesOf(readme);
+  size_t i = 0;
+  while (i < lines.size() && lines[i] != "| view | what it shows |") ++i;
+  for (i += 2; i < lines.size() && lines[i].rfind("| `", 0) == 0; ++i) {
+    const std::string cell = lines[i].substr(2, lines[i].find(" | ", 2) - 2);
+    std::string view;
+    for (char c : cell)
+      if (c != '`') view += c;
+    views.insert(view);
+  }
+  return views;
+}
+
+// The words in bold (.B) of the manual page's entry of --view, up to the next entry.
+std::set<std::string> manualPageViews(const std::string& page) {
+  std::set<std::string> names;
+  bool inEntry = false;
+  for (const std::string& line : linesOf(page)) {
+    if (line.rfind(".BI \\-\\-view", 0) == 0) {
+      inEntry = true;
+    } else if (inEntry && (line == ".TP" || line.rfind(".SH", 0) == 0)) {
+      break;
+    } else if (inEntry && line.rfind(".B ", 0) == 0) {
+      names.insert(line.substr(3));
+    }
+  }
+  return names;
+}
+
+TEST(Documentation, ThePagesNameEveryViewWithItsKey) {
+  std::set<std::string> withKeys, names;
+  for (const ViewRow& row : viewRows) {
+    withKeys.insert(std::string(row.name) + " (" + std::string(row.windowKey) + ")");
+    names.insert(std::string(row.name));
+  }
+  EXPECT_EQ(readmeViews(readSourceFile("README.md")), withKeys);
+  EXPECT_EQ(manualPageViews(readSourceFile("packaging/efield.1")), names);
 }
 
 }  // namespace

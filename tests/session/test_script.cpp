@@ -43,7 +43,7 @@ std::string describe(const ScriptLine& line) {
         n += std::snprintf(text + n, sizeof text - n, " %d,%d %s", event.x, event.y, buttons[event.button]);
         break;
       case InputKind::view:
-        n += std::snprintf(text + n, sizeof text - n, " %s %s", nameOfView(event.view), event.shown ? "on" : "off");
+        n += std::snprintf(text + n, sizeof text - n, " %s %s", std::string(nameOfView(event.view)).c_str(), event.shown ? "on" : "off");
         break;
       case InputKind::moving:
         n += std::snprintf(text + n, sizeof text - n, " %s", event.shown ? "on" : "off");
