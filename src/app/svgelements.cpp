@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "platform/graphics.h"
+#include "platform/display.h"
 
 namespace efield {
 
 // The colour of palette index c as SVG writes it.
 std::string colorOf(int c) {
   char text[8];
-  std::snprintf(text, sizeof text, "#%06X", paletteRgb[c & 15]);
+  std::snprintf(text, sizeof text, "#%06X", frameRgb[size_t(c & 0xFF)]);
   return text;
 }
 

@@ -164,19 +164,39 @@ std::string gridElements() {
   return out;
 }
 
-// The markers as discs (the centre pixel in the colour the frame shows there) and their values.
-std::string markerElements(const Frame& frame, const std::vector<std::string>& values) {
+// The markers as discs (the centre pixel in the colour the frame shows there) and their
+// values; over the map, each in a rim that sets it off.
+std::string markerElements(const Frame& frame, const std::vector<std::string>& values, bool rimmed) {
   std::string out;
   const int radius = program.settings.chargeRadius;
   for (int k = 1; k <= program.charges.chargeCount; ++k) {
     const Charge& charge = program.charges.slots[k];
     const int color = markerColor(charge.q);
+    const std::string rim = rimmed ? "\" stroke=\"" + colorOf(rimColorOf(uint8_t(color))) + "\" stroke-width=\"2" : "";
     out += "<circle cx=\"" + numberOf(charge.x + 0.5) + "\" cy=\"" + numberOf(charge.y + 0.5) + "\" r=\"" +
-           numberOf(radius + 0.5) + "\" fill=\"" + colorOf(color) + "\"/>\n";
+           numberOf(radius + 0.5) + "\" fill=\"" + colorOf(color) + rim + "\"/>\n";
     if (charge.x >= 0 && charge.x < screenWidth && charge.y >= 0 && charge.y < screenHeight)
       out += areaElement(charge.x, charge.y, 1, 1, frame.pixels[charge.y][charge.x]);
-    if (program.settings.hideChargeValue != chargeValuesHidden)
-      out += textElement(charge.x + chargeValueOffset, charge.y + chargeValueOffset, values[k], color);
+    if (program.settings.hideChargeValue == chargeValuesHidden) continue;
+    if (rimmed) out += "<g stroke=\"" + colorOf(rimColorOf(uint8_t(color))) + "\" stroke-width=\"2\" paint-order=\"stroke\">\n";
+    out += textElement(charge.x + chargeValueOffset, charge.y + chargeValueOffset, values[k], color);
+    if (rimmed) out += "</g>\n";
+  }
+  return out;
+}
+
+// The map's legend: its box, the bar of the shades, the ticks and texts of its marks, φ.
+std::string legendElements(const MapLegend& legend) {
+  if (legend.marks.empty()) return "";
+  const Rect& box = legend.box;
+  std::string out = outlineElement(box, 15, 0);
+  const int barLeft = box.x1 + mapLegendBarLeft, barTop = box.y1 + mapLegendBarTop;
+  for (int offset = 0; offset < mapLegendBar; ++offset)
+    out += areaElement(barLeft + offset, barTop, 1, mapLegendBarHeight, legendShadeAt(offset));
+  out += textElement(box.x1 + mapLegendPhiLeft, box.y1 + mapLegendPhiTop, "φ", 15);
+  for (const LegendMark& mark : legend.marks) {
+    out += areaElement(barLeft + mark.offset, barTop + mapLegendBarHeight, 1, mapLegendTickHeight, 15);
+    out += textElement(box.x1 + mark.textLeft, box.y1 + mapLegendTextTop, mark.text, 15);
   }
   return out;
 }
@@ -195,13 +215,19 @@ std::string graphicsElements(const Frame& frame) {
   const auto drawn = [&](int x, int y) {
     const int color = surface.pixels[y][x];
     const uint8_t shade = map && y >= workAreaTop ? layers->map[size_t(y) * screenWidth + x] : noMapColor;
-    return color == background && shade != noMapColor ? shade : color;
+    return mapShowsOver(color, shade, program.settings) ? int(shade) : color;
   };
   std::string out = areaElement(0, 0, screenWidth, screenHeight, background);
   // The views under everything in the work area: they show where nothing the program drew is over them.
   if (layers) out += viewsAsSvg(*layers, true);
   out += menuElements(bare) + gridElements();
-  out += markerElements(frame, values);
+  // The map's zero line where it lies over the grid, as the frames show it.
+  if (map)
+    out += areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
+      const uint8_t shade = layers->map[size_t(y) * screenWidth + x];
+      return surface.pixels[y][x] != background && mapShowsOver(surface.pixels[y][x], shade, program.settings) ? int(shade) : -1;
+    });
+  out += markerElements(frame, values, map);
   // The rest: what the program drew beyond the bare screen, over the menu strip as areas,
   // in the work area as the tracers' polylines.
   out += areasOf(0, workAreaTop - 1, screenWidth, [&](int x, int y) {
@@ -211,8 +237,16 @@ std::string graphicsElements(const Frame& frame) {
   for (int y = workAreaTop; y < screenHeight; ++y)
     for (int x = 0; x < screenWidth; ++x)
       if (surface.pixels[y][x] != bare[size_t(y) * screenWidth + x]) marked[size_t(y) * screenWidth + x] = drawn(x, y);
+  if (map) {
+    // Over the map, each line in a rim three pixels wide that sets it off.
+    std::vector<int> rims(marked.size(), -1);
+    for (size_t i = 0; i < marked.size(); ++i)
+      if (marked[i] >= 0) rims[i] = rimColorOf(uint8_t(marked[i]));
+    out += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\" stroke-width=\"3\">\n" + chainsOf(rims, workAreaTop) + "</g>\n";
+  }
   out += "<g fill=\"none\" stroke-linecap=\"square\" stroke-linejoin=\"round\">\n" + chainsOf(marked, workAreaTop) + "</g>\n";
   if (layers) out += viewsAsSvg(*layers, false);
+  if (map) out += legendElements(layers->legend);
   return out;
 }
 

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -13,6 +16,7 @@
 #include "fieldlines/run.h"
 #include "model/layout.h"
 #include "model/state.h"
+#include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "platform/hand.h"
 #include "platform/views.h"
@@ -22,14 +26,19 @@ namespace efield {
 
 namespace {
 
-// The arrows' strengths: from the weakest shown long, in the units typed, over decades.
-constexpr double weakestArrowField = 0.001;
-constexpr double arrowDecades = 3;
 constexpr double longestArrow = 36;      // px, at most; less in a finer grid
 constexpr double arrowHead = 5;          // px, the length of each stroke of the head
 constexpr int arrowClearance = 4;        // px beyond a marker within which no arrow starts
+constexpr double arrowGap = 3;           // px beyond a marker that an arrow's shaft and head keep clear of
+constexpr double shortestArrow = 6;      // px: an arrow that would have to be shorter to keep clear is left out
 constexpr int zeroMarkerRadius = 5;      // px, the diamond of a zero point
 constexpr int zeroReach = 4;             // px: the probe tells of a zero point this close
+constexpr int scaleClearance = 10;       // px: the map's scale is taken from the pixels at least this far from every charge
+constexpr int legendWidth = 264, legendHeight = 28;  // px, the map legend's box
+constexpr int legendMargin = 4;          // px between the legend and the work area's edges
+
+// The 8 × 8 glyph of φ, which the screen's font lacks, for the legend.
+constexpr uint8_t phiGlyph[8] = {0x10, 0x7C, 0xD6, 0x92, 0xD6, 0x7C, 0x10, 0x00};
 
 // The key of the views worked out: what they depend on.
 struct ViewKey {
@@ -70,10 +79,15 @@ void addLinePixels(std::vector<ViewPixel>& pixels, double x1, double y1, double 
   }
 }
 
-// The length of an arrow for a field of strength (typed units): longer by the decade.
-double arrowLength(double strength, double longest) {
-  const double decades = std::clamp(std::log10(strength / weakestArrowField) / arrowDecades, 0.0, 1.0);
-  return longest * (0.25 + 0.75 * decades);
+// The length of an arrow for a field of strength between the weakest and the strongest of
+// the screen's arrows: from a quarter of the longest for the weakest to the longest for the
+// strongest, by the logarithm, as the field runs over decades. Measured against the screen's
+// own range, a dipole's strong middle and weak far side differ at a glance whatever the
+// charges' sizes.
+double arrowLength(double strength, double weakest, double strongest, double longest) {
+  const double range = std::log(strongest / weakest);
+  const double share = range > 0 ? std::clamp(std::log(strength / weakest) / range, 0.0, 1.0) : 1.0;
+  return longest * (0.25 + 0.75 * share);
 }
 
 // Whether a marker lies within reach of the point (x, y).
@@ -83,18 +97,143 @@ bool nearMarker(const ChargeTable& charges, int radius, double x, double y) {
   return false;
 }
 
-// The arrows into frame, in the colour that shows over its background.
-void drawArrows(Frame& frame, const ViewLayers& layers, uint8_t background) {
-  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map)));
-  for (const ViewPixel& pixel : layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
+// The half-length, at most half, of an arrow centred at (x, y) along (ux, uy) whose shaft
+// keeps clear of every marker: it stops short of the first one that it would run into
+// on either side, as the field on the marker's far side points the other way.
+double halfClearOfMarkers(const ChargeTable& charges, int radius, double x, double y, double ux, double uy, double half) {
+  const double clear = radius + arrowGap;
+  for (int i = 1; i <= charges.chargeCount; ++i) {
+    const double mx = charges.slots[i].x - x, my = charges.slots[i].y - y;
+    const double along = std::fabs(mx * ux + my * uy), across = std::fabs(mx * uy - my * ux);
+    if (across >= clear) continue;
+    half = std::min(half, along - std::sqrt(clear * clear - across * across));
+  }
+  return half;
 }
 
-// The map into frame, where it has the background colour.
-void drawMap(Frame& frame, const ViewLayers& layers, uint8_t background) {
+// A potential to two significant digits without an exponent ("-480", "4.8", "0.048").
+std::string legendTextOf(double value) {
+  if (value == 0) return "0";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1e", value);
+  const double rounded = std::strtod(text, nullptr);
+  const int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  std::snprintf(text, sizeof text, "%.*f", std::max(0, 1 - exponent), rounded);
+  return text;
+}
+
+// Where the legend's bar shows a shade (as offsetOfShade gives it for shadeOf).
+int offsetOfShade(uint8_t shade) {
+  return shade < neutralShade ? shade - firstShade : shade == neutralShade ? shadeCount / 2 : shade - firstShade + 1;
+}
+
+// The map's legend: in the corner of the work area farthest from the charges (the bottom
+// right first), marked at 0, at the largest potential on either side and at a hundredth of it.
+MapLegend legendOf(const ChargeTable& charges, double largest) {
+  MapLegend legend;
+  const int left = legendMargin, right = screenWidth - legendMargin - legendWidth;
+  const int top = workAreaTop + legendMargin, bottom = screenHeight - legendMargin - legendHeight;
+  double farthest = -1;
+  for (const auto& [x, y] : {std::pair{right, bottom}, std::pair{left, bottom}, std::pair{right, top}, std::pair{left, top}}) {
+    double nearest = INFINITY;
+    for (int i = 1; i <= charges.chargeCount; ++i) {
+      const double cx = charges.slots[i].x, cy = charges.slots[i].y;
+      const double dx = std::max({x - cx, 0.0, cx - (x + legendWidth)}), dy = std::max({y - cy, 0.0, cy - (y + legendHeight)});
+      nearest = std::min(nearest, std::hypot(dx, dy));
+    }
+    if (nearest > farthest) {
+      farthest = nearest;
+      legend.box = Rect{x, y, x + legendWidth - 1, y + legendHeight - 1};
+    }
+  }
+  std::vector<double> values{0};
+  if (largest > 0)
+    for (const double v : {largest, largest / 100}) {
+      const double shown = std::strtod(legendTextOf(v).c_str(), nullptr);
+      values.insert(values.begin(), -shown);
+      values.push_back(shown);
+    }
+  std::sort(values.begin(), values.end());
+  // Each text under its place on the bar, within the box.
+  for (const double v : values) {
+    const std::string text = legendTextOf(v);
+    const int offset = offsetOfShade(shadeOf(v, largest)), width = 8 * int(text.size());
+    legend.marks.push_back(LegendMark{v, text, offset, std::clamp(mapLegendBarLeft + offset - width / 2, 2, legendWidth - 2 - width)});
+  }
+  return legend;
+}
+
+// The map into frame where it shows: each pixel beside a line, marker or text of the
+// program (anything but its background and grid) in a rim that sets that off, the others
+// in their shades. A rim pixel beside drawings of a light and a dark colour, where a line
+// meets a marker, is the one of black and white that sets off the one it sets off least
+// the better.
+void drawMap(Frame& frame, const ViewLayers& layers, uint8_t) {
+  const Settings& settings = program.settings;
+  static Frame under;
+  under = frame;
+  static double contrasts[16][2];  // of each of the screen's colours against black and white
+  for (int c = 0; c < 16; ++c) contrasts[c][0] = contrastOf(uint8_t(c), 0), contrasts[c][1] = contrastOf(uint8_t(c), 15);
+  const auto drawing = [&](int x, int y) {
+    const int c = x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight ? under.pixels[y][x] : settings.backgroundColor;
+    return c != settings.backgroundColor && c != settings.gridColor;
+  };
   for (int y = workAreaTop; y < screenHeight; ++y)
-    for (int x = 0; x < screenWidth; ++x)
-      if (frame.pixels[y][x] == background && layers.map[size_t(y) * screenWidth + x] != noMapColor)
-        frame.pixels[y][x] = layers.map[size_t(y) * screenWidth + x];
+    for (int x = 0; x < screenWidth; ++x) {
+      const uint8_t shade = layers.map[size_t(y) * screenWidth + x];
+      if (!mapShowsOver(under.pixels[y][x], shade, settings)) continue;
+      frame.pixels[y][x] = shade;
+      double black = INFINITY, white = INFINITY;  // the least contrast of a black and of a white rim here
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (drawing(x + dx, y + dy)) {
+            const uint8_t c = under.pixels[y + dy][x + dx] & 15;
+            black = std::min(black, contrasts[c][0]);
+            white = std::min(white, contrasts[c][1]);
+          }
+      if (black < INFINITY) frame.pixels[y][x] = black >= white ? 0 : 15;
+    }
+}
+
+// The map's legend into frame: a black box with a white frame, the bar of the shades, and
+// under it the values marked, each at its place; φ before the bar.
+void drawMapLegend(Frame& frame, const MapLegend& legend) {
+  const Rect& box = legend.box;
+  if (legend.marks.empty()) return;
+  for (int y = box.y1; y <= box.y2; ++y)
+    for (int x = box.x1; x <= box.x2; ++x)
+      frame.pixels[y][x] = uint8_t(y == box.y1 || y == box.y2 || x == box.x1 || x == box.x2 ? 15 : 0);
+  const auto drawGlyph = [&](int left, int top, const uint8_t (&rows)[8]) {
+    for (int row = 0; row < 8; ++row)
+      for (int bit = 0; bit < 8; ++bit)
+        if (rows[row] & (0x80 >> bit)) frame.pixels[top + row][left + bit] = 15;
+  };
+  const int barTop = box.y1 + mapLegendBarTop, barLeft = box.x1 + mapLegendBarLeft;
+  for (int offset = 0; offset < mapLegendBar; ++offset)
+    for (int y = barTop; y < barTop + mapLegendBarHeight; ++y) frame.pixels[y][barLeft + offset] = legendShadeAt(offset);
+  drawGlyph(box.x1 + mapLegendPhiLeft, box.y1 + mapLegendPhiTop, phiGlyph);
+  for (const LegendMark& mark : legend.marks) {
+    for (int y = barTop + mapLegendBarHeight; y < barTop + mapLegendBarHeight + mapLegendTickHeight; ++y)
+      frame.pixels[y][barLeft + mark.offset] = 15;
+    int left = box.x1 + mark.textLeft;
+    for (const char c : mark.text) {
+      drawGlyph(left, box.y1 + mapLegendTextTop, font8x8[uint8_t(c)]);
+      left += 8;
+    }
+  }
+}
+
+// The arrows into frame, in the colour that shows over its background, each in a rim of
+// the other of black and white, so that it stands out on every colour.
+void drawArrows(Frame& frame, const ViewLayers& layers, uint8_t background) {
+  const uint8_t color = uint8_t(arrowColor(background, viewShown(View::map))), rim = uint8_t(15 - color);
+  for (const ViewPixel& pixel : layers.arrowPixels)
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int x = pixel.x + dx, y = pixel.y + dy;
+        if (x >= 0 && x < screenWidth && y >= workAreaTop && y < screenHeight) frame.pixels[y][x] = rim;
+      }
+  for (const ViewPixel& pixel : layers.arrowPixels) frame.pixels[pixel.y][pixel.x] = color;
 }
 
 // The zero points' markers into frame.
@@ -102,23 +241,28 @@ void drawZeros(Frame& frame, const ViewLayers& layers, uint8_t) {
   for (const ViewPixel& pixel : layers.zeroPixels) frame.pixels[pixel.y][pixel.x] = pixel.color;
 }
 
-// The arrows as SVG lines, each with its head.
+// The arrows as SVG lines, each with its head, over their rims, three pixels wide in the
+// other of black and white.
 std::string arrowsAsSvg(const ViewLayers& layers, int background) {
   const int color = arrowColor(background, viewShown(View::map));
-  std::string out = "<g stroke-linecap=\"round\">\n";
-  for (const FieldArrow& arrow : layers.arrows) {
-    out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, color);
-    const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
-    const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
-    const double head = std::min(arrowHead, length / 2);
-    for (const double side : {-1.0, 1.0})
-      out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
-                         arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, color);
+  std::string out;
+  for (const int stroke : {15 - color, color}) {
+    out += "<g stroke-linecap=\"round\"" + std::string(stroke == color ? "" : " stroke-width=\"3\"") + ">\n";
+    for (const FieldArrow& arrow : layers.arrows) {
+      out += lineElement(arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, stroke);
+      const double length = std::hypot(arrow.tipX - arrow.tailX, arrow.tipY - arrow.tailY);
+      const double ux = (arrow.tipX - arrow.tailX) / length, uy = (arrow.tipY - arrow.tailY) / length;
+      const double head = std::min(arrowHead, length / 2);
+      for (const double side : {-1.0, 1.0})
+        out += lineElement(arrow.tipX, arrow.tipY, arrow.tipX + (-ux * 0.866 - side * uy * 0.5) * head,
+                           arrow.tipY + (-uy * 0.866 + side * ux * 0.5) * head, stroke);
+    }
+    out += "</g>\n";
   }
-  return out + "</g>\n";
+  return out;
 }
 
-// The map as SVG areas of its bands.
+// The map as SVG areas of its shades.
 std::string mapAsSvg(const ViewLayers& layers, int) {
   return areasOf(workAreaTop, screenHeight - 1, screenWidth, [&](int x, int y) {
     const uint8_t color = layers.map[size_t(y) * screenWidth + x];
@@ -246,18 +390,46 @@ void drawWorkAreaInHand(Frame& frame) {
 
 }  // namespace
 
-const PotentialBand potentialBands[6] = {{-10, 3}, {-2, 9}, {0, 1}, {2, 4}, {10, 12}, {INFINITY, 14}};
+uint8_t legendShadeAt(int offset) {
+  const int half = shadeCount / 2;
+  return uint8_t(offset < half ? firstShade + offset : offset <= half + 1 ? neutralShade : firstShade + offset - 1);
+}
 
-uint8_t bandColorOf(double typedPotential) {
-  for (const PotentialBand& band : potentialBands)
-    if (typedPotential < band.upTo) return band.color;
-  return potentialBands[5].color;
+double contrastOf(uint8_t a, uint8_t b) {
+  const auto luminance = [](uint32_t rgb) {
+    double sum = 0;
+    for (const auto& [shift, weight] : {std::pair{16, 0.2126}, std::pair{8, 0.7152}, std::pair{0, 0.0722}}) {
+      const double v = (rgb >> shift & 0xFF) / 255.0;
+      sum += weight * (v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(frameRgb[a]), lb = luminance(frameRgb[b]);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+uint8_t rimColorOf(uint8_t c) { return contrastOf(c, 0) >= contrastOf(c, 15) ? 0 : 15; }
+
+uint8_t shadeOf(double typedPotential, double largest) {
+  if (typedPotential == 0 || !(largest > 0)) return neutralShade;
+  const double floor = largest * std::pow(10, -mapDecades);
+  const double share = std::min(1.0, std::log1p(std::fabs(typedPotential) / floor) / std::log1p(largest / floor));
+  const int step = std::max(1, int(std::lround(share * (shadeCount / 2))));
+  return uint8_t(typedPotential < 0 ? neutralShade - step : neutralShade + step);
+}
+
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings) {
+  // The zero line lies over the grid as well: a dipole's on a grid line would be hidden.
+  return shade != noMapColor &&
+         (under == settings.backgroundColor || (under == settings.gridColor && shade == zeroPotentialColor));
 }
 
 int arrowColor(int backgroundColor, bool mapShown) { return mapShown || backgroundColor == 0 || backgroundColor == 1 ? 15 : 0; }
 
 void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialKernel* kernel) {
-  // Without a charge there is no potential to show, not a work area all of one band.
+  layers.mapLargest = 0;
+  layers.legend = MapLegend{};
+  // Without a charge there is no potential to show, not a work area all of one shade.
   bool charged = false;
   for (int i = 1; i <= charges.chargeCount; ++i) charged = charged || charges.slots[i].q != 0;
   if (!charged) {
@@ -265,22 +437,36 @@ void computeMap(ViewLayers& layers, const ChargeTable& charges, const PotentialK
     return;
   }
   const PotentialField field(charges, kernel);
+  static std::vector<double> potentials;  // typed, row by row from the work area's top
+  potentials.resize(size_t(screenHeight - workAreaTop) * screenWidth);
   int x[screenWidth], y[screenWidth];
-  double phi[2][screenWidth];
   for (int column = 0; column < screenWidth; ++column) x[column] = column;
-  for (int row = screenHeight - 1; row >= workAreaTop; --row) {
+  for (int row = workAreaTop; row < screenHeight; ++row) {
     std::fill(std::begin(y), std::end(y), row);
-    double* here = phi[row % 2];
-    const double* below = phi[(row + 1) % 2];
+    double* here = &potentials[size_t(row - workAreaTop) * screenWidth];
     field.potentialsAt(x, y, screenWidth, tracerEpsilon, here);
-    uint8_t* colors = &layers.map[size_t(row) * screenWidth];
     for (int column = 0; column < screenWidth; ++column) {
-      // The zero line: the potential changes its sign towards the right or the next row.
-      const bool right = column + 1 < screenWidth && (here[column] < 0) != (here[column + 1] < 0);
-      const bool down = row + 1 < screenHeight && (here[column] < 0) != (below[column] < 0);
-      colors[column] = right || down ? zeroPotentialColor : bandColorOf(here[column] * typedPerPotential);
+      here[column] *= typedPerPotential;
+      bool clear = true;
+      for (int i = 1; i <= charges.chargeCount && clear; ++i) {
+        const double dx = charges.slots[i].x - column, dy = charges.slots[i].y - row;
+        clear = dx * dx + dy * dy >= scaleClearance * scaleClearance;
+      }
+      if (clear && std::isfinite(here[column])) layers.mapLargest = std::max(layers.mapLargest, std::fabs(here[column]));
     }
   }
+  const auto potentialAt = [&](int column, int row) { return potentials[size_t(row - workAreaTop) * screenWidth + column]; };
+  for (int row = workAreaTop; row < screenHeight; ++row) {
+    uint8_t* shades = &layers.map[size_t(row) * screenWidth];
+    for (int column = 0; column < screenWidth; ++column) {
+      // The zero line: the potential changes its sign towards the right or the next row.
+      const double here = potentialAt(column, row);
+      const bool right = column + 1 < screenWidth && (here < 0) != (potentialAt(column + 1, row) < 0);
+      const bool down = row + 1 < screenHeight && (here < 0) != (potentialAt(column, row + 1) < 0);
+      shades[column] = right || down ? zeroPotentialColor : shadeOf(here, layers.mapLargest);
+    }
+  }
+  layers.legend = legendOf(charges, layers.mapLargest);
 }
 
 void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Settings& settings, const PullKernel* kernel) {
@@ -297,12 +483,20 @@ void computeArrows(ViewLayers& layers, const ChargeTable& charges, const Setting
   std::vector<double> sumX(x.size()), sumY(x.size());
   pullsAt(charges, kernel, x.data(), y.data(), int(x.size()), sumX.data(), sumY.data());
   const double longest = std::min(longestArrow, 0.8 * step);
+  double weakest = INFINITY, strongest = 0;
   for (size_t i = 0; i < x.size(); ++i) {
     const double pull = std::hypot(sumX[i], sumY[i]);
-    if (pull == 0) continue;
+    if (pull == 0 || !std::isfinite(pull)) continue;
+    weakest = std::min(weakest, pull);
+    strongest = std::max(strongest, pull);
+  }
+  for (size_t i = 0; i < x.size(); ++i) {
+    const double pull = std::hypot(sumX[i], sumY[i]);
+    if (pull == 0 || !std::isfinite(pull)) continue;
     // The field points away from the pull of the charges.
     const double ux = -sumX[i] / pull, uy = -sumY[i] / pull, strength = pull * typedPerPotential;
-    const double half = arrowLength(strength, longest) / 2;
+    const double half = halfClearOfMarkers(charges, settings.chargeRadius, x[i], y[i], ux, uy, arrowLength(pull, weakest, strongest, longest) / 2);
+    if (half < shortestArrow / 2) continue;
     const FieldArrow arrow{x[i] - ux * half, y[i] - uy * half, x[i] + ux * half, y[i] + uy * half, strength};
     layers.arrows.push_back(arrow);
     addLinePixels(layers.arrowPixels, arrow.tailX, arrow.tailY, arrow.tipX, arrow.tipY, 0);
@@ -341,7 +535,7 @@ void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKern
   layers.zeroPixels.clear();
   for (const FieldZero& zero : layers.zeros) {
     const long cx = std::lround(zero.x), cy = std::lround(zero.y);
-    // A yellow diamond with a black rim, visible on every band of the map.
+    // A yellow diamond with a black rim, visible on every shade of the map.
     for (int dy = -zeroMarkerRadius; dy <= zeroMarkerRadius; ++dy)
       for (int dx = -zeroMarkerRadius; dx <= zeroMarkerRadius; ++dx) {
         const int distance = std::abs(dx) + std::abs(dy);
@@ -365,6 +559,8 @@ void drawViews(Frame& frame) {
   for (const Depth depth : {Depth::underPicture, Depth::overPicture, Depth::onTop})
     for (const ViewDrawing& row : viewDrawings)
       if (row.depth == depth && viewShown(row.view)) row.draw(frame, views.layers, background);
+  // The map's legend over everything.
+  if (viewShown(View::map)) drawMapLegend(frame, views.layers.legend);
 }
 
 std::string viewsAsSvg(const ViewLayers& layers, bool under) {

@@ -1,11 +1,14 @@
 #pragma once
 // The views of the field over the program's picture: arrows of the field on a grid, the
-// potential as a map of colour bands, and the points where the field vanishes. They are
-// worked out from the charges and the settings, kept until either changes, and added to
-// the frames the backends show and write (platform/views.h), never drawn into the surface:
+// potential as a map of colours on a scale taken from the charges, with its legend, and
+// the points where the field vanishes. They are worked out from the charges and the
+// settings, kept until either changes, and added to the frames the backends show and
+// write (platform/views.h), never drawn into the surface:
 // the program's screen, which its tracers read back, stays exactly as it draws it. The
 // map shows where the screen has its background colour, so it lies under the grid, the
-// markers and the lines; the arrows and the zero points lie over everything.
+// markers and the lines, but for its zero line, which lies over the grid too; the lines,
+// markers and values it lies beside get a rim of their own over it. The arrows, which keep
+// clear of the markers, the zero points and the map's legend lie over everything.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "fieldlines/tracing.h"
 #include "fieldlines/zeros.h"
 #include "model/charges.h"
+#include "model/layout.h"
 #include "model/settings.h"
 #include "platform/display.h"
 #include "platform/views.h"
@@ -28,18 +32,43 @@ namespace efield {
 // and fields are shown × 500, in the units of what is typed.
 constexpr double typedPerPotential = 1000.0 / 2;
 
-// The map's colour where no band is drawn: above the work area, and everywhere without a charge.
+// The map's colour where it shows nothing: above the work area, and everywhere without a charge.
 constexpr uint8_t noMapColor = 0xFF;
-// The colour of the zero line of the map, where the potential changes its sign.
-constexpr uint8_t zeroPotentialColor = 15;
+// The colour of the zero line of the map, where the potential changes its sign: black,
+// beside the neutral light grey of the potentials near 0.
+constexpr uint8_t zeroPotentialColor = 0;
+// How many decades of the potential the map spans: from the largest |φ| of the work area
+// (its top shade) down to a thousandth of it, below which the shades run on to 0 evenly.
+constexpr double mapDecades = 3;
 
-// A band of the potential on the map: the potentials, in the units typed, from below up to
-// upTo, drawn in color. The bands run from the most negative to the most positive.
-struct PotentialBand {
-  double upTo;
-  uint8_t color;
+// A value marked on the map's legend: the potential in the units typed, its text, where
+// it lies along the legend's bar (0 to mapLegendBar - 1 from the left) and where its text
+// starts (px from the box's left).
+struct LegendMark {
+  double potential;
+  std::string text;
+  int offset, textLeft;
 };
-extern const PotentialBand potentialBands[6];
+// The legend's bar has a shade a pixel, from the most negative to the most positive: each
+// side's shades, and two of the neutral one between. Under it the marks' ticks, then their
+// texts; φ before it. Positions in px from the box's top left corner.
+constexpr int mapLegendBar = 2 * (shadeCount / 2) + 2;
+constexpr int mapLegendBarLeft = 16, mapLegendBarTop = 4, mapLegendBarHeight = 10;
+constexpr int mapLegendTickHeight = 3, mapLegendTextTop = 18;
+constexpr int mapLegendPhiLeft = 4, mapLegendPhiTop = 5;
+// The legend of the map: its box in the work area, in the corner farthest from the
+// charges, and the values marked on it (none without a charge).
+struct MapLegend {
+  Rect box{};
+  std::vector<LegendMark> marks;
+};
+// The shade the legend's bar shows offset px from its left.
+uint8_t legendShadeAt(int offset);
+// The contrast of two colours of a frame by their relative luminance L: (L1 + 0.05) / (L2 + 0.05), the lighter's over the darker's.
+double contrastOf(uint8_t a, uint8_t b);
+// The colour of a rim that sets off a pixel of colour c on any shade: black round light
+// colours, white round dark ones, whichever differs from it the more.
+uint8_t rimColorOf(uint8_t c);
 
 // One arrow of the field: its tail and tip in pixels and the field's strength there in
 // the units typed.
@@ -56,7 +85,9 @@ struct ViewPixel {
 
 // The views worked out for one set of charges and settings.
 struct ViewLayers {
-  std::vector<uint8_t> map = std::vector<uint8_t>(size_t(screenWidth) * screenHeight, noMapColor);  // band colour of every pixel, row by row
+  std::vector<uint8_t> map = std::vector<uint8_t>(size_t(screenWidth) * screenHeight, noMapColor);  // shade of every pixel, row by row
+  double mapLargest = 0;              // the potential of the map's top shade, the largest |φ| typed away from the charges
+  MapLegend legend;                   // the map's legend
   std::vector<FieldArrow> arrows;     // the arrows, row by row
   std::vector<ViewPixel> arrowPixels; // their pixels (colour 0, shown in arrowColor)
   std::vector<FieldZero> zeros;       // the zero points of the field in the work area
@@ -78,8 +109,13 @@ void computeZeros(ViewLayers& layers, const ChargeTable& charges, const PullKern
 // Trace every field line of the charges, as a field-line run would, each until it ends or
 // strays boundPx beyond the screen, into the live lines' pixels, stepped as given.
 void computeLiveLines(ViewLayers& layers, const ChargeTable& charges, int32_t boundPx, Stepping stepping);
-// The band colour of a potential in the units typed.
-uint8_t bandColorOf(double typedPotential);
+// The map's shade of a potential in the units typed, on the scale whose top shade is at
+// largest (symmetric and logarithmic over mapDecades): the neutral shade for 0 exactly,
+// else one on the side of its sign.
+uint8_t shadeOf(double typedPotential, double largest);
+// Whether the map's colour shade shows over a screen pixel of colour under: over the
+// background, and its zero line over the grid as well.
+bool mapShowsOver(int under, uint8_t shade, const Settings& settings);
 // The colour the arrows are shown in over a background (white over the map or a dark background, else black).
 int arrowColor(int backgroundColor, bool mapShown);
 

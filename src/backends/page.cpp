@@ -182,9 +182,9 @@ PageBackend host;
 
 // Turn frame into RGBA bytes in host.rgba, row by row.
 void fillRgba(const Frame& frame) {
-  uint32_t colors[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t rgb = paletteRgb[i];
+  uint32_t colors[256];
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t rgb = frameRgb[size_t(i)];
     colors[i] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
   }
   uint32_t* out = host.rgba;

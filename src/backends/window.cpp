@@ -243,7 +243,7 @@ void updateStripTexture(WindowStrip& strip) {
   drawPanelStrip(strip.lines);
   for (int y = 0; y < strip.lines.height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * pitch);
-    for (int x = 0; x < screenWidth; ++x) row[x] = paletteRgb[strip.lines.pixels[y][x]];
+    for (int x = 0; x < screenWidth; ++x) row[x] = frameRgb[strip.lines.pixels[y][x]];
   }
   SDL_UnlockTexture(strip.texture);
 }
@@ -283,7 +283,7 @@ void widenRow(const uint8_t* source, uint32_t* out, int scale) {
                                        repeatColors<3>, repeatColors<4>, repeatColors<5>,
                                        repeatColors<6>, repeatColors<7>, repeatColors<8>};
   uint32_t colors[screenWidth];
-  for (int x = 0; x < screenWidth; ++x) colors[x] = paletteRgb[source[x]];
+  for (int x = 0; x < screenWidth; ++x) colors[x] = frameRgb[source[x]];
   repeats[scale <= 8 ? scale : 0](colors, out, scale);
 }
 

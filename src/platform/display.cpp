@@ -1,7 +1,10 @@
 // The monitor: turns the graphics surface or the text screen into a picture of palette indices.
 #include "platform/display.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "platform/fonts.h"
 #include "platform/graphics.h"
@@ -26,7 +29,33 @@ void renderCell(Frame& frame, int column, int row) {
   }
 }
 
+// The diverging scale's colours at its ends, its middle and between, evenly spaced; the
+// shades between two of them are mixed channel by channel.
+constexpr uint32_t shadeStops[] = {0x2166AC, 0x4393C3, 0x92C5DE, 0xD1E5F0, 0xF7F7F7, 0xFDDBC7, 0xF4A582, 0xD6604D, 0xB2182B};
+
+// The screen's colours, the shades, and a last colour that none of them has.
+std::array<uint32_t, 256> makeFrameRgb() {
+  std::array<uint32_t, 256> rgb{};
+  for (int i = 0; i < 16; ++i) rgb[i] = paletteRgb[i];
+  constexpr int spans = int(std::size(shadeStops)) - 1;
+  for (int k = 0; k < shadeCount; ++k) {
+    const double at = double(k) * spans / (shadeCount - 1);
+    const int stop = std::min(int(at), spans - 1);
+    const double share = at - stop;
+    uint32_t color = 0;
+    for (int shift : {16, 8, 0}) {
+      const double a = shadeStops[stop] >> shift & 0xFF, b = shadeStops[stop + 1] >> shift & 0xFF;
+      color |= uint32_t(std::lround(a + (b - a) * share)) << shift;
+    }
+    rgb[size_t(firstShade + k)] = color;
+  }
+  rgb[255] = 0x010203;
+  return rgb;
+}
+
 }  // namespace
+
+const std::array<uint32_t, 256> frameRgb = makeFrameRgb();
 
 void renderFrame(Frame& frame) {
   frame.width = screenWidth;

@@ -36,7 +36,7 @@ struct ViewRow {
 // Every view, in the order of the enum (the page's switches and its bits follow it).
 constexpr ViewRow viewRows[] = {
     {View::arrows, "arrows", "F5", "F5", "the field's direction and strength"},
-    {View::map, "map", "F6", "F6", "the potential in colour bands"},
+    {View::map, "map", "F6", "F6", "the potential in colour, with its legend"},
     {View::zeros, "zeros", "F7", "F7", "where the field vanishes"},
     {View::lines, "lines", "F3", "F3", "the field lines traced live"},
 };

@@ -2,11 +2,12 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-#include "platform/graphics.h"
+#include "platform/display.h"
 #include "session/outputfile.h"
 #include "session/script.h"
 
@@ -27,13 +28,22 @@ char pngMessage[200];  // libpng's last error text
 
 void ignorePngWarning(png_structp, png_const_charp) {}
 
-// The palette index of an RGB colour; -1 when it is none of the 16.
+// The index of an RGB colour in a frame (the screen's 16 first, as most pictures have no
+// other); -1 when it is none of them.
 int paletteIndexOf(const png_byte* rgb) {
   uint32_t color = uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2];
-  for (int i = 0; i < 16; ++i) {
-    if (paletteRgb[i] == color) return i;
+  for (int i = 0; i < 255; ++i) {
+    if (frameRgb[size_t(i)] == color) return i;
   }
   return -1;
+}
+
+// Whether frame has only the screen's 16 colours (no shade of a view).
+bool screenColorsOnly(const Frame& frame) {
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x)
+      if (frame.pixels[y][x] >= 16) return false;
+  return true;
 }
 
 // Whether a picture of this size fits a Frame.
@@ -41,9 +51,10 @@ bool frameSizeFits(long width, long height) {
   return width >= 1 && width <= screenWidth && height >= 1 && height <= screenHeight;
 }
 
-// Write frame as a 4-bit paletted image to an open file; false with pngMessage set.
+// Write frame as a paletted image to an open file, of 4 bits a pixel when it has the
+// screen's colours only, else of 8; false with pngMessage set.
 bool encodePng(std::FILE* file, const Frame& frame) {
-  png_byte row[320];
+  png_byte row[screenWidth];
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, recordPngError, ignorePngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -52,18 +63,25 @@ bool encodePng(std::FILE* file, const Frame& frame) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, frame.width, frame.height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+  const bool nibbles = screenColorsOnly(frame);
+  const int colors = nibbles ? 16 : 256;
+  png_set_IHDR(png, info, frame.width, frame.height, nibbles ? 4 : 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_color palette[16];
-  for (int i = 0; i < 16; ++i) {
-    palette[i] = png_color{png_byte(paletteRgb[i] >> 16), png_byte(paletteRgb[i] >> 8), png_byte(paletteRgb[i])};
+  png_color palette[256];
+  for (int i = 0; i < colors; ++i) {
+    const uint32_t rgb = frameRgb[size_t(i)];
+    palette[i] = png_color{png_byte(rgb >> 16), png_byte(rgb >> 8), png_byte(rgb)};
   }
-  png_set_PLTE(png, info, palette, 16);
+  png_set_PLTE(png, info, palette, colors);
   png_write_info(png, info);
   for (int y = 0; y < frame.height; ++y) {
-    for (int x = 0; x < frame.width; x += 2) {
-      int right = x + 1 < frame.width ? frame.pixels[y][x + 1] & 0x0F : 0;
-      row[x / 2] = png_byte((frame.pixels[y][x] & 0x0F) << 4 | right);
+    if (nibbles) {
+      for (int x = 0; x < frame.width; x += 2) {
+        int right = x + 1 < frame.width ? frame.pixels[y][x + 1] & 0x0F : 0;
+        row[x / 2] = png_byte((frame.pixels[y][x] & 0x0F) << 4 | right);
+      }
+    } else {
+      std::copy(frame.pixels[y], frame.pixels[y] + frame.width, row);
     }
     png_write_row(png, row);
   }

@@ -8,7 +8,7 @@ set -u
 efield=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for tool in rsvg-convert compare; do
+for tool in rsvg-convert compare convert; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
 fail() { echo "FAIL: $*"; exit 1; }
@@ -48,10 +48,19 @@ grep -q 'fill="#FF55FF">3</text>' lines.svg || fail "the value 3 is not text in 
 grep -q 'stroke="#55FFFF"' lines.svg || fail "no polyline in the field lines' colour"
 ! grep -q '<polygon' lines.svg || fail "a zero point is drawn while the view is off"
 [[ $(count '<polygon ' views.svg) == 1 ]] || fail "views.svg marks $(count '<polygon ' views.svg) zero points, not 1"
+# The map's legend: φ before its bar, its marks as text (0 in the middle), in white.
+grep -q 'fill="#FFFFFF">φ</text>' views.svg || fail "views.svg has no φ of the map's legend"
+grep -q 'fill="#FFFFFF">0</text>' views.svg || fail "views.svg has no 0 marked on the map's legend"
+! grep -q '>φ</text>' lines.svg || fail "a legend is drawn while the map is off"
 
-# Rendered back: at most 2 % of the pixels differ (the edges of texts and of round shapes).
+# Rendered back: at most 2 % of the pixels differ (the edges of texts and of round shapes),
+# beside the map's legend (in the bottom right corner, away from the charges), whose texts
+# are the SVG's font's: it is blacked out in both pictures of the views.
 for name in lines views; do
   rsvg-convert -w 640 -h 480 -b white $name.svg -o $name.back.png || fail "rsvg-convert cannot render $name.svg"
+  [[ $name == views ]] && for picture in $name.png $name.back.png; do
+    convert $picture -fill black -draw "rectangle 372,448 635,475" $picture || fail "convert cannot black out the legend"
+  done
   differing=$(compare -metric AE $name.png $name.back.png null: 2>&1)
   [[ $differing =~ ^[0-9]+$ ]] || fail "compare said: $differing"
   (( differing * 100 < 640 * 480 * 2 )) || fail "$name.svg rendered differs from $name.png in $differing pixels"

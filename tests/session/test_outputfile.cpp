@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <functional>
 #include <filesystem>
@@ -70,6 +71,27 @@ TEST_F(Pictures, APictureReplacesTheOldOneAndKeepsItsPermissions) {
   stat("shot.png", &status);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
   EXPECT_EQ(folderNames(), "shot.png");
+}
+
+// A picture of the screen's 16 colours is written with 4 bits a pixel, as ever; one with the
+// views' shades too with 8; either reads back index for index.
+TEST_F(Pictures, APictureKeepsEveryColourOfItsFrame) {
+  struct DepthCase {
+    const char* name;
+    int colors;  // the frame's pixels run through the indices below this
+    int depth;   // the PNG's bits a pixel
+  };
+  for (const DepthCase& c : {DepthCase{"TheScreensColours", 16, 4}, DepthCase{"WithTheShades", 255, 8}}) {
+    SCOPED_TRACE(c.name);
+    static Frame frame, back;
+    for (int y = 0; y < screenHeight; ++y)
+      for (int x = 0; x < screenWidth; ++x) frame.pixels[y][x] = uint8_t((x + y * 7) % c.colors);
+    std::string error;
+    ASSERT_TRUE(writePng("shot.png", frame, error)) << error;
+    EXPECT_EQ(readFile("shot.png")[24], char(c.depth));  // the bit depth in the PNG's header
+    ASSERT_TRUE(readPng("shot.png", back, error)) << error;
+    EXPECT_EQ(std::memcmp(frame.pixels, back.pixels, sizeof frame.pixels), 0);
+  }
 }
 
 // The disk fills at every size the picture passes through: the old picture stays as it
