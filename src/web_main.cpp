@@ -73,10 +73,13 @@ int main() {
   observeCommands(CommandObserver{noteCharges, tellWhatWasDone});
   // The page names only languages the program has; any other name leaves it Russian.
   parseLanguage(pageLanguage(), program.language);
-  const Script* lesson = loadPageScript();
+  const Script* start = loadPageScript();
+  // The task and the lesson's charges are the lesson's, also when the start script goes on
+  // from it (Continue).
+  const Script* lesson = loadPageLesson(start);
   // The panels beside the screen, in their order.
   static const Panel panels[] = {probePanel, instrumentPanel, lesson ? openTaskDesk(*lesson) : Panel{}};
-  startPageBackend(panels, drawSvgPicture, pointerStep, lesson);
+  startPageBackend(panels, drawSvgPicture, pointerStep, start);
   const std::string recording = pageRecordingPath();
   std::string error;
   if (!recording.empty() && !openRecording(recording, true, error)) std::fprintf(stderr, "efield: %s\n", error.c_str());

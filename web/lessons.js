@@ -15,8 +15,12 @@
   const longestLink = 2097152;           // the longest address Chromium opens, in characters
   const largestSession = 64 << 20;       // the longest script the program reads, in bytes
   const openedKey = 'efield.opened';     // session storage: a session opened, to play after the restart
+  const tabLessonKey = 'efield.lesson';  // session storage: the lesson this tab opened from a file, played again at a reload
+  const keptPrefix = 'efield.kept:';     // session storage: the session kept for a lesson in this tab, by the lesson's mark
   const recordKey = 'efield.record';     // local storage: 'off' once the user switched recording off
-  const endedKey = 'efield.ended';       // local storage: the session that ended with Exit, and its picture
+  const oldEndedKey = 'efield.ended';    // local storage: where a session was once kept for every tab; dropped
+  const largestKept = 8 << 20;           // the longest kept session with its picture, in characters
+  const picturePrefix = 'data:image/png;base64,';  // a kept picture is the page's own PNG, never an address
   const paceMark = /^# pace (\d+)$/m;    // the line of a saved session that names its pace
 
   const recordSwitch = document.getElementById('record');
@@ -191,28 +195,185 @@
     return text;
   }
 
+  // --- The session kept for a lesson in this tab ---------------------------------------
+
+  // The lesson this page plays: 'plain' for the plain page, else a digest of the start
+  // script's text (FNV-1a), so that each lesson keeps its own session.
+  let lessonMark = 'plain';
+  function markOf(text) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < text.length; ++i) hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193) >>> 0;
+    return `t${hash.toString(16)}-${text.length}`;
+  }
+  const keptKey = () => keptPrefix + lessonMark;
+  localStorage.removeItem(oldEndedKey);
+
+  // The entry kept for this lesson in this tab, or null; a damaged or foreign one (not a
+  // session, a picture that is not the page's own PNG) is dropped with one line.
+  function readKept() {
+    const stored = sessionStorage.getItem(keptKey());
+    if (stored === null) return null;
+    let kept = null;
+    try {
+      kept = JSON.parse(stored);
+    } catch (error) {
+      kept = null;
+    }
+    const valid = kept !== null && typeof kept === 'object' && !Array.isArray(kept) && typeof kept.text === 'string' &&
+      (kept.picture === undefined || (typeof kept.picture === 'string' && kept.picture.startsWith(picturePrefix))) &&
+      (kept.student === undefined || kept.student === null || typeof kept.student === 'string');
+    if (valid) return kept;
+    sessionStorage.removeItem(keptKey());
+    page.say(texts.keptDropped);
+    return null;
+  }
+
+  // Keep text, the session so far, with the picture and the student's name for this lesson in
+  // this tab; a line when the storage is full or the session too large to keep (once, until
+  // a session is kept again). Whether it was kept.
+  let keptFailed = false;
+  function keepSession(text) {
+    const entry = JSON.stringify({ text, picture: canvas.toDataURL('image/png'), student: page.studentName() });
+    try {
+      if (entry.length > largestKept) throw new Error('too large');
+      sessionStorage.setItem(keptKey(), entry);
+      keptFailed = false;
+    } catch (error) {
+      if (!keptFailed) page.say(texts.keptNotStored);
+      keptFailed = true;
+    }
+    return !keptFailed;
+  }
+
+  // Start again: the kept session and the student's name are forgotten.
+  function forgetWork() {
+    sessionStorage.removeItem(keptKey());
+    page.forgetStudent();
+  }
+
+  // A new lesson opened in this tab: the sessions kept for every lesson of the tab and the
+  // student's name are forgotten, so nothing of the pupil before is offered to the next.
+  function forgetTab() {
+    for (const key of Object.keys(sessionStorage)) if (key.startsWith(keptPrefix)) sessionStorage.removeItem(key);
+    page.forgetStudent();
+  }
+
+  // The session kept for this lesson, offered with its picture: the promise of the script
+  // chosen (the kept session, or start, the lesson's own start script); null when none is kept.
+  function offerKept(start) {
+    const kept = readKept();
+    if (kept === null) return null;
+    if (kept.picture) {
+      const picture = new Image();
+      picture.onload = () => {
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+        canvas.getContext('2d').drawImage(picture, 0, 0);
+      };
+      picture.src = kept.picture;
+    }
+    page.say(texts.ended);
+    return new Promise((resolve) => {
+      const choose = (script, again) => () => {
+        if (again) forgetWork();
+        page.say('');
+        resolve(script);
+      };
+      const label = kept.student ? texts.continueWorkOf(kept.student) : texts.continueLesson;
+      page.offerInStatus(label, choose(lesson(texts.keptSession, kept.text), false)).focus();
+      page.offerInStatus(texts.startAgain, choose(start && lesson(start.name, start.text), true));
+    });
+  }
+
+  // Work of the user's since the page started: a key, a click, a switch or an edit
+  // (page.js says each). unsaved: neither handed in nor saved since; ended: the program has
+  // ended (Exit), which kept the session already.
+  const work = { done: false, unsaved: false, ended: false };
+  // The running session is kept a while after the user's input too, so that a tab that
+  // crashed offers it when it is loaded again (no pagehide comes then).
+  const keepingDelayMs = 2000;
+  let keeping = null;
+  function keepRunning() {
+    keeping = null;
+    if (!page.programRunning || work.ended || !work.done || ownLeaving === 'done') return;
+    const text = readRecording();
+    if (text !== null) keepSession(text);
+  }
+  window.addEventListener('efield:input', () => {
+    work.done = true;
+    work.unsaved = true;
+    keeping ??= setTimeout(keepRunning, keepingDelayMs);
+  });
+  page.workKept = () => { work.unsaved = false; };
+  // The page leaves by a way of its own (set as it goes): 'keep' for its language switch,
+  // which keeps the running session to be offered again; 'done' for one that has dealt with
+  // the session already (Continue, Start again, a new lesson, Record). Neither asks.
+  let ownLeaving = null;
+  document.getElementById('languages')?.addEventListener('click', (event) => {
+    if (event.target.closest('a[href]')) ownLeaving = 'keep';
+  });
+
+  // Leaving the page (a reload, a language switch, a crash's restore) keeps the running
+  // session as an Exit does; leaving with work neither handed in nor saved is asked first
+  // (a tab closed loses what it kept).
+  window.addEventListener('pagehide', keepRunning);
+  window.addEventListener('beforeunload', (event) => {
+    if (!page.programRunning || !work.unsaved || ownLeaving !== null) return;
+    event.preventDefault();
+    event.returnValue = texts.unsavedWork;
+  });
+  // The page left for the browser's page cache comes back as it was: its own way of leaving
+  // is over.
+  window.addEventListener('pageshow', () => { ownLeaving = null; });
+
+  // The lesson's own text (null on the plain page). When the start script is a session that
+  // continues it (Continue), the program is given it too: its desk takes the lesson's charges
+  // from the lesson's events, as the teacher's grader does, not from the student's session.
+  let lessonText = null;
+  page.lessonText = () => (lessonText !== null && lessonText !== page.startScriptText() ? lessonText : null);
+
   // --- The start script ----------------------------------------------------------------
 
-  // A session opened before the restart, the session of the link, the script named by
-  // ?script=, a file of the page's own site, or else the session an Exit left (offerEnded).
-  // Each plays as a session: its snap lines download nothing.
-  page.findStartScript = async () => {
-    const opened = sessionStorage.getItem(openedKey);
-    if (opened !== null) {
-      sessionStorage.removeItem(openedKey);
-      const { name, text } = JSON.parse(opened);
-      return lesson(name, text);
+  // A stored { name, text, mark } of session storage, or null (none, or not one).
+  function readStored(key) {
+    try {
+      const stored = JSON.parse(sessionStorage.getItem(key));
+      return stored && typeof stored.name === 'string' && typeof stored.text === 'string' ? stored : null;
+    } catch (error) {
+      return null;
     }
+  }
+
+  // The lesson's own start script: the session of the link, the script named by ?script=
+  // (a file of the page's own site), the lesson this tab opened from a file, or null.
+  async function findLesson() {
     const fragment = location.hash.slice(1);
-    if (fragment !== '') return lesson(texts.linkSession, await readLink(fragment));
+    if (fragment !== '') return { name: texts.linkSession, text: await readLink(fragment) };
     const scriptName = new URLSearchParams(location.search).get('script');
-    if (scriptName === null) return offerEnded();
+    if (scriptName === null) return readStored(tabLessonKey);
     const address = ownAddress(scriptName);
     if (!address) throw new Error(texts.scriptNotOwn(scriptName));
     // A redirection could lead off the site: it is refused.
     const response = await fetch(address, { redirect: 'error' }).catch((error) => ({ ok: false, statusText: error.message }));
     if (!response.ok) throw new Error(texts.scriptNotLoaded(scriptName, `${response.status || ''} ${response.statusText}`.trim()));
-    return lesson(scriptName, new TextDecoder().decode(await readLimited(response.body, scriptName)));
+    return { name: scriptName, text: new TextDecoder().decode(await readLimited(response.body, scriptName)) };
+  }
+
+  // A session opened before the restart (Continue after Exit) plays at once; else the
+  // session kept for the lesson in this tab is offered, or the lesson's start script plays.
+  // Each plays as a session: its snap lines download nothing.
+  page.findStartScript = async () => {
+    const opened = readStored(openedKey);
+    sessionStorage.removeItem(openedKey);
+    if (opened !== null) {
+      lessonMark = typeof opened.mark === 'string' ? opened.mark : markOf(opened.text);
+      lessonText = typeof opened.lesson === 'string' ? opened.lesson : null;
+      return lesson(opened.name, opened.text);
+    }
+    const start = await findLesson();
+    lessonMark = start === null ? 'plain' : markOf(start.text);
+    lessonText = start === null ? null : start.text;
+    return offerKept(start) ?? (start && lesson(start.name, start.text));
   };
 
   // A session opened from a file or a link, played at the pace it was saved with (as fast
@@ -241,48 +402,31 @@
     return `${lines.slice(0, cut).join('\n')}\n`;
   }
 
-  // The program ended with Exit: keep the session before it, with the picture, until the
-  // user starts again, and offer to go on from where the lesson stood.
+  // The program ended with Exit: keep the session before it, with the picture, for this
+  // lesson in this tab until the user starts again, and offer to go on from where it stood.
   window.addEventListener('efield:ended', () => {
+    work.ended = true;
     const recorded = readRecording();
     const text = recorded === null ? null : withoutLastClick(recorded);
-    if (text !== null) {
-      try {
-        localStorage.setItem(endedKey, JSON.stringify({ text, picture: canvas.toDataURL('image/png') }));
-      } catch (error) {
-        // Storage full or refused: the offer still holds for this page.
-      }
-      page.offerInStatus(texts.continueLesson, () => restart({ name: texts.endedSession, text })).focus();
+    keptFailed = false;  // the line is said at Exit whatever was said before
+    // Storage full: no offer to go on, which could not be kept over the restart; the line says so.
+    if (text !== null && keepSession(text)) {
+      const student = page.studentName();
+      const label = student ? texts.continueWorkOf(student) : texts.continueLesson;
+      page.offerInStatus(label, () => {
+        try {
+          restart({ name: texts.endedSession, text, mark: lessonMark, lesson: lessonText });
+        } catch (error) {
+          page.say(texts.keptNotStored);
+        }
+      }).focus();
     }
     page.offerInStatus(texts.startAgain, () => {
-      localStorage.removeItem(endedKey);
+      forgetWork();
+      ownLeaving = 'done';
       location.reload();  // a link's session plays again; the same address would only move to its fragment
     });
   });
-
-  // A reload after Exit: the kept session's picture, and the same offer; the program starts
-  // once the user has chosen (with the session, or afresh).
-  function offerEnded() {
-    const kept = JSON.parse(localStorage.getItem(endedKey) || 'null');
-    if (kept === null) return null;
-    const picture = new Image();
-    picture.onload = () => {
-      canvas.width = picture.width;
-      canvas.height = picture.height;
-      canvas.getContext('2d').drawImage(picture, 0, 0);
-    };
-    picture.src = kept.picture;
-    page.say(texts.ended);
-    return new Promise((resolve) => {
-      const choose = (script) => () => {
-        localStorage.removeItem(endedKey);
-        page.say('');
-        resolve(script);
-      };
-      page.offerInStatus(texts.continueLesson, choose(lesson(texts.endedSession, kept.text))).focus();
-      page.offerInStatus(texts.startAgain, choose(null));
-    });
-  }
 
   // Another fragment in the address of this page: start afresh with its session, once it is
   // read and checked; a link that holds none leaves the program as it is, and the address
@@ -296,6 +440,8 @@
       page.say(error.message);
       return;
     }
+    forgetTab();  // a new lesson asks the name afresh
+    ownLeaving = 'done';
     location.reload();
   });
 
@@ -336,6 +482,7 @@
   // Start the page again; the session opened, if any, plays first.
   function restart(opened) {
     if (opened) sessionStorage.setItem(openedKey, JSON.stringify(opened));
+    ownLeaving = 'done';
     const address = new URL(location.href);
     address.hash = '';
     history.replaceState(null, '', address.href);
@@ -363,6 +510,7 @@
       page.say(texts.nothingRecorded);
     } else {
       page.offer(new Blob([text], { type: 'text/plain' }), page.stampedName('txt'));
+      page.workKept();
     }
   });
 
@@ -409,6 +557,9 @@
       return;
     }
     try {
+      // A new lesson: nothing kept of the one before, and the name asked afresh.
+      forgetTab();
+      sessionStorage.setItem(tabLessonKey, JSON.stringify({ name: file.name, text }));
       restart({ name: file.name, text });
     } catch (error) {
       page.say(texts.fileTooLargeHere(file.name));

@@ -3,8 +3,9 @@
 // (src/backends/page.cpp) calls the functions of efieldPage; the page's own controls
 // (touch.js, keypad.js) give their input through efieldInput and follow the program through
 // the events efieldPage sends on the window: "efield:pointer" (the program shows or hides its
-// pointer), "efield:awaits" (what its key reads wait for), "efield:ended" (the program has
-// ended). layout.js sizes the canvas; access.js says what happens and offers the keyboard's
+// pointer), "efield:awaits" (what its key reads wait for), "efield:input" (the user gave the
+// program a key, a click, a switch or an edit past its title screen: work of theirs),
+// "efield:ended" (the program has ended). layout.js sizes the canvas; access.js says what happens and offers the keyboard's
 // pointer.
 // lessons.js (sessions and links) and watch.js (pace and probe) add their functions to
 // efieldPage; lessons.js finds the start script.
@@ -314,6 +315,8 @@
     }
     page.waiting = false;
     if (wake) wake();
+    // A key on the title screen changes nothing yet; a pointer's move is no work either.
+    if (kind !== moveInput && page.awaited !== 'key') window.dispatchEvent(new Event('efield:input'));
   }
 
   // The RGBA bytes in pixels (a view on the program's memory) as image data: uncopied,

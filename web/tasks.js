@@ -1,6 +1,7 @@
 // A lesson's task in the page: its text under the canvas, "Check", which shows how each of
 // its checks stands on the program's state now, and "Hand in", which saves the session with
-// the student's name (asked once in a tab) as a file for the teacher. The program does the
+// the student's name (asked at every hand-in, filled with the last one given in this tab)
+// as a file for the teacher. The program does the
 // checking (src/lesson/desk.cpp), the same as the teacher's grader; the page only shows it.
 'use strict';
 
@@ -64,10 +65,13 @@
     const text = await page.askPanel('task', 'handIn', name);
     const file = `${fileNamePart(name)}-${page.stampedName('txt')}`;
     page.offer(new Blob([text], { type: 'text/plain' }), file);
+    page.workKept();
     page.say(texts.handedIn(file));
   }
 
-  // The name is asked once in a tab; the sessions handed in afterwards carry the same one.
+  // The name is asked at every hand-in, so that a pupil at a desk another pupil left never
+  // hands in under the other's name: the field shows the last name given in this tab, to be
+  // confirmed or changed.
   function takeName() {
     const name = nameField.value.trim();
     if (name === '') {
@@ -81,15 +85,16 @@
   }
 
   handInButton.addEventListener('click', () => {
-    const name = sessionStorage.getItem(nameKey);
-    if (name !== null) {
-      handIn(name);
-      page.focusScreen();
-      return;
-    }
+    nameField.value = sessionStorage.getItem(nameKey) ?? '';
     nameRow.hidden = false;
     nameField.focus();
+    nameField.select();
   });
+
+  // The name given last in this tab, or null; forgotten when the page starts a new lesson or
+  // the user starts again.
+  page.studentName = () => sessionStorage.getItem(nameKey);
+  page.forgetStudent = () => sessionStorage.removeItem(nameKey);
   nameButton.addEventListener('click', takeName);
   nameField.addEventListener('keydown', (event) => {
     if (event.key === 'Enter') takeName();

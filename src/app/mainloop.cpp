@@ -40,6 +40,8 @@ using Command = LoopStep (*)();
 // which whoever runs the program (the page, the fuzzer, the tests) watches it, and it stays
 // installed across resetProgram, as the host does.
 CommandObserver observer;
+// The lines of the help's task page when a lesson sets a task (flowed to the page), else none.
+std::vector<std::string> lessonTaskPage;
 
 // Carry out a watched command, telling the observer before and after; typedPotential is the
 // equipotential run's line, 0 for the other commands.
@@ -54,7 +56,7 @@ void runWatched(WatchedCommand command, Run run, int typedPotential = 0) {
 LoopStep restartIfEmpty() { return program.charges.chargeCount == 0 ? LoopStep::restartMainScreen : LoopStep::poll; }
 
 LoopStep runHelp() {
-  runHelpDialog();
+  runHelpDialog(lessonTaskPage);
   redrawWorkArea();
   return restartIfEmpty();
 }
@@ -173,6 +175,8 @@ LoopStep runPollingPass(ButtonReport& report) {
 }  // namespace
 
 void observeCommands(const CommandObserver& watching) { observer = watching; }
+
+void showTaskInHelp(const std::vector<std::string>& text) { lessonTaskPage = flowTaskPage(text); }
 
 void resetProgram() {
   resetMachine();

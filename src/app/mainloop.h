@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 namespace efield {
 
 // The main program and its one event loop.
@@ -9,7 +12,8 @@ namespace efield {
 [[noreturn]] void runProgram();
 // Put the machine and the program's record back as they are when the process starts, so
 // that the program can run again in the same process (the tests run it many times). The
-// seams installed from outside (the host, the observer, the view drawing) stay.
+// seams installed from outside (the host, the observer, the view drawing, the lesson's task
+// on the help's task page) stay.
 void resetProgram();
 // The event loop: rebuilds the screen, then hands clicks to the commands and the placement.
 [[noreturn]] void runMainLoop();
@@ -26,5 +30,8 @@ struct CommandObserver {
 };
 // Make observer the one told of the watched commands; an empty one stops the telling.
 void observeCommands(const CommandObserver& observer);
+// Show text, the lines of a lesson's task in the program's language, on the help's task
+// page instead of the program's own assignment; no lines: the assignment again.
+void showTaskInHelp(const std::vector<std::string>& text);
 
 }  // namespace efield

@@ -106,7 +106,9 @@ EM_JS(void, answerPanelRequest, (const char* text), { efieldPage.answerPanel(UTF
 // A text of the page (malloc'ed, for the caller to free) with its length in bytes, NUL
 // bytes and all, or null: which is a PageText.
 EM_JS(char*, copyPageText, (int which, int* length), {
-  const text = which === 0 ? efieldPage.startScriptText() : efieldPage.recordingPath ? efieldPage.recordingPath() : null;
+  const text = which === 0 ? efieldPage.startScriptText()
+    : which === 1 ? (efieldPage.recordingPath ? efieldPage.recordingPath() : null)
+    : (efieldPage.lessonText ? efieldPage.lessonText() : null);
   if (text === null) return 0;
   const size = lengthBytesUTF8(text) + 1;
   const copy = _malloc(size);
@@ -141,6 +143,7 @@ constexpr long pollsPerClockRead = 256;        // polls between two clock reads
 enum PageText {
   startScriptText = 0,    // the start script the page found
   recordingPathText = 1,  // where to record the session
+  lessonText = 2,         // the lesson a start script continues (Continue), when it is not the lesson itself
 };
 
 // Kinds of the input events the page queues, with their four fields (a real number in
@@ -392,20 +395,36 @@ bool skipPicture(const std::string&, const Frame&, std::string&) { return true; 
 
 }  // namespace
 
-const Script* loadPageScript() {
-  static Script script;
+namespace {
+
+// Read the page's text which (a PageText) as a script into script: false when the page has
+// none, or when it has a bad line (error says which).
+bool readPageScript(int which, Script& script, std::string& error) {
   int length = 0;
-  char* text = copyPageText(startScriptText, &length);
-  if (!text) return nullptr;
-  std::string error;
+  char* text = copyPageText(which, &length);
+  if (!text) return false;
   const bool parsed = parseScript(std::string_view(text, size_t(length)), script, error);
   std::free(text);
-  if (!parsed) {
-    reportScriptError(error.c_str());
+  return parsed;
+}
+
+}  // namespace
+
+const Script* loadPageScript() {
+  static Script script;
+  std::string error;
+  if (!readPageScript(startScriptText, script, error)) {
+    if (!error.empty()) reportScriptError(error.c_str());
     return nullptr;
   }
   if (!script.cut.empty()) std::fprintf(stderr, "efield: start script: %s\n", script.cut.c_str());
   return &script;
+}
+
+const Script* loadPageLesson(const Script* script) {
+  static Script lesson;
+  std::string error;
+  return script && readPageScript(lessonText, lesson, error) ? &lesson : script;
 }
 
 void startPageBackend(Panels panels, DrawVectorPicture svg, PointerStep pointerStep, const Script* script) {

@@ -14,6 +14,9 @@ namespace efield {
 // The start script the page found (a lesson, a session from a link), or null: none, or
 // one with a bad line, which is left out and the page told.
 const Script* loadPageScript();
+// The lesson that script (the start script) continues: the page's lesson when script is a
+// session going on from it (Continue), else script itself.
+const Script* loadPageLesson(const Script* script);
 // Start the input route over the page, playing script first (null: none), then the user
 // takes over; with the panels it shows under the canvas (they stay while the program
 // runs), the SVG picture of the screen its "SVG" link and the snaps to .svg files offer,

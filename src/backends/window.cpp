@@ -118,7 +118,7 @@ struct WindowBackend {
   WindowStrip* asking = nullptr;   // the strip that takes the keys as the student's name, or none
   const PanelRequest* askedFor = nullptr;  // the request the name is asked for
   std::string typedName;           // the name typed so far
-  std::string studentName;         // the name given, asked once in a session
+  std::string studentName;         // the name given last, offered at the next hand-in
   bool stdoutLost = false;         // stdout failed (its reader has gone): pictures are named in the title only
   bool pointerKeys = false;        // the arrow keys, Enter and Space work the pointer (F9 switches)
   bool movingAsked = false;        // "Move charges" as F4 has asked for it last
@@ -471,18 +471,18 @@ void saveAnswer(WindowStrip& strip, const PanelRequest& request) {
 void showTypedName() { showInStrip(*host.asking, host.asking->panel->askName + host.typedName + "_"); }
 
 // A strip's request by its key: an answer shown in the strip (F8, the task's Check), or
-// one saved as a file (Shift+F8, the session handed in), asking the student's name the
-// first time.
+// one saved as a file (Shift+F8, the session handed in), asking the student's name every
+// time: a pupil at a desk another left never hands in under the other's name. The name
+// given last is offered, to be confirmed with Enter or typed over.
 void askStrip(WindowStrip& strip, const PanelRequest& request) {
   if (!request.named) {
     strip.lines.answer = splitLines(request.answer(""));
     strip.changed = true;
     return;
   }
-  if (!host.studentName.empty()) return saveAnswer(strip, request);
   host.asking = &strip;
   host.askedFor = &request;
-  host.typedName.clear();
+  host.typedName = host.studentName;
   SDL_StartTextInput();
   showTypedName();
 }

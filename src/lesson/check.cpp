@@ -70,8 +70,10 @@ CheckResult checkField(const TaskCheck& check) {
   }
   if (reading.strength == 0) return {false, formatWhy(words.noDirection, at.x, at.y, check.value, check.tolerance)};
   const double degrees = std::fmod(reading.degrees + 360, 360);
+  // Shown in whole degrees, 359.7° as 0°, never as 360°.
+  const double shownDegrees = std::fmod(std::round(degrees), 360);
   return {angleBetween(degrees, check.value) <= check.tolerance,
-          formatWhy(words.fieldDirection, at.x, at.y, degrees, check.value, check.tolerance)};
+          formatWhy(words.fieldDirection, at.x, at.y, shownDegrees, check.value, check.tolerance)};
 }
 
 CheckResult checkEquipotential(const TaskCheck& check) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/mainloop.h"
 #include "lesson/check.h"
 #include "model/state.h"
 #include "session/recorder.h"
@@ -84,6 +85,7 @@ void watchLessonEnd(const Script& lesson) {
 }  // namespace
 
 Panel openTaskDesk(const Script& lesson) {
+  showTaskInHelp(taskTextIn(lesson.task, languageName(program.language)));
   if (lesson.task.checks.empty() && lesson.task.text.empty()) return Panel{};
   desk.lesson = &lesson;
   watchLessonEnd(lesson);

@@ -12,8 +12,9 @@ namespace efield {
 
 // Open the desk for lesson, the start script: the task's panel, a strip with the task's
 // text whose requests are the Check (F8) and the hand-in (Shift+F8); a panel without text
-// (which shows nothing) when the lesson sets no task. Lesson stays in use while the program
-// runs; the program's language is chosen before.
+// (which shows nothing) when the lesson sets no task. The help's task page shows the
+// lesson's task text. Lesson stays in use while the program runs; the program's language
+// is chosen before.
 Panel openTaskDesk(const Script& lesson);
 // Whether the desk is open: a lesson with a task is played.
 bool taskDeskOpen();

@@ -474,7 +474,7 @@ std::string shownName(const GradeRow& row) { return row.name.empty() ? "-" : esc
 
 void printTable(const Script& lesson, const GradeOptions& options, const std::vector<GradeRow>& rows, std::FILE* out) {
   const std::vector<TaskCheck>& checks = lesson.task.checks;
-  std::fprintf(out, "lesson %s: %zu checks\n", escapeForMessage(options.lesson).c_str(), checks.size());
+  std::fprintf(out, "lesson %s, checks: %zu\n", escapeForMessage(options.lesson).c_str(), checks.size());
   for (size_t i = 0; i < checks.size(); ++i) std::fprintf(out, "  %2zu  %s\n", i + 1, checks[i].source.c_str());
   size_t nameWidth = 4, fileWidth = 4;
   for (const GradeRow& row : rows) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A lesson's task in a real window on a virtual X display: the task shows in a strip under
 # the screen, which stays the headless backend's picture; F8 checks, Shift+F8 asks the name
-# once and saves the session beside the pictures, and neither key nor the name reaches the
+# (at every hand-in, offering the one given last) and saves the session beside the pictures, and neither key nor the name reaches the
 # program; a click on the strip is no click of the program's. The session saved is graded
 # by --grade as the strip showed it.
 #
@@ -82,12 +82,27 @@ grep -q 'F8' "$handed" && fail "F8 reached the program: it is in the session han
 graded=$("$efield" --grade "$lesson" "$handed" --csv --lang en | tail -n 1)
 [[ "$graded" == "Ann 5,"*",graded,3,3,pass,pass,pass,"* ]] || fail "the grader says: $graded"
 
-# The name is asked once: a second Shift+F8 saves at once.
+# The name is asked at every hand-in, the one given last offered: Enter confirms it, and
+# another pupil types over it.
+saved() { [[ "$(grep -c '^saved ' window.out)" == "$1" ]]; }
+cp strip.png before-second.png
 xdotool key shift+F8
-saved_twice() { [[ "$(grep -c '^saved ' window.out)" == 2 ]]; }
-within "$patience" saved_twice
+await_strip_change before-second.png "after the second Shift+F8"
+saved 1 || fail "the second Shift+F8 saved without asking the name"
+xdotool key Return
+within "$patience" saved 2 || fail "Enter on the name offered saved nothing within $patience s"
 second=$(sed -n 's/^saved //p' window.out | tail -n 1)
 [[ "$second" != "$handed" ]] && grep -qx "student Ann 5" "$second" || fail "the second hand-in went to \"$second\""
+await_screen solved
+cp strip.png before-third.png
+xdotool key shift+F8
+await_strip_change before-third.png "after the third Shift+F8"
+xdotool key BackSpace BackSpace BackSpace BackSpace BackSpace
+xdotool type "Bob"
+xdotool key Return
+within "$patience" saved 3 || fail "a name typed over the one offered saved nothing within $patience s"
+third=$(sed -n 's/^saved //p' window.out | tail -n 1)
+grep -qx "student Bob" "$third" || fail "the hand-in under another name carries $(grep '^student' "$third")"
 
 python3 "$tools/close-window.py" "$window"
 wait "$program"

@@ -225,6 +225,68 @@ TEST(CheckWhy, SaysWhatItFoundAndWhatWasWanted) {
   EXPECT_EQ(evaluateTask(lesson.task, lessonCharges)[0].why, "φ в (250, 280) равен 10; нужно 0 ± 0.5");
 }
 
+// A count of points reads right for any number of them, in each language (a count before a
+// noun would need its form: "в 2 точках", but "в 21 точке").
+TEST(CheckWhy, CountsPointsInEachLanguage) {
+  std::string many = "check equipotential";
+  for (int x = 100; x <= 500; x += 20) many += " " + std::to_string(x) + " 100";
+  many += " ± 1000";
+  struct CountCase {
+    std::string line;
+    Language language;
+    std::string start;  // of the line of why
+  };
+  const CountCase cases[] = {
+      {"check equipotential 250 280 150 280 ± 1", Language::english, "points: 2, φ from 10 to 10; wanted at most 1 apart"},
+      {"check equipotential 250 280 150 280 ± 1", Language::russian,
+       "точек: 2, φ в них от 10 до 10; нужна разница не больше 1"},
+      {"check equipotential 250 280 150 280 = 10 ± 1", Language::english, "points: 2, φ from 10 to 10; wanted 10 ± 1"},
+      {"check equipotential 250 280 150 280 = 10 ± 1", Language::russian, "точек: 2, φ в них от 10 до 10; нужно 10 ± 1"},
+      {many, Language::english, "points: 21, φ from "},
+      {many, Language::russian, "точек: 21, φ в них от "},
+  };
+  for (const CountCase& c : cases) {
+    ASSERT_EQ(runScenario("key Space\nclick 200 280\ntype 10\nkey Enter\n", c.language).status, 3);
+    Script lesson;
+    std::string error;
+    ASSERT_TRUE(parseScript(c.line, lesson, error)) << c.line << ": " << error;
+    const std::string why = evaluateTask(lesson.task, ChargeTable{})[0].why;
+    EXPECT_EQ(why.substr(0, c.start.size()), c.start) << c.line << " says: " << why;
+  }
+}
+
+// Directions on both sides of 0° = 360°: one charge of +10 at (200, 280) points its field
+// along the row to the right, a pixel above it to 1.15°, a pixel below to 358.85°.
+TEST(CheckDirection, MeasuresAcrossZeroDegrees) {
+  struct DirectionCase {
+    const char* line;
+    bool passed;
+    const char* why;
+  };
+  const DirectionCase cases[] = {
+      {"check field 250 281 direction 1 ± 3", true, "E at (250, 281) points to 359°; wanted 1° ± 3°"},
+      {"check field 250 281 direction 0 ± 1", false, "E at (250, 281) points to 359°; wanted 0° ± 1°"},
+      {"check field 250 281 direction 359 ± 1", true, "E at (250, 281) points to 359°; wanted 359° ± 1°"},
+      {"check field 250 281 direction 360 ± 2", true, "E at (250, 281) points to 359°; wanted 360° ± 2°"},
+      {"check field 250 279 direction 359 ± 3", true, "E at (250, 279) points to 1°; wanted 359° ± 3°"},
+      {"check field 250 279 direction 358 ± 3", false, "E at (250, 279) points to 1°; wanted 358° ± 3°"},
+      {"check field 250 279 direction -1 ± 3", true, "E at (250, 279) points to 1°; wanted -1° ± 3°"},
+      {"check field 250 280 direction 359.5 ± 1", true, "E at (250, 280) points to 0°; wanted 359.5° ± 1°"},
+      {"check field 250 280 direction 180 ± 179", false, "E at (250, 280) points to 0°; wanted 180° ± 179°"},
+      // 359.71° is shown as 0°, never as 360°.
+      {"check field 400 281 direction 0 ± 0.5", true, "E at (400, 281) points to 0°; wanted 0° ± 0.5°"},
+  };
+  ASSERT_EQ(runScenario("key Space\nclick 200 280\ntype 10\nkey Enter\n", Language::english).status, 3);
+  for (const DirectionCase& c : cases) {
+    Script lesson;
+    std::string error;
+    ASSERT_TRUE(parseScript(c.line, lesson, error)) << c.line << ": " << error;
+    const CheckResult result = evaluateTask(lesson.task, ChargeTable{})[0];
+    EXPECT_EQ(result.passed, c.passed) << c.line << " says: " << result.why;
+    EXPECT_EQ(result.why, c.why) << c.line;
+  }
+}
+
 // The lesson's charges: each must be there with its place and value, in any slot.
 TEST(CheckKept, FindsEveryChargeOfTheLesson) {
   Script lesson;

@@ -321,6 +321,92 @@ export async function launch(options) {
   return browser;
 }
 
+// The address of the page at base with text as the session of its fragment, made as the
+// page makes it: deflated, base64url.
+export function linkOf(base, text) {
+  return `${base}#s=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
+}
+
+// What the page's status line says.
+export const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
+
+// The page's text called name in its language, with values for a text that takes some.
+export const textOf = (page, name, ...values) =>
+  page.evaluate(([key, args]) => {
+    const text = window.efieldTexts.text[key];
+    return typeof text === 'function' ? text(...args) : text;
+  }, [name, values]);
+
+// --- A lesson's task -----------------------------------------------------------------
+
+// The results the page shows after a Check: [passed, why] for each check, and the summary.
+export async function checkInPage(page) {
+  await page.evaluate(() => document.getElementById('task-results').replaceChildren());
+  await page.click('#check-task');
+  await page.waitForFunction(() => document.getElementById('task-results').children.length > 0, null, { timeout: waitMs });
+  return page.evaluate(() => ({
+    summary: document.getElementById('task-results').dataset.summary,
+    results: [...document.getElementById('task-results').children].map((item) =>
+      [item.className === 'passed', item.textContent.slice(2)]),
+  }));
+}
+
+// Hand the session in: the name is asked every time; name is typed over the one offered
+// (null: the one offered is confirmed). Its text, the name of the file the page offered and
+// the name the field offered.
+export async function handIn(page, name) {
+  const downloading = page.waitForEvent('download', { timeout: waitMs });
+  await page.click('#hand-in');
+  await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
+  const offered = await page.inputValue('#student-name');
+  if (name !== null) await page.fill('#student-name', name);
+  await page.press('#student-name', 'Enter');
+  const download = await downloading;
+  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename(), offered };
+}
+
+// The rows of a CSV text, with quoted fields.
+export function parseCsv(text) {
+  const rows = [];
+  for (const line of text.replace(/^\uFEFF/, '').trim().split('\n')) {
+    const fields = [];
+    for (let i = 0; i < line.length;) {
+      let field = '';
+      if (line[i] === '"') {
+        for (++i; i < line.length; ++i) {
+          if (line[i] === '"' && line[i + 1] === '"') field += line[i++];
+          else if (line[i] === '"') break;
+          else field += line[i];
+        }
+        i += 2;
+      } else {
+        const end = line.indexOf(',', i);
+        field = line.slice(i, end < 0 ? line.length : end);
+        i = end < 0 ? line.length + 1 : end + 1;
+      }
+      fields.push(field);
+    }
+    if (line.endsWith(',')) fields.push('');
+    rows.push(fields);
+  }
+  return rows;
+}
+
+// The grader's verdict (--grade, in English) on the session text handed in for the lesson
+// file, written as name in the work folder: the CSV row and [passed, why] of each check.
+export function gradeSession(options, lessonFile, name, text) {
+  fs.mkdirSync(options.work, { recursive: true });
+  const submission = path.join(options.work, name);
+  fs.writeFileSync(submission, text);
+  const graded = spawnSync(options.efield, ['--grade', lessonFile, submission, '--csv', '--lang', 'en'], { encoding: 'utf8' });
+  check(graded.status === 0, `--grade ended with ${graded.status}: ${graded.stderr}`);
+  const [heading, row] = parseCsv(graded.stdout);
+  // name, file, status, passed, checks, a verdict and a why each, checks made, same work as
+  const checks = (heading.length - 7) / 2;
+  const results = [...Array(checks).keys()].map((i) => [row[5 + i] === 'pass', row[5 + checks + i]]);
+  return { heading, row, results };
+}
+
 // --- Keys and clicks -----------------------------------------------------------------
 
 const namedKeys = {

@@ -17,10 +17,9 @@
 // runs keep their pace.
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import {
-  canvasPicture, canvasState, check, comparePictures, heldRunCharges, here, keepCanvas, parseScenario, playEvent,
-  runHeadless, runTest, serve, showsStop, stopPixel, twentyCharges, waitForProgram, waitMs, windowPoint,
+  canvasPicture, canvasState, check, comparePictures, heldRunCharges, here, keepCanvas, linkOf, parseScenario, playEvent,
+  runHeadless, runTest, serve, showsStop, statusOf, stopPixel, textOf, twentyCharges, waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const desktop = { viewport: { width: 1400, height: 1080 } };
@@ -41,19 +40,6 @@ async function openFresh(browser, url, errors, { pace = null } = {}) {
   await waitForProgram(page, `at ${url.slice(0, 80)}`);
   return { page, context, ms: Date.now() - start };
 }
-
-// The address of the page at base with text as the session of its fragment, made as the
-// page makes it: deflated, base64url.
-function linkOf(base, text) {
-  return `${base}#s=${zlib.deflateRawSync(Buffer.from(text)).toString('base64url')}`;
-}
-
-const statusOf = (page) => page.evaluate(() => document.getElementById('status').textContent);
-const textOf = (page, name, ...values) =>
-  page.evaluate(([key, args]) => {
-    const text = window.efieldTexts.text[key];
-    return typeof text === 'function' ? text(...args) : text;
-  }, [name, values]);
 
 // The program on its title screen, which plays its gleam now and then: the text screen's
 // 640 × 400 pixels, and after a key the main screen as it is before anything was done.

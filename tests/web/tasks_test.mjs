@@ -1,78 +1,29 @@
 // A lesson's task in the page, in Debian's chromium: the potential lesson opened from a
 // link shows its text under the canvas; the student places a charge with real clicks and
 // keys, "Check" lists each check passed or not with its line of why, and "Hand in" asks the
-// name once and saves the session. The session handed in, graded by the native program's
-// --grade, gives the same results, line for line, as the page's Check; the Check is in it
-// as a marker, and playing it back gives the canvas's picture.
+// name at every hand-in (offering the one given last) and saves the session. The session
+// handed in, graded by the native program's --grade, gives the same results, line for line,
+// as the page's Check; the Check is in it
+// as a marker, and playing it back gives the canvas's picture. The sessions of a class made
+// in the page (whole, stopped by Stop or a key, a charge misplaced or mistyped, a formula
+// for a name, the lesson's charge cleared, nothing done) grade as the page checked them.
 //
 //   node tasks_test.mjs --page DIR --efield PROGRAM [--chromium PATH] [--work DIR]
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import {
-  canvasPicture, check, comparePictures, here, parseScenario, playEvent, runHeadless, runTest, waitForProgram, waitMs,
+  canvasPicture, canvasState, check, checkInPage, comparePictures, gradeSession, handIn, here, linkOf, parseScenario,
+  playEvent, runHeadless, runTest, showsStop, stopPixel, waitForProgram, waitMs, windowPoint,
 } from './harness.mjs';
 
 const lessonFile = path.join(here, '..', '..', 'examples', 'lessons', 'potential.txt');
-
-// The results the page shows after a Check: [passed, why] for each check, and the summary.
-async function checkInPage(page) {
-  await page.click('#check-task');
-  await page.waitForFunction(() => document.getElementById('task-results').children.length > 0, null, { timeout: waitMs });
-  return page.evaluate(() => ({
-    summary: document.getElementById('task-results').dataset.summary,
-    results: [...document.getElementById('task-results').children].map((item) =>
-      [item.className === 'passed', item.textContent.slice(2)]),
-  }));
-}
-
-// The rows of a CSV text, with quoted fields.
-function parseCsv(text) {
-  const rows = [];
-  for (const line of text.trim().split('\n')) {
-    const fields = [];
-    for (let i = 0; i < line.length;) {
-      let field = '';
-      if (line[i] === '"') {
-        for (++i; i < line.length; ++i) {
-          if (line[i] === '"' && line[i + 1] === '"') field += line[i++];
-          else if (line[i] === '"') break;
-          else field += line[i];
-        }
-        i += 2;
-      } else {
-        const end = line.indexOf(',', i);
-        field = line.slice(i, end < 0 ? line.length : end);
-        i = end < 0 ? line.length + 1 : end + 1;
-      }
-      fields.push(field);
-    }
-    if (line.endsWith(',')) fields.push('');
-    rows.push(fields);
-  }
-  return rows;
-}
-
-// Hand the session in: its text and the name of the file the page offered.
-async function handIn(page, name) {
-  const downloading = page.waitForEvent('download', { timeout: waitMs });
-  await page.click('#hand-in');
-  if (name !== null) {
-    await page.waitForSelector('#student-name', { state: 'visible', timeout: waitMs });
-    await page.fill('#student-name', name);
-    await page.press('#student-name', 'Enter');
-  }
-  const download = await downloading;
-  return { text: fs.readFileSync(await download.path(), 'utf8'), file: download.suggestedFilename() };
-}
 
 async function testTask(options, browser, url) {
   const lesson = fs.readFileSync(lessonFile, 'utf8');
   const page = await browser.newPage({ viewport: { width: 1400, height: 1080 }, acceptDownloads: true });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${url}?lang=en#s=${zlib.deflateRawSync(Buffer.from(lesson)).toString('base64url')}`, { timeout: waitMs });
+  await page.goto(linkOf(`${url}?lang=en`, lesson), { timeout: waitMs });
   await waitForProgram(page, 'after the lesson played');
 
   // The text of the task under the canvas, in the page's language.
@@ -105,22 +56,20 @@ async function testTask(options, browser, url) {
     `the Checks are marked as ${JSON.stringify(lines.filter((line) => line.startsWith('checked')))}`);
   for (const line of lesson.split('\n').filter((l) => /^(task|check) /.test(l)))
     check(lines.includes(line), `the session handed in lacks the lesson's line "${line}"`);
-  // Asked once: the second hand-in takes the same name.
+  check(first.offered === '', `the first hand-in offered the name "${first.offered}"`);
+  // Asked at every hand-in, with the name given last in this tab offered, to be confirmed or changed.
   const second = await handIn(page, null);
-  check(second.text.split('\n')[1] === 'student Ann Smith', 'the second hand-in asked the name again or lost it');
+  check(second.offered === 'Ann Smith' && second.text.split('\n')[1] === 'student Ann Smith',
+    `the second hand-in offered "${second.offered}" and carries "${second.text.split('\n')[1]}"`);
+  const third = await handIn(page, 'Bob Jones');
+  check(third.text.split('\n')[1] === 'student Bob Jones' && /^Bob-Jones-/.test(third.file),
+    `a hand-in under another name carries "${third.text.split('\n')[1]}" in ${third.file}`);
 
   // The grader's results for the same session are the page's.
-  fs.mkdirSync(options.work, { recursive: true });
-  const submission = path.join(options.work, 'ann.txt');
-  fs.writeFileSync(submission, first.text);
-  const graded = spawnSync(options.efield, ['--grade', lessonFile, submission, '--csv', '--lang', 'en'], { encoding: 'utf8' });
-  check(graded.status === 0, `--grade ended with ${graded.status}: ${graded.stderr}`);
-  const [heading, row] = parseCsv(graded.stdout);
-  // name, file, status, passed, checks, a verdict and a why each, checks made, same work as
-  const checks = (heading.length - 7) / 2;
-  const fromGrader = [...Array(checks).keys()].map((i) => [row[5 + i] === 'pass', row[5 + checks + i]]);
-  check(row[0] === 'Ann Smith' && row[heading.length - 2] === '2' && row[heading.length - 1] === '' && JSON.stringify(fromGrader) === JSON.stringify(after.results),
-    `the grader says ${JSON.stringify(row)}, the page ${JSON.stringify(after.results)}`);
+  const graded = gradeSession(options, lessonFile, 'ann.txt', first.text);
+  check(graded.row[0] === 'Ann Smith' && graded.row[graded.heading.length - 2] === '2' &&
+    graded.row[graded.heading.length - 1] === '' && JSON.stringify(graded.results) === JSON.stringify(after.results),
+    `the grader says ${JSON.stringify(graded.row)}, the page ${JSON.stringify(after.results)}`);
 
   // The session handed in plays back to the canvas's picture: the Checks changed nothing.
   const played = runHeadless(options, 'handed-in', first.text, ['--lang', 'en']).picture;
@@ -133,13 +82,68 @@ async function testTask(options, browser, url) {
 // A session without a task shows no task panel.
 async function testNoTask(browser, url) {
   const page = await browser.newPage();
-  await page.goto(`${url}#s=${zlib.deflateRawSync(Buffer.from('key Space\n')).toString('base64url')}`, { timeout: waitMs });
+  await page.goto(linkOf(url, 'key Space\n'), { timeout: waitMs });
   await waitForProgram(page, 'after a session without a task');
   check(await page.evaluate(() => document.getElementById('task').hidden), 'a session without a task shows a task panel');
   await page.close();
 }
 
+// The sessions of a class that students make in the page, each with real clicks and keys,
+// checked in the page and handed in: the grader says, check for check, what the page's
+// Check said. pace: the steps a second of the page (none: as fast as it goes), so that a
+// run lasts long enough to be stopped; passed: the checks passed.
+const fieldLesson = path.join(here, '..', '..', 'examples', 'lessons', 'field.txt');
+const fieldWork = 'click 460 280\ntype 40\nkey Enter';
+const classWork = [
+  { name: 'whole', student: 'Anna', work: `${fieldWork}\nclick 165 30`, passed: 5 },
+  {
+    name: 'stopped', student: 'Boris', work: fieldWork, pace: 200, passed: 4,
+    stop: async (page) => {
+      const stop = windowPoint(await canvasState(page), 590, 30);
+      await page.mouse.click(stop.x, stop.y);
+    },
+  },
+  { name: 'stopped by a key', student: 'Vera', work: fieldWork, stop: (page) => page.keyboard.press('Space'), pace: 200, passed: 4 },
+  { name: 'wrong place', student: 'Gleb', work: 'click 440 280\ntype 40\nkey Enter\nclick 165 30', passed: 4 },
+  { name: 'wrong value', student: 'Dora', work: 'click 460 280\ntype 30\nkey Enter\nclick 165 30', passed: 3 },
+  { name: 'a formula for a name', student: '=HYPERLINK("http://evil.example/","5")', work: `${fieldWork}\nclick 165 30`, passed: 5 },
+  { name: "the lesson's charge cleared", student: 'Egor', work: `${fieldWork}\nclick 375 30\nclick 260 265\n${fieldWork}\nclick 165 30`, passed: 1 },
+  { name: 'nothing done', student: 'Zoya', work: '', passed: 1 },
+];
+
+async function testClass(options, browser, url) {
+  const lesson = fs.readFileSync(fieldLesson, 'utf8');
+  for (const c of classWork) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 1080 }, acceptDownloads: true });
+    if (c.pace) await context.addInitScript((steps) => localStorage.setItem('efield.pace', steps), String(c.pace));
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(linkOf(`${url}?lang=en`, lesson), { timeout: waitMs });
+    await waitForProgram(page, `${c.name}: after the lesson played`);
+    for (const event of parseScenario(c.work)) await playEvent(page, event);
+    if (c.stop) {
+      const fieldLines = windowPoint(await canvasState(page), 165, 30);
+      await page.mouse.click(fieldLines.x, fieldLines.y);
+      await page.waitForFunction(showsStop, stopPixel, { timeout: waitMs });  // the run is under way at its pace
+      await c.stop(page);
+      await waitForProgram(page, `${c.name}: after the stop`);
+    }
+    const inPage = await checkInPage(page);
+    const handed = await handIn(page, c.student);
+    const graded = gradeSession(options, fieldLesson, `class-${c.name.replace(/\W+/g, '-')}.txt`, handed.text);
+    check(graded.row[0].replace(/^'/, '') === c.student, `${c.name}: the grader names "${graded.row[0]}"`);
+    check(JSON.stringify(graded.results) === JSON.stringify(inPage.results),
+      `${c.name}: the grader says ${JSON.stringify(graded.results)}, the page ${JSON.stringify(inPage.results)}`);
+    check(inPage.results.filter(([passed]) => passed).length === c.passed, `${c.name}: the page says ${inPage.summary}`);
+    check(errors.length === 0, `${c.name}: errors on the page: ${errors.join('; ')}`);
+    await context.close();
+  }
+  console.log(`the page's Check is the grader's for ${classWork.map((c) => c.name).join(', ')}`);
+}
+
 runTest('tasks test', async (options, browser, url) => {
   await testTask(options, browser, url);
+  await testClass(options, browser, url);
   await testNoTask(browser, url);
 });
