@@ -272,7 +272,9 @@
       };
       picture.src = kept.picture;
     }
-    page.say(texts.ended);
+    // Offered when the page opens (a reload, a language switch, a tab restored): the
+    // program has not ended, its work was kept.
+    page.say(texts.keptWork);
     return new Promise((resolve) => {
       const choose = (script, again) => () => {
         if (again) forgetWork();

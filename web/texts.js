@@ -67,6 +67,7 @@
       mustBeServed: 'Открытая из файла, страница не может запустить программу: её папку нужно отдать веб-сервером, ' +
         'например «python3 -m http.server -d build/web» (или «make serve»), и открыть http://127.0.0.1:8000/.',
       ended: 'Программа завершена. ',
+      keptWork: 'В этой вкладке сохранена работа. ',
       endedWithStatus: (status) => `Программа завершена (код ${status}). `,
       startAgain: 'Начать заново',
       cannotRun: (why) => `Не удаётся запустить: ${why}`,
@@ -157,6 +158,7 @@
       mustBeServed: 'Opened from a file, the page cannot start the program: serve its folder with a web server, ' +
         'for example "python3 -m http.server -d build/web" (or "make serve"), and open http://127.0.0.1:8000/.',
       ended: 'The program has ended. ',
+      keptWork: 'Work was kept in this tab. ',
       endedWithStatus: (status) => `The program has ended (status ${status}). `,
       startAgain: 'Start again',
       cannotRun: (why) => `Cannot run: ${why}`,

@@ -126,6 +126,10 @@ async function testReloadKeeps(browser, url, scriptUrl) {
     const labels = await reloadTo(tab.page, 2);
     const continueLabel = await textOf(tab.page, 'continueLesson');
     check(labels[0] === continueLabel, `${kind.name}: after a reload the page offers ${JSON.stringify(labels)}`);
+    // The program has not ended: the line says the work was kept.
+    const said = await statusOf(tab.page);
+    const keptWork = await textOf(tab.page, 'keptWork');
+    check(said.startsWith(keptWork), `${kind.name}: after a reload the status line reads "${said}"`);
     check(JSON.stringify(tab.asked) === '["beforeunload"]', `${kind.name}: leaving with work asked ${JSON.stringify(tab.asked)}`);
     await choose(tab.page, continueLabel, false);
     const difference = comparePictures(before, await canvasPicture(tab.page));
