@@ -380,6 +380,14 @@ void finishPlaying(Playing& playing, GradeRow& row, bool late) {
   }
 }
 
+// Read what the session of p has said since; true when it has said all (its end closed).
+bool readFromChild(Playing& p) {
+  char block[4096];
+  const ssize_t got = read(p.pipe, block, sizeof block);
+  if (got > 0) p.said.append(block, size_t(got));
+  return got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
+}
+
 // The threads the machine runs at once.
 size_t cores() { return std::max(1u, std::thread::hardware_concurrency()); }
 
@@ -403,12 +411,14 @@ void playAll(std::vector<GradeRow>& rows, Start start) {
     const auto now = std::chrono::steady_clock::now();
     for (size_t i = running.size(); i-- > 0;) {
       Playing& p = running[i];
-      bool over = false;
-      if (waiting[i].revents) {
-        char block[4096];
-        const ssize_t got = read(p.pipe, block, sizeof block);
-        if (got > 0) p.said.append(block, size_t(got));
-        over = got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN);
+      bool over = waiting[i].revents && readFromChild(p);
+      // Past its deadline, what the session has said may all be waiting in the pipe (the
+      // grader itself was slow to read, reading a huge session): it is late only if it has
+      // not said all.
+      while (!over && now > p.deadline) {
+        pollfd ready{p.pipe, POLLIN, 0};
+        if (poll(&ready, 1, 0) <= 0 || !ready.revents) break;
+        over = readFromChild(p);
       }
       const bool late = !over && now > p.deadline;
       if (over || late) {
